@@ -1,0 +1,78 @@
+// The numbered-unit layer: every file of the core is reached through a unit number, as the
+// formulas and file layouts of the core expect (sequential text records, unformatted records
+// with 4-byte length markers, direct-access records, backspace and rewind). Built on C stdio.
+// Units 5 and 6 are standard input and output, unit 0 the error stream.
+//
+// I/O status values (iostat): 0 success, -1 end of file, -2 end of record, positive failures
+// (29 file not found, 43 bad file name, others below).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ket {
+
+// Unit number of the core's output listing.
+extern int OutputUnit;
+
+namespace iostat {
+constexpr int kOk = 0;
+constexpr int kEndOfFile = -1;
+constexpr int kEndOfRecord = -2;
+constexpr int kFileNotFound = 29;
+constexpr int kBadFileName = 43;
+constexpr int kUnitNotOpen = 11;      // read or write on a unit that is not connected
+constexpr int kUnitInUse = 12;        // open of a unit already connected to another file
+constexpr int kFileExists = 13;       // status "new" on an existing file
+constexpr int kWrongForm = 14;        // record operation that does not fit the unit's form or access
+constexpr int kReadError = 15;        // malformed record (bad marker, short record)
+constexpr int kWriteError = 16;
+constexpr int kCannotOpen = 17;       // the system refused the open (permissions, directory, ...)
+}  // namespace iostat
+
+// What a Fortran OPEN statement says, in its own words (lower case).
+struct UnitOpenSpec {
+  std::string status = "unknown";     // old, new, unknown, replace, scratch
+  std::string action = "readwrite";   // read, write, readwrite; readwrite falls back to read, then write
+  std::string form = "formatted";     // formatted, unformatted
+  std::string access = "sequential";  // sequential, direct
+  std::string position = "asis";      // asis, rewind, append
+  int recl = 0;                       // record length in bytes for direct access
+};
+
+// Opens name (trailing blanks ignored) on unit. Returns the iostat; on failure message gets the
+// system's text when given. The name is not used for a scratch file.
+int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::string* message = nullptr);
+// Closes the unit; delete_file removes the file after closing. Closing a unit that is not open is
+// no error. Returns the iostat.
+int UnitClose(int unit, bool delete_file = false);
+bool UnitIsOpen(int unit);
+// Name of the file on the unit (blank for scratch and standard streams).
+std::string UnitFileName(int unit);
+// A unit number no one uses (from 100 on), as an open with NEWUNIT gives.
+int UnitNewNumber();
+
+// Formatted sequential records (text lines without their line end).
+int UnitWriteLine(int unit, std::string_view record);
+int UnitReadLine(int unit, std::string& record);
+int UnitBackspace(int unit);
+int UnitRewind(int unit);
+int UnitEndFile(int unit);  // truncates the file at the current position
+
+// Unformatted sequential records: a 4-byte little-endian length, the bytes, the length again.
+int UnitWriteRecord(int unit, const void* bytes, std::size_t count);
+int UnitReadRecord(int unit, std::vector<unsigned char>& bytes);
+
+// Direct-access records, numbered from 1, of the unit's record length.
+int UnitWriteDirect(int unit, int record, const void* bytes, std::size_t count);
+int UnitReadDirect(int unit, int record, void* bytes, std::size_t count);
+
+int UnitFlush(int unit);
+// Flushes every open unit, the listing first.
+void FlushAllUnits();
+// Closes every unit except the standard streams (end of run, and test fixtures).
+void CloseAllUnits();
+
+}  // namespace ket
