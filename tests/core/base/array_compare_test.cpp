@@ -61,6 +61,10 @@ TEST(ArrayEqualTest, ToleranceAndExtentsOfFirst) {
 
   EXPECT_TRUE(IntArraysEqual(Ints({1, 2}), Ints({1, 2, 3})));
   EXPECT_FALSE(IntArraysEqual(Ints({1, 2}), Ints({1, 3})));
+  // A second array shorter than the first is unequal, never read beyond its end.
+  EXPECT_FALSE(IntArraysEqual(Ints({1, 2}), Ints({1})));
+  EXPECT_FALSE(RealArraysEqual(Reals({1.0f, 2.0f}), Reals({1.0f})));
+  EXPECT_FALSE(RealMatricesEqual(m, small));
 }
 
 TEST(ArrayEqualTest, IntListContains) {
