@@ -31,6 +31,7 @@ Array<float> ChebyshevFit(float a, float b, int n, const ChebyshevFunction& f) {
 }
 
 float ChebyshevEvaluate(float a, float b, const Array<float>& c, float x) {
+  if (c.size() == 0) return 0.0f;  // an empty series sums to nothing
   const float y = (2.0f * x - a - b) / (b - a);
   const float y2 = 2.0f * y;
   float u = 0.0f;

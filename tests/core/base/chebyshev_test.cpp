@@ -59,6 +59,9 @@ TEST(ChebyshevTest, SmallSeries) {
   EXPECT_EQ(ChebyshevEvaluate(2.0f, 6.0f, t1, 2.0f), -1.0f);
   EXPECT_EQ(ChebyshevEvaluate(2.0f, 6.0f, t1, 6.0f), 1.0f);
 
+  EXPECT_EQ(ChebyshevEvaluate(0.0f, 1.0f, Array<float>(0), 0.5f), 0.0f);
+  EXPECT_EQ(ChebyshevDerivative(0.0f, 1.0f, Array<float>(0)).size(), 0);
+
   const Array<float> d1 = ChebyshevDerivative(0.0f, 4.0f, one);
   ASSERT_EQ(d1.size(), 1);
   EXPECT_EQ(d1(1), 0.0f);
