@@ -4,15 +4,10 @@
 
 #include <cmath>
 
+#include "tests/core/base/array_values.hpp"
+
 namespace ket {
 namespace {
-
-Array<float> Coefficients(std::initializer_list<float> values) {
-  Array<float> c(static_cast<int>(values.size()));
-  int i = 1;
-  for (float v : values) c(i++) = v;
-  return c;
-}
 
 ChebyshevFunction Apply(float (*f)(float)) {
   return [f](const Array<float>& x) {
@@ -51,11 +46,11 @@ TEST(ChebyshevTest, FitsKnownFunctions) {
 
 TEST(ChebyshevTest, SmallSeries) {
   // A single coefficient is the constant c(1) / 2, also outside the interval.
-  const Array<float> one = Coefficients({4.0f});
+  const Array<float> one = ArrayOf<float>({4.0f});
   EXPECT_EQ(ChebyshevEvaluate(0.0f, 1.0f, one, 0.25f), 2.0f);
   EXPECT_EQ(ChebyshevEvaluate(0.0f, 1.0f, one, 7.0f), 2.0f);
   // c = (0, 1) is T1(y): -1 at x = a, 1 at x = b.
-  const Array<float> t1 = Coefficients({0.0f, 1.0f});
+  const Array<float> t1 = ArrayOf<float>({0.0f, 1.0f});
   EXPECT_EQ(ChebyshevEvaluate(2.0f, 6.0f, t1, 2.0f), -1.0f);
   EXPECT_EQ(ChebyshevEvaluate(2.0f, 6.0f, t1, 6.0f), 1.0f);
 
@@ -65,12 +60,12 @@ TEST(ChebyshevTest, SmallSeries) {
   const Array<float> d1 = ChebyshevDerivative(0.0f, 4.0f, one);
   ASSERT_EQ(d1.size(), 1);
   EXPECT_EQ(d1(1), 0.0f);
-  const Array<float> d2 = ChebyshevDerivative(0.0f, 4.0f, Coefficients({1.0f, 3.0f}));
+  const Array<float> d2 = ChebyshevDerivative(0.0f, 4.0f, ArrayOf<float>({1.0f, 3.0f}));
   ASSERT_EQ(d2.size(), 2);
   EXPECT_EQ(d2(1), 2.0f * 3.0f * 0.5f);
   EXPECT_EQ(d2(2), 0.0f);
   // Parity classes: e(1) = t(1) + t(3), e(2) = t(2), with t(j) = 2 j c(j + 1).
-  const Array<float> d4 = ChebyshevDerivative(-1.0f, 1.0f, Coefficients({0.0f, 1.0f, 1.0f, 1.0f}));
+  const Array<float> d4 = ChebyshevDerivative(-1.0f, 1.0f, ArrayOf<float>({0.0f, 1.0f, 1.0f, 1.0f}));
   EXPECT_EQ(d4(1), 2.0f + 6.0f);
   EXPECT_EQ(d4(2), 4.0f);
   EXPECT_EQ(d4(3), 6.0f);

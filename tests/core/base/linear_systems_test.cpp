@@ -10,6 +10,8 @@
 #include "core/base/io_units.hpp"
 #include "core/run/bridge.hpp"
 
+#include "tests/core/base/array_values.hpp"
+
 namespace ket {
 namespace {
 
@@ -26,13 +28,6 @@ Array<T, 2> Rows(std::initializer_list<std::initializer_list<T>> rows) {
     ++i;
   }
   return a;
-}
-
-Array<double> Vec(std::initializer_list<double> values) {
-  Array<double> v(static_cast<int>(values.size()));
-  int i = 1;
-  for (double x : values) v(i++) = x;
-  return v;
 }
 
 std::vector<int> Perm(const Array<int>& p) { return std::vector<int>(p.begin(), p.end()); }
@@ -102,12 +97,12 @@ TEST(LubksbTest, SolvesAndInverts) {
   double parity = 0;
   int status = 0;
   ludcmp(a, perm, parity, status);
-  Array<double> b = Vec({5, -2, 9});  // x = (1, 1, 2)
+  Array<double> b = ArrayOf<double>({5, -2, 9});  // x = (1, 1, 2)
   lubksb(a, perm, b);
   EXPECT_NEAR(b(1), 1.0, 1e-12);
   EXPECT_NEAR(b(2), 1.0, 1e-12);
   EXPECT_NEAR(b(3), 2.0, 1e-12);
-  Array<double> zero = Vec({0, 0, 0});
+  Array<double> zero = ArrayOf<double>({0, 0, 0});
   lubksb(a, perm, zero);
   EXPECT_EQ(zero(1), 0.0);
   EXPECT_EQ(zero(3), 0.0);
@@ -170,7 +165,7 @@ TEST(CholeskyTest, SolveAndInverseFactor) {
   EXPECT_EQ(diag(1), 2.0);
   EXPECT_EQ(a(2, 1), 1.0);
   EXPECT_EQ(diag(2), 3.0);
-  Array<double> b = Vec({8, 16, 12}), x(3);  // x = (1, 1, 1)
+  Array<double> b = ArrayOf<double>({8, 16, 12}), x(3);  // x = (1, 1, 1)
   cholsl(a, diag, b, x);
   for (int i = 1; i <= 3; ++i) EXPECT_NEAR(x(i), 1.0, 1e-12);
 
@@ -194,7 +189,7 @@ TEST(CholeskyTest, SolveAndInverseFactor) {
 TEST(LeastSquaresTest, FitsLineAndReportsFailure) {
   // y = 1 + 2 t at t = 0..3
   Array<double, 2> a = Rows<double>({{1, 0}, {1, 1}, {1, 2}, {1, 3}});
-  Array<double> y = Vec({1, 3, 5, 7}), x;
+  Array<double> y = ArrayOf<double>({1, 3, 5, 7}), x;
   int status = 5;
   SolveLeastSquaresNormal(a, y, x, status);
   EXPECT_EQ(status, 0);
@@ -203,8 +198,8 @@ TEST(LeastSquaresTest, FitsLineAndReportsFailure) {
 
   // Equal columns: the second remainder of the normal matrix (3, 3; 3, 3) rounds to -4.4e-16.
   Array<double, 2> d = Rows<double>({{1, 1}, {1, 1}, {1, 1}});
-  Array<double> kept = Vec({42, 43});
-  SolveLeastSquaresNormal(d, Vec({1, 2, 3}), kept, status);
+  Array<double> kept = ArrayOf<double>({42, 43});
+  SolveLeastSquaresNormal(d, ArrayOf<double>({1, 2, 3}), kept, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(kept(1), 42.0);
 }
