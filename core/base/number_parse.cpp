@@ -91,16 +91,21 @@ bool AccumulateMantissa(std::string_view word, int start, int mend, float& value
   return true;
 }
 
-// Word rule of ReadNumbersFromText: an optional leading "-", then digits and points only.
-bool StrictWordValue(std::string_view word, float& value, int& ival) {
+// The signed mantissa of word positions 1..mend: an optional leading "-", then digits and
+// points; the integer part takes the sign too.
+bool SignedMantissa(std::string_view word, int mend, float& value, int& ival) {
   const bool negative = word.front() == '-';
-  const int start = negative ? 2 : 1;
   float magnitude = 0.0f;
   int integer = 0;
-  if (!AccumulateMantissa(word, start, static_cast<int>(word.size()), magnitude, integer)) return false;
+  if (!AccumulateMantissa(word, negative ? 2 : 1, mend, magnitude, integer)) return false;
   value = magnitude * (negative ? -1.0f : 1.0f);
   ival = negative ? -integer : integer;
   return true;
+}
+
+// Word rule of ReadNumbersFromText: the whole word is the mantissa.
+bool StrictWordValue(std::string_view word, float& value, int& ival) {
+  return SignedMantissa(word, static_cast<int>(word.size()), value, ival);
 }
 
 bool LenientWordValue(std::string_view word, float& value, int& ival) {
@@ -352,17 +357,13 @@ void GetnumWords(std::string_view text, std::span<float> reals, std::span<int> i
         return;
       }
     }
-    const bool negative = word.front() == '-';
-    const int start = negative ? 2 : 1;
     const int e = FirstPosition(word, 'E');
-    const int mend = e > 0 ? e - 1 : wl;
-    float mantissa = 0.0f;
+    float value = 0.0f;
     int ival = 0;
-    if (!AccumulateMantissa(word, start, mend, mantissa, ival)) {
+    if (!SignedMantissa(word, e > 0 ? e - 1 : wl, value, ival)) {
       GetnumFail(kGetnumDigitLimit);
       return;
     }
-    float value = mantissa * (negative ? -1.0f : 1.0f);
     if (e > 0) {
       int i = e + 1;
       bool negative_exponent = false;
@@ -382,7 +383,7 @@ void GetnumWords(std::string_view text, std::span<float> reals, std::span<int> i
       value = value * IntegerPowerOfTen(negative_exponent ? -z : z);
     }
     reals[count] = value;
-    if (with_integers) integers[count] = negative ? -ival : ival;
+    if (with_integers) integers[count] = ival;
     ++count;
     if (rest <= 0) return;
   }
