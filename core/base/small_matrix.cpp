@@ -39,8 +39,9 @@ FixedArray<T, 3, 3> Cofactors(const FixedArray<T, 3, 3>& a) {
     for (int i = 1; i <= 3; ++i) {
       const int r1 = i == 1 ? 2 : 1;
       const int r2 = i == 3 ? 2 : 3;
-      const T minor = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
-      c(i, j) = (i + j) % 2 == 0 ? minor : -minor;
+      // The sign goes into the order of the difference, so that an equal pair gives +0.
+      c(i, j) = (i + j) % 2 == 0 ? a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)
+                                 : a(r1, c2) * a(r2, c1) - a(r1, c1) * a(r2, c2);
     }
   }
   return c;
