@@ -104,10 +104,11 @@ void MatVecMul3(std::span<const float, 9> m, std::span<const float, 3> v, std::s
   ToSpan(result, u);
 }
 
+// The same sums as MatVecMul3 on the transpose, so the two agree bit for bit.
 void MatTVecMul3(const Matrix& m, const Vector& v, Vector& u) {
-  Vector result;
-  for (int i = 1; i <= 3; ++i) result(i) = 0.0f + m(1, i) * v(1) + m(2, i) * v(2) + m(3, i) * v(3);
-  u = result;
+  Matrix t;
+  Transpose3x3(m, t);
+  MatVecMul3(t, v, u);
 }
 void MatTVecMul3(std::span<const float, 9> m, std::span<const float, 3> v, std::span<float, 3> u) {
   Vector result;

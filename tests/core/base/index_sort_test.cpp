@@ -8,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/base/arrays.hpp"
 #include "tests/core/base/stop_capture.hpp"
 
 namespace ket {
@@ -33,6 +34,15 @@ TEST(IndexSort, ShortVectorsByInsertionKeepTieOrder) {
   std::vector<int> index(5);
   indexx(std::vector<float>{3, 1, 2, 1, 3}, index);
   EXPECT_EQ(index, (std::vector<int>{2, 4, 3, 1, 5}));
+  // The project's arrays pass as they are.
+  Array<float> array_keys(3);
+  array_keys(1) = 2;
+  array_keys(2) = -1;
+  array_keys(3) = 0.5f;
+  Array<int> array_index(3);
+  indexx(array_keys, array_index);
+  EXPECT_EQ(array_index(1), 2);
+  EXPECT_EQ(array_index(3), 1);
   // Signed integer keys.
   std::vector<int> four(4);
   indexx_int(std::vector<int>{0, -1, 5, -7}, four);
