@@ -3,41 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
+
+#include "tests/core/base/io_units_test_files.hpp"
 
 namespace ket {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileBytes;
+using test::WriteFileBytes;
 
-std::string FileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFileBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-class UnitsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ket_units_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    OutputUnit = 6;
-    CloseAllUnits();
-    fs::remove_all(dir_);
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+using UnitsTest = test::TempDirTest;
 
 TEST_F(UnitsTest, ListingWrittenThroughOutputUnitReadsBackExactly) {
   ASSERT_EQ(UnitOpen(50, Path("out.lis") + "   ", {}), iostat::kOk);
