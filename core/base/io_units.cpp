@@ -210,9 +210,11 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
   if (Unit* old = Find(unit)) {
     if (!scratch && !old->scratch && !old->standard && SameFile(old->file, file_name)) {
       // Reconnecting the same file: keep the connection (and its position unless told otherwise)
-      // when the form and access agree, otherwise start afresh.
+      // when the form, access and writability agree, otherwise start afresh.
       bool formatted = spec.form != "unformatted";
-      if (old->formatted == formatted && old->direct == direct && (!direct || old->recl == spec.recl)) {
+      bool writable = old->can_write || spec.action == "read";
+      if (old->formatted == formatted && old->direct == direct && writable &&
+          (!direct || old->recl == spec.recl)) {
         if (spec.position == "asis") return iostat::kOk;
         std::fflush(old->file);
         return PositionAfterOpen(*old, spec.position);
