@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "core/base/io_units.hpp"
@@ -74,8 +75,11 @@ std::vector<std::string> FrameLines(std::string_view message) {
 void RegisterPlotDevice(const PlotDevice* device) { Device = device ? device : &kHeadless; }
 
 void ShowErrorBox(std::string_view title, std::string_view message, int kind, int& answer) {
-  MessageText = BoxField(message, kMessageKeep);
-  MessageTitle = BoxField(title, kTitleKeep);
+  // Callers often compose the message in MessageText itself: take both copies before storing.
+  std::string text = BoxField(message, kMessageKeep);
+  std::string heading = BoxField(title, kTitleKeep);
+  MessageText = std::move(text);
+  MessageTitle = std::move(heading);
   const bool listing = OutputUnit == 6;
   if (listing) {
     std::string frame = "  *" + std::string(kFrameWidth, '*') + "*";

@@ -79,7 +79,8 @@ TEST_F(Bridge, ErrorBoxFramesTheMessageInTheListing) {
   test::ListingCapture listing;
   ASSERT_TRUE(listing.opened());
   int answer = 5;
-  ShowErrorBox("Title", "abc", message_kind::kError, answer);
+  MessageText = "abc   ";  // the message composed in the shared text itself
+  ShowErrorBox("Title", MessageText, message_kind::kError, answer);
   EXPECT_EQ(listing.Text(), Lines({kFrame, Framed("Title"), "  *" + std::string(33, ' ') + "abc" + std::string(34, ' ') + "*", kFrame}));
   EXPECT_EQ(answer, 5);  // the headless device leaves a question unanswered
   EXPECT_EQ(MessageText, "abc");
