@@ -81,7 +81,9 @@ TEST_F(Bridge, ErrorBoxFramesTheMessageInTheListing) {
   int answer = 5;
   MessageText = "abc   ";  // the message composed in the shared text itself
   ShowErrorBox("Title", MessageText, message_kind::kError, answer);
-  EXPECT_EQ(listing.Text(), Lines({kFrame, Framed("Title"), "  *" + std::string(33, ' ') + "abc" + std::string(34, ' ') + "*", kFrame}));
+  EXPECT_EQ(listing.Text(),
+            Lines({kFrame, Framed("Title"), "  *" + std::string(33, ' ') + "abc" + std::string(34, ' ') + "*",
+                   kFrame}));
   EXPECT_EQ(answer, 5);  // the headless device leaves a question unanswered
   EXPECT_EQ(MessageText, "abc");
   EXPECT_EQ(MessageTitle, "Title");
@@ -199,7 +201,8 @@ TEST_F(Bridge, FatalStopWritesItsBlockFlushesTheListingAndThrows) {
 
   testing::internal::CaptureStdout();
   EXPECT_THROW(FatalStop(" Allocation error"), RunStopped);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Program Stopped.\n Allocation error\nCheck Output File.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Program Stopped.\n Allocation error\nCheck Output File.\n");
 
   testing::internal::CaptureStdout();
   EXPECT_THROW(FatalStop(""), RunStopped);
@@ -212,7 +215,8 @@ TEST_F(Bridge, FatalStopWritesItsBlockFlushesTheListingAndThrows) {
             "Warning: string too small in AppendiStringa\nProgram Stopped.\n\nCheck Output File.\n");
   testing::internal::CaptureStdout();
   EXPECT_THROW(FatalStop(std::string(463, 'x')), RunStopped);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Program Stopped.\n" + std::string(463, 'x') + "\nCheck Output File.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Program Stopped.\n" + std::string(463, 'x') + "\nCheck Output File.\n");
 }
 
 TEST_F(Bridge, PlotCommandsReachOnlyARegisteredWindow) {
@@ -250,7 +254,9 @@ TEST_F(Bridge, CurrentDateTextHasTheCLibraryForm) {
   std::string text = "old";
   CurrentDateText(text);
   ASSERT_EQ(text.size(), 26u);
-  EXPECT_TRUE(std::regex_match(text.substr(0, 24), std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
+  EXPECT_TRUE(std::regex_match(
+      text.substr(0, 24),
+      std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
       << text;
   EXPECT_EQ(text[24], '\n');
   EXPECT_EQ(text[25], '\0');
