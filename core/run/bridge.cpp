@@ -115,6 +115,12 @@ void ShowErrorBox(std::string_view title, std::string_view message, int kind, in
   }
 }
 
+void ShowWarningBox(std::string_view message) {
+  if (GraphicsEnabled != 1) return;
+  MessageTitle = "Warning";
+  Device->message_box(MessageTitle.c_str(), Used(message).c_str(), message_kind::kWarning, kSelfClosingMs);
+}
+
 void FatalStop(std::string_view text) {
   std::string block = "Program Stopped.\n";
   const std::string tail = "\nCheck Output File.\n";

@@ -151,10 +151,18 @@ TEST_F(Bridge, ErrorBoxWritesNothingOffTheMainListingButStillShowsTheDialog) {
   EXPECT_EQ(Log.box_timeout, 6000);
   EXPECT_EQ(MessageTitle, "Warning");
 
+  // The warning box shows without touching the listing.
+  MessageTitle = "old";
+  ShowWarningBox("disk almost full  ");
+  EXPECT_EQ(Log.boxes, 2);
+  EXPECT_EQ(Log.box_message, "disk almost full");
+  EXPECT_EQ(MessageTitle, "Warning");
+
   // Without graphics nothing is shown.
   GraphicsEnabled = 0;
   ShowErrorBox("Question", "Overwrite?", message_kind::kYesNo, answer);
-  EXPECT_EQ(Log.boxes + Log.dialogs, 2);
+  ShowWarningBox("x");
+  EXPECT_EQ(Log.boxes + Log.dialogs, 3);
 }
 
 TEST_F(Bridge, ErrorBoxOnAReadOnlyListingAsksTheUser) {
