@@ -1,5 +1,6 @@
 #include "core/base/spacegroup_record.hpp"
 
+#include "core/base/number_parse.hpp"
 #include "core/base/text.hpp"
 
 namespace ket {
@@ -124,11 +125,13 @@ void ParseLimitClause(std::string_view clause, float limits[2], int inclusive[2]
       inclusive[side == kVariable ? 0 : 1] = 1;
     } else if (ch == ';' || ch == ' ') {
       continue;
-    } else if (side != kVariable && IsDigit(ch)) {
-      // Single-digit numerators and denominators: each digit replaces the previous one.
-      int d = 0;
-      DigitValue(ch, d);
-      (fraction ? denominator : numerator) = static_cast<float>(d);
+    } else if (side != kVariable) {
+      // Single-digit numerators and denominators: each digit replaces the previous one; a
+      // character that is no number leaves the value as it was.
+      float value = 0.0f;
+      int status = 0;
+      ParseRealAndInteger(clause.substr(static_cast<std::size_t>(k), 1), value, status);
+      if (status == 0) (fraction ? denominator : numerator) = value;
     }
   }
   limits[1] = current();
