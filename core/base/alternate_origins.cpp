@@ -96,7 +96,6 @@ void FindAlternateOrigins(SPACEG_TYPE& g) {
 }
 
 void PrintOrigins(const SPACEG_TYPE& g, int unit) {
-  if (unit < 0) unit = 6;
   const int polarCount = (g.polarX ? 1 : 0) + (g.polarY ? 1 : 0) + (g.polarZ ? 1 : 0);
   const std::string count = EditI(g.numOriginCandidates, 0);
   std::string remark;

@@ -11,7 +11,7 @@ namespace ket {
 // operators and centring vectors.
 void FindAlternateOrigins(SPACEG_TYPE& group);
 // Writes the origin block: the count line, a remark on polar axes, the candidate origins and,
-// when they differ, the non-equivalent origins. unit < 0 means unit 6.
+// when they differ, the non-equivalent origins.
 void PrintOrigins(const SPACEG_TYPE& group, int unit = 6);
 // polarX or polarY; polarZ is not consulted.
 bool PolarInXOrY(const SPACEG_TYPE& group);

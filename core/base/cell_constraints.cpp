@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
@@ -36,20 +37,24 @@ void SetHexagonal(CellConstants& cell) {
   SetAngles(cell, 90.0f, 90.0f, 120.0f);
 }
 
-// Sum of |p - q| over the pairs whose values are both given (positive); added is set when any was.
-void AddGivenDifference(const CellConstants& cell, int p, int q, float& sum, bool& added) {
-  if (cell(p) > 0.0f && cell(q) > 0.0f) {
-    sum += std::fabs(cell(p) - cell(q));
+// A sum of deviations over the constants that are given (positive); it passes only when at least
+// one term was added and the sum is below 0.01.
+struct GivenTerms {
+  const CellConstants& cell;
+  float sum = 0.0f;
+  bool added = false;
+  void Difference(int p, int q) {
+    if (cell(p) > 0.0f && cell(q) > 0.0f) Add(std::fabs(cell(p) - cell(q)));
+  }
+  void Deviation(int p, float value) {
+    if (cell(p) > 0.0f) Add(std::fabs(cell(p) - value));
+  }
+  void Add(float term) {
+    sum += term;
     added = true;
   }
-}
-
-void AddGivenDeviation(const CellConstants& cell, int p, float value, float& sum, bool& added) {
-  if (cell(p) > 0.0f) {
-    sum += std::fabs(cell(p) - value);
-    added = true;
-  }
-}
+  bool Pass() const { return added && sum < 0.01f; }
+};
 
 // A trigonal cell may be on hexagonal or rhombohedral axes: the given (positive) values decide.
 void ApplyTrigonal(CellConstants& cell) {
@@ -58,13 +63,12 @@ void ApplyTrigonal(CellConstants& cell) {
   if (given < 2) return;
   bool hexagonal = cell(3) > 0.0f && (cell(1) > 0.0f || cell(2) > 0.0f);
   if (hexagonal && given > 2) {
-    float sum = 0.0f;
-    bool added = false;
-    AddGivenDifference(cell, 1, 2, sum, added);
-    AddGivenDeviation(cell, 4, 90.0f, sum, added);
-    AddGivenDeviation(cell, 5, 90.0f, sum, added);
-    AddGivenDeviation(cell, 6, 120.0f, sum, added);
-    hexagonal = added && sum < 0.01f;
+    GivenTerms terms{cell};
+    terms.Difference(1, 2);
+    terms.Deviation(4, 90.0f);
+    terms.Deviation(5, 90.0f);
+    terms.Deviation(6, 120.0f);
+    hexagonal = terms.Pass();
   }
   if (hexagonal) {
     SetHexagonal(cell);
@@ -73,15 +77,9 @@ void ApplyTrigonal(CellConstants& cell) {
   bool rhombohedral = (cell(1) > 0.0f || cell(2) > 0.0f || cell(3) > 0.0f) &&
                       (cell(4) > 0.0f || cell(5) > 0.0f || cell(6) > 0.0f);
   if (rhombohedral && given > 2) {
-    float sum = 0.0f;
-    bool added = false;
-    AddGivenDifference(cell, 1, 2, sum, added);
-    AddGivenDifference(cell, 1, 3, sum, added);
-    AddGivenDifference(cell, 2, 3, sum, added);
-    AddGivenDifference(cell, 4, 5, sum, added);
-    AddGivenDifference(cell, 4, 6, sum, added);
-    AddGivenDifference(cell, 5, 6, sum, added);
-    rhombohedral = added && sum < 0.01f;
+    GivenTerms terms{cell};
+    for (const auto& [p, q] : {std::pair{1, 2}, {1, 3}, {2, 3}, {4, 5}, {4, 6}, {5, 6}}) terms.Difference(p, q);
+    rhombohedral = terms.Pass();
   }
   if (rhombohedral) {
     cell(2) = cell(1);
