@@ -182,14 +182,17 @@ std::string EditGStyled(double value, int w, int d, int e, const RealStyle& styl
   const int blanks = w == 0 ? 0 : (e > 0 ? e + 2 : 4);
   const int fw = w == 0 ? 0 : w - blanks;
   Decimal x = ExactDecimal(value);
-  if (x.IsZero()) {
-    if (d == 0) return EditFStyled(value, fw, 0, {style.plus, 0}) + std::string(blanks, ' ');
-    return EditFStyled(value, fw, d - 1, {style.plus, 0}) + std::string(blanks, ' ');
-  }
+  const bool zero = x.IsZero();
   RoundDigits(x, d);
-  if (x.exp10 >= 0 && x.exp10 <= d) {
-    const std::string f = EditFStyled(value, fw, d - x.exp10, {style.plus, 0});
-    if (f[0] == '*' && w > 0) return Stars(w);
+  // Zero takes d - 1 decimals; a value of 0.1 to 10^d after rounding takes d - s decimals for s
+  // digits before the point.
+  int decimals = -1;
+  if (zero) decimals = std::max(d - 1, 0);
+  else if (x.exp10 >= 0 && x.exp10 <= d) decimals = d - x.exp10;
+  if (decimals >= 0) {
+    if (w > 0 && fw <= 0) return Stars(w);
+    const std::string f = EditFStyled(value, fw, decimals, {style.plus, 0});
+    if (f[0] == '*') return Stars(w);
     return f + std::string(blanks, ' ');
   }
   return EditEStyled(value, w, d, w == 0 && e == 0 ? -1 : e, 'E', false, style);
