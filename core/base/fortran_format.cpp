@@ -992,8 +992,12 @@ std::string ListDirectedText(std::initializer_list<FormatValue> values) {
   return ListDirectedText(std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+int WriteListDirected(int unit, std::span<const FormatValue> values) {
   return UnitWriteLine(unit, ListDirectedText(values));
+}
+
+int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+  return WriteListDirected(unit, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
 int ReadFormatted(std::string_view format, std::string_view record, std::span<const FormatTarget> targets) {

@@ -50,6 +50,7 @@ int WriteFormatted(int unit, std::string_view format, std::span<const FormatValu
 std::string ListDirectedText(std::initializer_list<FormatValue> values);
 std::string ListDirectedText(std::span<const FormatValue> values);
 int WriteListDirected(int unit, std::initializer_list<FormatValue> values);
+int WriteListDirected(int unit, std::span<const FormatValue> values);
 
 // Reads record by format into targets. Returns the iostat: 0; -1 when the format needs another
 // record ("/" or reversion) and there is none (record may hold several records separated by
