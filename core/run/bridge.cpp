@@ -1,0 +1,146 @@
+#include "core/run/bridge.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "core/base/io_units.hpp"
+#include "core/base/text.hpp"
+
+namespace ket {
+
+std::string MessageText;
+std::string MessageTitle;
+int GraphicsEnabled = 1;
+int UnattendedMode = 0;
+std::string ProgramName = "Ketora";
+FixedArray<int, kPlotPointCount> PlotPointsX;
+FixedArray<int, kPlotPointCount> PlotPointsY;
+char PlotCommandText[kPlotCommandTextSize] = {};
+
+namespace {
+
+constexpr int kFrameWidth = 70;
+constexpr int kMessageKeep = 600;  // characters of a message that reach the box and the frame
+constexpr int kTitleKeep = 80;
+constexpr int kFatalBlockLength = 500;
+constexpr int kSelfClosingMs = 6000;
+
+// Without a window: no drawing context for any drawing command and no window to open, no box to
+// show, and a question is left unanswered.
+int HeadlessDispatch(int*, int*, int&, int code, int, int, char*, int) { return code >= 1 && code <= 998 ? -1 : 0; }
+void HeadlessDialog(const char*, const char*, int, int&) {}
+void HeadlessMessageBox(const char*, const char*, int, int) {}
+
+constexpr PlotDevice kHeadless{HeadlessDispatch, HeadlessDialog, HeadlessMessageBox};
+const PlotDevice* Device = &kHeadless;
+
+// text without trailing blanks, cut to keep characters; a blank text becomes one blank.
+std::string BoxField(std::string_view text, int keep) {
+  std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(TextLengthTrimmed(text)), static_cast<std::size_t>(keep));
+  return length == 0 ? std::string(" ") : std::string(text.substr(0, length));
+}
+
+std::string Used(std::string_view text) { return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text)))); }
+
+// The lines of the framed message: a line ends at a line feed, or at the last blank within 70
+// characters (the blank starts the next line); a run of more than 70 characters without either is
+// cut at 70.
+std::vector<std::string> FrameLines(std::string_view message) {
+  std::vector<std::string> lines;
+  std::size_t p = 0;
+  while (p < message.size()) {
+    std::string_view rest = message.substr(p);
+    if (rest[0] == '\n') {
+      ++p;
+      continue;
+    }
+    std::size_t feed = rest.find('\n', 1);
+    std::size_t i = feed == std::string_view::npos ? rest.size() : feed;
+    if (i > static_cast<std::size_t>(kFrameWidth)) {
+      std::size_t blank = std::min(static_cast<std::size_t>(kFrameWidth), rest.size());
+      while (blank >= 1 && rest[blank] != ' ') --blank;
+      i = blank >= 1 ? blank : static_cast<std::size_t>(kFrameWidth);
+    }
+    lines.emplace_back(rest.substr(0, i));
+    p += i;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void RegisterPlotDevice(const PlotDevice* device) { Device = device ? device : &kHeadless; }
+
+void ShowErrorBox(std::string_view title, std::string_view message, int kind, int& answer) {
+  MessageText = BoxField(message, kMessageKeep);
+  MessageTitle = BoxField(title, kTitleKeep);
+  const bool listing = OutputUnit == 6;
+  if (listing) {
+    std::string frame = "  *" + std::string(kFrameWidth, '*') + "*";
+    if (UnitWriteLine(OutputUnit, frame) != iostat::kOk) {
+      MessageText = Used(MessageText) + ". Also the directory is write-protected.";
+      Device->dialog_answer(Used(MessageTitle).c_str(), MessageText.c_str(), kind, answer);
+      return;
+    }
+    std::string field;
+    CentreTextAndWrite(1, kFrameWidth, field, std::string_view(MessageTitle).substr(0, kFrameWidth));
+  }
+  if (kind == message_kind::kFatal) {
+    MessageText = Used(MessageText) + "\n" + Used(ProgramName) + " will be terminated!!!";
+    MessageText.resize(std::min<std::size_t>(MessageText.size(), kMessageTextLength));
+  }
+  if (listing) {
+    std::string field;
+    for (const std::string& line : FrameLines(Used(MessageText))) CentreTextAndWrite(1, kFrameWidth, field, line);
+    UnitWriteLine(OutputUnit, "  *" + std::string(kFrameWidth, '*') + "*");
+  }
+  if (GraphicsEnabled != 1) return;
+  if (UnattendedMode != 0) {
+    MessageTitle = "Warning";
+    Device->message_box(MessageTitle.c_str(), Used(MessageText).c_str(), kind, kSelfClosingMs);
+  } else {
+    Device->dialog_answer(Used(MessageTitle).c_str(), Used(MessageText).c_str(), kind, answer);
+  }
+}
+
+void FatalStop(std::string_view text) {
+  std::string block = "Program Stopped.\n";
+  const std::string tail = "\nCheck Output File.\n";
+  if (block.size() + text.size() + tail.size() <= static_cast<std::size_t>(kFatalBlockLength)) {
+    block.append(text);
+  } else {
+    const std::string warning = "Warning: string too small in AppendiStringa\n";
+    std::fwrite(warning.data(), 1, warning.size(), stdout);
+  }
+  block += tail;
+  std::fwrite(block.data(), 1, block.size(), stdout);
+  std::fflush(stdout);
+  // The message sends the user to the listing: make sure it holds everything written so far.
+  FlushAllUnits();
+  FlushStdout();
+  throw RunStopped(-1);
+}
+
+void FlushStdout() { std::fflush(nullptr); }
+
+void CurrentDateText(std::string& text) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char buffer[26] = {};
+  if (localtime_r(&now, &local) == nullptr || asctime_r(&local, buffer) == nullptr) return;
+  if (text.size() < sizeof buffer) text.resize(sizeof buffer, ' ');
+  text.replace(0, sizeof buffer, buffer, sizeof buffer);
+}
+
+void SendPlotCommand(int& n, int code, std::string_view text, int c, int c2) {
+  if (GraphicsEnabled == 0) return;
+  std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(TrimmedLength(text)), kPlotCommandTextSize - 1);
+  text.copy(PlotCommandText, length);
+  PlotCommandText[length] = '\0';
+  if (Device->dispatch(PlotPointsX.data(), PlotPointsY.data(), n, code, c, c2, PlotCommandText, kPlotCommandTextSize) < 0)
+    n = -1;
+}
+
+}  // namespace ket

@@ -1,0 +1,265 @@
+#include "core/base/io_units.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace ket {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+class UnitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ket_units_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    OutputUnit = 6;
+    CloseAllUnits();
+    fs::remove_all(dir_);
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+TEST_F(UnitsTest, ListingWrittenThroughOutputUnitReadsBackExactly) {
+  ASSERT_EQ(UnitOpen(50, Path("out.lis") + "   ", {}), iostat::kOk);
+  OutputUnit = 50;
+  EXPECT_EQ(UnitWriteLine(OutputUnit, " first line"), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(OutputUnit, ""), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(OutputUnit, "last  "), iostat::kOk);
+  EXPECT_EQ(UnitFileName(50), Path("out.lis"));
+  FlushAllUnits();
+  EXPECT_EQ(FileBytes(Path("out.lis")), " first line\n\nlast  \n");
+
+  // Reading back through the unit: the carriage return of a CRLF line is kept as data, and a last
+  // line without its line end is still a record.
+  EXPECT_EQ(UnitClose(50), iostat::kOk);
+  EXPECT_FALSE(UnitIsOpen(50));
+  WriteFileBytes(Path("in.txt"), "a\r\nb\nc");
+  UnitOpenSpec old;
+  old.status = "old";
+  ASSERT_EQ(UnitOpen(51, Path("in.txt"), old), iostat::kOk);
+  std::string line;
+  EXPECT_EQ(UnitReadLine(51, line), iostat::kOk);
+  EXPECT_EQ(line, "a\r");
+  EXPECT_EQ(UnitReadLine(51, line), iostat::kOk);
+  EXPECT_EQ(line, "b");
+  EXPECT_EQ(UnitReadLine(51, line), iostat::kOk);
+  EXPECT_EQ(line, "c");
+  EXPECT_EQ(UnitReadLine(51, line), iostat::kEndOfFile);
+}
+
+TEST_F(UnitsTest, OpenFailuresGiveTheirStatus) {
+  UnitOpenSpec old;
+  old.status = "old";
+  std::string message;
+  EXPECT_EQ(UnitOpen(20, Path("missing.dat"), old, &message), iostat::kFileNotFound);
+  EXPECT_FALSE(message.empty());
+  EXPECT_FALSE(UnitIsOpen(20));
+  EXPECT_EQ(UnitOpen(20, "    ", old), iostat::kBadFileName);
+  EXPECT_EQ(UnitOpen(20, dir_.string(), {}), iostat::kCannotOpen);
+  WriteFileBytes(Path("there.dat"), "x\n");
+  UnitOpenSpec fresh;
+  fresh.status = "new";
+  EXPECT_EQ(UnitOpen(20, Path("there.dat"), fresh), iostat::kFileExists);
+  EXPECT_EQ(FileBytes(Path("there.dat")), "x\n");
+  UnitOpenSpec direct;
+  direct.access = "direct";
+  EXPECT_EQ(UnitOpen(20, Path("d.bin"), direct), iostat::kWrongForm);  // no record length
+}
+
+TEST_F(UnitsTest, SecondFileOnAnOpenUnitIsRefused) {
+  ASSERT_EQ(UnitOpen(41, Path("a.txt"), {}), iostat::kOk);
+  ASSERT_EQ(UnitWriteLine(41, "kept"), iostat::kOk);
+  std::string message;
+  EXPECT_EQ(UnitOpen(41, Path("b.txt"), {}, &message), iostat::kUnitInUse);
+  EXPECT_NE(message.find("a.txt"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("b.txt")));
+  EXPECT_EQ(UnitFileName(41), Path("a.txt"));
+  // The same file again keeps the connection and its position.
+  EXPECT_EQ(UnitOpen(41, Path("a.txt"), {}), iostat::kOk);
+  ASSERT_EQ(UnitWriteLine(41, "more"), iostat::kOk);
+  UnitClose(41);
+  EXPECT_EQ(FileBytes(Path("a.txt")), "kept\nmore\n");
+}
+
+TEST_F(UnitsTest, WritingMakesTheRecordTheLastOne) {
+  WriteFileBytes(Path("f.txt"), "one\ntwo\nthree\n");
+  ASSERT_EQ(UnitOpen(30, Path("f.txt"), {}), iostat::kOk);
+  std::string line;
+  ASSERT_EQ(UnitReadLine(30, line), iostat::kOk);
+  ASSERT_EQ(UnitWriteLine(30, "TWO"), iostat::kOk);
+  UnitClose(30);
+  EXPECT_EQ(FileBytes(Path("f.txt")), "one\nTWO\n");
+
+  UnitOpenSpec append;
+  append.position = "append";
+  ASSERT_EQ(UnitOpen(30, Path("f.txt"), append), iostat::kOk);
+  ASSERT_EQ(UnitWriteLine(30, "end"), iostat::kOk);
+  UnitClose(30, /*delete_file=*/false);
+  EXPECT_EQ(FileBytes(Path("f.txt")), "one\nTWO\nend\n");
+  ASSERT_EQ(UnitOpen(30, Path("f.txt"), {}), iostat::kOk);
+  EXPECT_EQ(UnitClose(30, /*delete_file=*/true), iostat::kOk);
+  EXPECT_FALSE(fs::exists(Path("f.txt")));
+}
+
+TEST_F(UnitsTest, BackspaceOverTextRecords) {
+  WriteFileBytes(Path("t.txt"), "l1\nl2\r\nl3\nl4\n");
+  UnitOpenSpec old;
+  old.status = "old";
+  ASSERT_EQ(UnitOpen(31, Path("t.txt"), old), iostat::kOk);
+  std::string line;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(UnitReadLine(31, line), iostat::kOk);
+  EXPECT_EQ(line, "l3");
+  EXPECT_EQ(UnitBackspace(31), iostat::kOk);
+  EXPECT_EQ(UnitBackspace(31), iostat::kOk);
+  ASSERT_EQ(UnitReadLine(31, line), iostat::kOk);
+  EXPECT_EQ(line, "l2\r");
+  // Stepping back at the end of the file only undoes the end, as after a read past the last record.
+  while (UnitReadLine(31, line) == iostat::kOk) {
+  }
+  EXPECT_EQ(UnitBackspace(31), iostat::kOk);
+  EXPECT_EQ(UnitBackspace(31), iostat::kOk);
+  ASSERT_EQ(UnitReadLine(31, line), iostat::kOk);
+  EXPECT_EQ(line, "l4");
+  // Backspace at the start does nothing.
+  UnitRewind(31);
+  EXPECT_EQ(UnitBackspace(31), iostat::kOk);
+  ASSERT_EQ(UnitReadLine(31, line), iostat::kOk);
+  EXPECT_EQ(line, "l1");
+  UnitClose(31);
+
+  // After an append open there is no history: the previous line is found in the file.
+  UnitOpenSpec append;
+  append.position = "append";
+  ASSERT_EQ(UnitOpen(31, Path("t.txt"), append), iostat::kOk);
+  EXPECT_EQ(UnitBackspace(31), iostat::kOk);
+  EXPECT_EQ(UnitBackspace(31), iostat::kOk);
+  ASSERT_EQ(UnitReadLine(31, line), iostat::kOk);
+  EXPECT_EQ(line, "l3");
+}
+
+TEST_F(UnitsTest, UnformattedRecordsAreByteExact) {
+  UnitOpenSpec spec;
+  spec.form = "unformatted";
+  ASSERT_EQ(UnitOpen(32, Path("u.bin"), spec), iostat::kOk);
+  const unsigned char a[3] = {1, 2, 3};
+  std::vector<unsigned char> big(300, 0xab);
+  ASSERT_EQ(UnitWriteRecord(32, a, 3), iostat::kOk);
+  ASSERT_EQ(UnitWriteRecord(32, nullptr, 0), iostat::kOk);
+  ASSERT_EQ(UnitWriteRecord(32, big.data(), big.size()), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(32, "text"), iostat::kWrongForm);
+  UnitFlush(32);
+  std::string expect("\x03\0\0\0\x01\x02\x03\x03\0\0\0"
+                     "\0\0\0\0\0\0\0\0"
+                     "\x2c\x01\0\0",
+                     23);
+  expect += std::string(300, '\xab') + std::string("\x2c\x01\0\0", 4);
+  EXPECT_EQ(FileBytes(Path("u.bin")), expect);
+
+  ASSERT_EQ(UnitRewind(32), iostat::kOk);
+  std::vector<unsigned char> rec;
+  ASSERT_EQ(UnitReadRecord(32, rec), iostat::kOk);
+  EXPECT_EQ(rec, std::vector<unsigned char>(a, a + 3));
+  ASSERT_EQ(UnitReadRecord(32, rec), iostat::kOk);
+  EXPECT_TRUE(rec.empty());
+  ASSERT_EQ(UnitReadRecord(32, rec), iostat::kOk);
+  EXPECT_EQ(rec, big);
+  EXPECT_EQ(UnitReadRecord(32, rec), iostat::kEndOfFile);
+  EXPECT_EQ(UnitBackspace(32), iostat::kOk);
+  EXPECT_EQ(UnitBackspace(32), iostat::kOk);
+  EXPECT_EQ(UnitBackspace(32), iostat::kOk);
+  ASSERT_EQ(UnitReadRecord(32, rec), iostat::kOk);
+  EXPECT_TRUE(rec.empty());
+  UnitClose(32);
+
+  // Without history, the trailing marker leads back; a bad marker is a read error.
+  spec.position = "append";
+  ASSERT_EQ(UnitOpen(32, Path("u.bin"), spec), iostat::kOk);
+  EXPECT_EQ(UnitBackspace(32), iostat::kOk);
+  ASSERT_EQ(UnitReadRecord(32, rec), iostat::kOk);
+  EXPECT_EQ(rec, big);
+  UnitClose(32);
+  WriteFileBytes(Path("bad.bin"), std::string("\x05\0\0\0abcde\x04\0\0\0", 13));
+  spec.position = "asis";
+  ASSERT_EQ(UnitOpen(33, Path("bad.bin"), spec), iostat::kOk);
+  EXPECT_EQ(UnitReadRecord(33, rec), iostat::kReadError);
+  WriteFileBytes(Path("short.bin"), std::string("\xff\xff\xff\x0f" "abc", 7));
+  ASSERT_EQ(UnitOpen(34, Path("short.bin"), spec), iostat::kOk);
+  EXPECT_EQ(UnitReadRecord(34, rec), iostat::kReadError);
+}
+
+TEST_F(UnitsTest, DirectAccessRoundTrip) {
+  UnitOpenSpec spec;
+  spec.access = "direct";
+  spec.form = "unformatted";
+  spec.recl = 8;
+  ASSERT_EQ(UnitOpen(35, Path("d.bin"), spec), iostat::kOk);
+  const char r3[8] = {'c', 'c', 'c', 'c', 'c', 'c', 'c', 'c'};
+  ASSERT_EQ(UnitWriteDirect(35, 3, r3, 8), iostat::kOk);
+  ASSERT_EQ(UnitWriteDirect(35, 1, "ab", 2), iostat::kOk);
+  EXPECT_EQ(UnitWriteDirect(35, 2, "123456789", 9), iostat::kWriteError);
+  char buf[8];
+  ASSERT_EQ(UnitReadDirect(35, 3, buf, 8), iostat::kOk);
+  EXPECT_EQ(std::string(buf, 8), "cccccccc");
+  ASSERT_EQ(UnitReadDirect(35, 1, buf, 8), iostat::kOk);
+  EXPECT_EQ(std::string(buf, 8), std::string("ab\0\0\0\0\0\0", 8));
+  EXPECT_EQ(UnitReadDirect(35, 4, buf, 8), iostat::kEndOfFile);
+  std::string line;
+  EXPECT_EQ(UnitReadLine(35, line), iostat::kWrongForm);
+  UnitClose(35);
+  EXPECT_EQ(fs::file_size(Path("d.bin")), 24u);
+
+  spec.status = "scratch";
+  ASSERT_EQ(UnitOpen(36, "", spec), iostat::kOk);
+  ASSERT_EQ(UnitWriteDirect(36, 2, "zz", 2), iostat::kOk);
+  ASSERT_EQ(UnitReadDirect(36, 2, buf, 2), iostat::kOk);
+  EXPECT_EQ(std::string(buf, 2), "zz");
+  EXPECT_EQ(UnitFileName(36), "");
+}
+
+TEST_F(UnitsTest, ReadOnlyFileFallsBackToReading) {
+  WriteFileBytes(Path("ro.txt"), "only\n");
+  fs::permissions(Path("ro.txt"), fs::perms::owner_read, fs::perm_options::replace);
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  ASSERT_EQ(UnitOpen(37, Path("ro.txt"), {}), iostat::kOk);
+  std::string line;
+  EXPECT_EQ(UnitReadLine(37, line), iostat::kOk);
+  EXPECT_EQ(line, "only");
+  EXPECT_EQ(UnitWriteLine(37, "no"), iostat::kWriteError);
+}
+
+TEST_F(UnitsTest, StandardUnitsStayConnected) {
+  EXPECT_TRUE(UnitIsOpen(0));
+  EXPECT_TRUE(UnitIsOpen(5));
+  EXPECT_TRUE(UnitIsOpen(6));
+  EXPECT_FALSE(UnitIsOpen(7));
+  // A file on unit 6 is closed by CloseAllUnits, and unit 6 is standard output again.
+  ASSERT_EQ(UnitOpen(6, Path("six.lis"), {}), iostat::kOk);
+  EXPECT_EQ(UnitFileName(6), Path("six.lis"));
+  CloseAllUnits();
+  EXPECT_TRUE(UnitIsOpen(6));
+  EXPECT_EQ(UnitFileName(6), "");
+  EXPECT_GE(UnitNewNumber(), 100);
+}
+
+}  // namespace
+}  // namespace ket
