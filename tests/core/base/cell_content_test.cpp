@@ -93,6 +93,15 @@ TEST_F(CellContentTest, ReportsTheFirstErrorPosition) {
   }
 }
 
+TEST_F(CellContentTest, EmptyTableMakesEverySymbolFail) {
+  ReleaseElementTable();
+  int status = 0;
+  ParseChemicalFormula("H2 O", status);
+  EXPECT_EQ(status, 1);
+  ParseChemicalFormula("", status);
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(CellContentTest, NormalisedFormulaTextMayReplaceItsInput) {
   std::string text = "C6H12O6";
   int status = -1;
