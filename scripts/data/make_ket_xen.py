@@ -25,8 +25,10 @@ An ion takes every value except its X-ray constants from its neutral atom.
 The layout serves both readers of the file: line 1 begins with the release,
 line 2 holds the number of lines per entry (9), then "#" comments, then one
 nine-line block per element (neutral atoms in order of Z first, then ions).
-Symbols are lower case and at most 4 characters, numbers are plain decimals
-(no exponent, no leading "+"), every line is at most 200 characters.
+Symbols are lower case and at most 4 characters; the labels of lines 2..9 are
+no element symbols, so a reader out of step cannot take one for an entry.
+Numbers are plain decimals (no exponent, no leading "+"); every line is at most
+200 characters.
 """
 
 import os
@@ -123,8 +125,8 @@ def block(label):
                              number(van_der_waals_radii.vdw.table[symbol], 3)]),
         line("xray", [number(v) for v in (a[0], b[0], a[1], b[1], a[2], b[2])]),
         line("xray", [number(v) for v in (a[3], b[3], c)]),
-        line("mo", [number(mo[0], 4), number(mo[1], 4), number(mo[2], 3)]),
-        line("cu", [number(cu[0], 4), number(cu[1], 4), number(cu[2], 3)]),
+        line("mo_ka", [number(mo[0], 4), number(mo[1], 4), number(mo[2], 3)]),
+        line("cu_ka", [number(cu[0], 4), number(cu[1], 4), number(cu[2], 3)]),
         line("elec", ["0"] * 6),
         line("elec", ["0"] * 3),
         line("neutron", [number(neutron, 5)]),
@@ -137,8 +139,8 @@ HEADER_COMMENTS = """\
 #  1 symbol  Z  atomic weight  covalent radius  van der Waals radius (A)
 #  2 xray    a1 b1 a2 b2 a3 b3   f = sum a(i) exp(-b(i) s2) + c, s2 = (sin(th)/lambda)**2
 #  3 xray    a4 b4 c             (International Tables Vol. C Table 6.1.1.4)
-#  4 mo      f'  f''  mu/rho (cm2/g) for Mo K-alpha, 0.71073 A
-#  5 cu      f'  f''  mu/rho (cm2/g) for Cu K-alpha, 1.54178 A
+#  4 mo_ka   f'  f''  mu/rho (cm2/g) for Mo K-alpha, 0.71073 A
+#  5 cu_ka   f'  f''  mu/rho (cm2/g) for Cu K-alpha, 1.54178 A
 #  6 elec    a1 b1 a2 b2 a3 b3   electron constants: all zero here, as no
 #  7 elec    a4 b4 c             4-Gaussian + c table exists; readers then use
 #                                the X-ray constants with the Mott-Bethe formula
