@@ -261,6 +261,7 @@ TEST_F(ElementTableTest, InstalledFileSuitsTheSpeciesReader) {
     return w[digits] == '.' && digits + 1 < w.size() &&
            w.find_first_not_of("0123456789", digits + 1) == std::string::npos;
   };
+  std::vector<std::string> symbols, labels;
   for (std::size_t k = first; k < lines.size(); ++k) {
     const std::string& line = lines[k];
     EXPECT_LE(line.size(), 200u) << k + 1;
@@ -270,9 +271,16 @@ TEST_F(ElementTableTest, InstalledFileSuitsTheSpeciesReader) {
     if ((k - first) % 9 == 0) {
       EXPECT_LE(word.size(), 4u) << line;
       EXPECT_EQ(word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << line;
+      symbols.push_back(word);
+    } else {
+      labels.push_back(word.substr(0, 4));
     }
     if ((k - first) % 9 == 8) continue;  // the name
     for (std::string w; words >> w;) EXPECT_TRUE(plain_decimal(w)) << "line " << k + 1 << ": " << w;
+  }
+  // The species reader compares the first four characters of a line with the symbols.
+  for (const std::string& label : labels) {
+    EXPECT_EQ(std::find(symbols.begin(), symbols.end(), label), symbols.end()) << label;
   }
 }
 
