@@ -182,14 +182,17 @@ std::string EditGStyled(double value, int w, int d, int e, const RealStyle& styl
   const int blanks = w == 0 ? 0 : (e > 0 ? e + 2 : 4);
   const int fw = w == 0 ? 0 : w - blanks;
   Decimal x = ExactDecimal(value);
-  if (x.IsZero()) {
-    if (d == 0) return EditFStyled(value, fw, 0, {style.plus, 0}) + std::string(blanks, ' ');
-    return EditFStyled(value, fw, d - 1, {style.plus, 0}) + std::string(blanks, ' ');
-  }
+  const bool zero = x.IsZero();
   RoundDigits(x, d);
-  if (x.exp10 >= 0 && x.exp10 <= d) {
-    const std::string f = EditFStyled(value, fw, d - x.exp10, {style.plus, 0});
-    if (f[0] == '*' && w > 0) return Stars(w);
+  // Zero takes d - 1 decimals; a value of 0.1 to 10^d after rounding takes d - s decimals for s
+  // digits before the point.
+  int decimals = -1;
+  if (zero) decimals = std::max(d - 1, 0);
+  else if (x.exp10 >= 0 && x.exp10 <= d) decimals = d - x.exp10;
+  if (decimals >= 0) {
+    if (w > 0 && fw <= 0) return Stars(w);
+    const std::string f = EditFStyled(value, fw, decimals, {style.plus, 0});
+    if (f[0] == '*') return Stars(w);
     return f + std::string(blanks, ' ');
   }
   return EditEStyled(value, w, d, w == 0 && e == 0 ? -1 : e, 'E', false, style);
@@ -698,6 +701,9 @@ bool ParseIntegerField(const std::string& s, long& value) {
   return true;
 }
 
+// Larger decimal exponents are refused even on a zero mantissa, as the compiler does.
+constexpr long kMaxExponent = 10000;
+
 // A real field as a compiler reads it: sign, digits with an optional point (d implied decimals
 // when there is none), an exponent written E, D or Q with an optional sign, or a bare sign;
 // Inf, Infinity and NaN. T is float or double so that the value is rounded once.
@@ -710,6 +716,10 @@ bool ParseRealField(const std::string& s, int d, T& value) {
   std::size_t k = 0;
   const bool negative = LeadingSign(s, k);
   const std::string_view rest = std::string_view(s).substr(k);
+  if (rest.empty()) {  // a sign alone reads as zero, as the compiler reads it
+    value = 0;
+    return true;
+  }
   if (EqualNoCase(rest, "INF") || EqualNoCase(rest, "INFINITY")) {
     value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     return true;
@@ -740,7 +750,8 @@ bool ParseRealField(const std::string& s, int d, T& value) {
     if (k == s.size()) return false;
     for (; k < s.size(); ++k) {
       if (!IsDigit(s[k])) return false;
-      exponent = std::min(exponent * 10 + (s[k] - '0'), 1000000L);
+      exponent = exponent * 10 + (s[k] - '0');
+      if (exponent > kMaxExponent) return false;
     }
     if (exp_negative) exponent = -exponent;
   }
@@ -981,8 +992,12 @@ std::string ListDirectedText(std::initializer_list<FormatValue> values) {
   return ListDirectedText(std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+int WriteListDirected(int unit, std::span<const FormatValue> values) {
   return UnitWriteLine(unit, ListDirectedText(values));
+}
+
+int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+  return WriteListDirected(unit, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
 int ReadFormatted(std::string_view format, std::string_view record, std::span<const FormatTarget> targets) {
