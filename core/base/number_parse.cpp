@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
 
+#include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
@@ -91,16 +91,21 @@ bool AccumulateMantissa(std::string_view word, int start, int mend, float& value
   return true;
 }
 
-// Word rule of ReadNumbersFromText: an optional leading "-", then digits and points only.
-bool StrictWordValue(std::string_view word, float& value, int& ival) {
+// The signed mantissa of word positions 1..mend: an optional leading "-", then digits and
+// points; the integer part takes the sign too.
+bool SignedMantissa(std::string_view word, int mend, float& value, int& ival) {
   const bool negative = word.front() == '-';
-  const int start = negative ? 2 : 1;
   float magnitude = 0.0f;
   int integer = 0;
-  if (!AccumulateMantissa(word, start, static_cast<int>(word.size()), magnitude, integer)) return false;
+  if (!AccumulateMantissa(word, negative ? 2 : 1, mend, magnitude, integer)) return false;
   value = magnitude * (negative ? -1.0f : 1.0f);
   ival = negative ? -integer : integer;
   return true;
+}
+
+// Word rule of ReadNumbersFromText: the whole word is the mantissa.
+bool StrictWordValue(std::string_view word, float& value, int& ival) {
+  return SignedMantissa(word, static_cast<int>(word.size()), value, ival);
 }
 
 bool LenientWordValue(std::string_view word, float& value, int& ival) {
@@ -260,59 +265,20 @@ void ParseCollectedNumber(const std::string& collected, float& value, int& statu
   ParseRealAndInteger(collected, value, status);
 }
 
-// Free-format (list-directed) input of one real: blanks, then [sign] digits [. digits] and an
-// optional exponent (a letter E or D with optional sign, or a sign alone), ended by a blank,
-// comma, slash or the end of the text. Converted with correct rounding.
+// Free-format (list-directed) input of one real: the first value of the text, which ends at a
+// blank, comma or slash, read as the format engine reads a real field (sign, digits, point,
+// exponent letter E or D with optional sign or a bare sign, rounded once).
 bool ReadFreeFormatReal(std::string_view text, float& value) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::string number;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') number += '-';
-    ++i;
-  }
-  int digits = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    const char c = text[i];
-    if (IsAsciiDigit(c)) {
-      ++digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    number += c;
-  }
-  if (digits == 0) return false;
-  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd' || text[i] == '+' ||
-                text[i] == '-')) {
-    number += 'e';
-    if (text[i] != '+' && text[i] != '-') ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-      if (text[i] == '-') number += '-';
-      ++i;
-    }
-    int exponent_digits = 0;
-    for (; i < n && IsAsciiDigit(text[i]); ++i) {
-      number += text[i];
-      ++exponent_digits;
-    }
-    if (exponent_digits == 0) return false;
-  }
-  if (i < n && !(text[i] == ' ' || text[i] == '\t' || text[i] == ',' || text[i] == '/')) return false;
-  const char* first = number.data();
-  const char* last = number.data() + number.size();
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error == std::errc() && end == last) return true;
-  if (error != std::errc::result_out_of_range) return false;
-  // Out of float range: a tiny value underflows to zero (or a subnormal), a huge one fails.
-  double wide = 0.0;
-  const auto [wide_end, wide_error] = std::from_chars(first, last, wide);
-  if (wide_error != std::errc() || wide_end != last || std::fabs(wide) >= 1.0) return false;
-  value = static_cast<float>(wide);
-  return true;
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return false;
+  const std::string_view token = text.substr(begin, text.find_first_of(" \t,/", begin) - begin);
+  // A mantissa digit must come first: a field reader takes "E5" or "." for zero.
+  std::size_t k = 0;
+  if (k < token.size() && (token[k] == '+' || token[k] == '-')) ++k;
+  if (k < token.size() && token[k] == '.') ++k;
+  if (k >= token.size() || !IsAsciiDigit(token[k])) return false;
+  const std::string format = "(F" + std::to_string(token.size()) + ".0)";
+  return ReadFormatted(format, token, {&value}) == 0;
 }
 
 }  // namespace
@@ -352,17 +318,13 @@ void GetnumWords(std::string_view text, std::span<float> reals, std::span<int> i
         return;
       }
     }
-    const bool negative = word.front() == '-';
-    const int start = negative ? 2 : 1;
     const int e = FirstPosition(word, 'E');
-    const int mend = e > 0 ? e - 1 : wl;
-    float mantissa = 0.0f;
+    float value = 0.0f;
     int ival = 0;
-    if (!AccumulateMantissa(word, start, mend, mantissa, ival)) {
+    if (!SignedMantissa(word, e > 0 ? e - 1 : wl, value, ival)) {
       GetnumFail(kGetnumDigitLimit);
       return;
     }
-    float value = mantissa * (negative ? -1.0f : 1.0f);
     if (e > 0) {
       int i = e + 1;
       bool negative_exponent = false;
@@ -382,7 +344,7 @@ void GetnumWords(std::string_view text, std::span<float> reals, std::span<int> i
       value = value * IntegerPowerOfTen(negative_exponent ? -z : z);
     }
     reals[count] = value;
-    if (with_integers) integers[count] = negative ? -ival : ival;
+    if (with_integers) integers[count] = ival;
     ++count;
     if (rest <= 0) return;
   }
