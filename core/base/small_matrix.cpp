@@ -39,8 +39,9 @@ FixedArray<T, 3, 3> Cofactors(const FixedArray<T, 3, 3>& a) {
     for (int i = 1; i <= 3; ++i) {
       const int r1 = i == 1 ? 2 : 1;
       const int r2 = i == 3 ? 2 : 3;
-      const T minor = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
-      c(i, j) = (i + j) % 2 == 0 ? minor : -minor;
+      // The sign goes into the order of the difference, so that an equal pair gives +0.
+      c(i, j) = (i + j) % 2 == 0 ? a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)
+                                 : a(r1, c2) * a(r2, c1) - a(r1, c1) * a(r2, c2);
     }
   }
   return c;
@@ -103,10 +104,11 @@ void MatVecMul3(std::span<const float, 9> m, std::span<const float, 3> v, std::s
   ToSpan(result, u);
 }
 
+// The same sums as MatVecMul3 on the transpose, so the two agree bit for bit.
 void MatTVecMul3(const Matrix& m, const Vector& v, Vector& u) {
-  Vector result;
-  for (int i = 1; i <= 3; ++i) result(i) = 0.0f + m(1, i) * v(1) + m(2, i) * v(2) + m(3, i) * v(3);
-  u = result;
+  Matrix t;
+  Transpose3x3(m, t);
+  MatVecMul3(t, v, u);
 }
 void MatTVecMul3(std::span<const float, 9> m, std::span<const float, 3> v, std::span<float, 3> u) {
   Vector result;

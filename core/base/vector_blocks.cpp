@@ -8,26 +8,27 @@ namespace ket {
 
 namespace {
 
-// Entries up to 8 one step at a time, then blocks: entries k+1 .. 2k are t + v(1 .. k) with
-// t = 8 step, doubled for each block.
+// Fills entries k+1 .. n in blocks of doubling length: entries k+1 .. 2k are combine(t, v(1 .. k)),
+// then t = combine(t, t) and k = 2k.
+template <class T, class Combine>
+void FillByDoublingBlocks(VectorRef<T> v, int k, int n, T t, Combine combine) {
+  while (k < n) {
+    for (int j = 1; j <= std::min(k, n - k); ++j) v(k + j) = combine(t, v(j));
+    t = combine(t, t);
+    k = 2 * k;
+  }
+}
+
+// Entries up to 8 one step at a time, then blocks starting from t = 8 step.
 template <class T>
 std::vector<T> Progression(T first, T step, int n) {
   if (n <= 0) return {};
   std::vector<T> store(static_cast<std::size_t>(n));
   VectorRef<T> v(store);
   v(1) = first;
-  if (n <= 16) {
-    for (int k = 2; k <= n; ++k) v(k) = v(k - 1) + step;
-    return store;
-  }
-  for (int k = 2; k <= 8; ++k) v(k) = v(k - 1) + step;
-  T t = step * 8;
-  int k = 8;
-  while (k < n) {
-    for (int j = 1; j <= std::min(k, n - k); ++j) v(k + j) = t + v(j);
-    t = t + t;
-    k = 2 * k;
-  }
+  const int single_steps = n <= 16 ? n : 8;
+  for (int k = 2; k <= single_steps; ++k) v(k) = v(k - 1) + step;
+  FillByDoublingBlocks(v, single_steps, n, static_cast<T>(step * 8), [](T a, T b) { return a + b; });
   return store;
 }
 
@@ -80,13 +81,7 @@ std::vector<float> GeometricProgression(float first, float factor, int n) {
     return store;
   }
   v(2) = first * factor;
-  float t = factor * factor;
-  int k = 2;
-  while (k < n) {
-    for (int j = 1; j <= std::min(k, n - k); ++j) v(k + j) = t * v(j);
-    t = t * t;
-    k = 2 * k;
-  }
+  FillByDoublingBlocks(v, 2, n, factor * factor, [](float a, float b) { return a * b; });
   return store;
 }
 
