@@ -12,10 +12,11 @@
 
 namespace ket {
 
-// Only the extents of a are used; b must be at least as large. Indices count from each array's
-// own lower bounds.
+// Only the extents of a are compared; a b smaller than a is unequal rather than read beyond its
+// end. Indices count from each array's own lower bounds.
 template <class MatrixA, class MatrixB>
 bool RealMatricesEqual(const MatrixA& a, const MatrixB& b) {
+  if (a.size(1) > 0 && a.size(2) > 0 && (b.size(1) < a.size(1) || b.size(2) < a.size(2))) return false;
   for (long j = 1; j <= a.size(2); ++j) {
     for (long i = 1; i <= a.size(1); ++i) {
       const float d = a(a.lbound(1) + i - 1, a.lbound(2) + j - 1) - b(b.lbound(1) + i - 1, b.lbound(2) + j - 1);
@@ -27,6 +28,7 @@ bool RealMatricesEqual(const MatrixA& a, const MatrixB& b) {
 
 template <class VectorA, class VectorB>
 bool RealArraysEqual(const VectorA& a, const VectorB& b) {
+  if (b.size(1) < a.size(1)) return false;
   for (long i = 1; i <= a.size(1); ++i) {
     if (!(std::fabs(a(a.lbound(1) + i - 1) - b(b.lbound(1) + i - 1)) < 1e-5f)) return false;
   }
@@ -35,6 +37,7 @@ bool RealArraysEqual(const VectorA& a, const VectorB& b) {
 
 template <class VectorA, class VectorB>
 bool IntArraysEqual(const VectorA& a, const VectorB& b) {
+  if (b.size(1) < a.size(1)) return false;
   for (long i = 1; i <= a.size(1); ++i) {
     if (a(a.lbound(1) + i - 1) != b(b.lbound(1) + i - 1)) return false;
   }

@@ -13,10 +13,10 @@ using ChebyshevFunction = std::function<Array<float>(const Array<float>&)>;
 
 // n coefficients from the values of f at the n Chebyshev nodes of [a, b].
 Array<float> ChebyshevFit(float a, float b, int n, const ChebyshevFunction& f);
-// Value of the series c (at least one coefficient) at x, by the Clenshaw recurrence. Outside
-// [a, b] the same polynomial is extended.
+// Value of the series c at x, by the Clenshaw recurrence; 0 for an empty series. Outside [a, b]
+// the same polynomial is extended.
 float ChebyshevEvaluate(float a, float b, const Array<float>& c, float x);
-// Coefficients of the derivative of the series c (at least one coefficient) on the same interval.
+// Coefficients of the derivative of the series c on the same interval (none for an empty series).
 Array<float> ChebyshevDerivative(float a, float b, const Array<float>& c);
 
 }  // namespace ket

@@ -29,10 +29,11 @@ void RandomRandu(int seed, int& new_seed, float& r) {
 }
 
 void UnpackCodeTriple(int n, int& f1, int& f2, int& f3) {
-  const int m = std::abs(n);
-  f1 = m / 262144 - 4096;
-  f2 = (m / 32) % 8192 - 4096;
-  f3 = m % 32 - 1;
+  // The absolute value is taken in 64 bits, so that -2^31 cannot overflow.
+  const long long m = std::llabs(static_cast<long long>(n));
+  f1 = static_cast<int>(m / 262144 - 4096);
+  f2 = static_cast<int>((m / 32) % 8192 - 4096);
+  f3 = static_cast<int>(m % 32 - 1);
 }
 
 void UnpackHklCode(int n, int& h, int& k, int& l) {

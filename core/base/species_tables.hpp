@@ -1,4 +1,4 @@
-// The working species tables: the species of the current data set's cell content, as the rest of
+// WorkingSpeciesTables: the species of the current data set's cell content, as the rest of
 // the core reads them. They are a copy of the current data set's species record (loaded and saved
 // back by the species-record routines) with a few derived values. Species are numbered 1..18.
 #pragma once

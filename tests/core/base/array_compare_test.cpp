@@ -6,22 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "tests/core/base/array_values.hpp"
+
 namespace ket {
 namespace {
-
-Array<float> Reals(std::initializer_list<float> values) {
-  Array<float> a(static_cast<int>(values.size()));
-  int i = 1;
-  for (float v : values) a(i++) = v;
-  return a;
-}
-
-Array<int> Ints(std::initializer_list<int> values) {
-  Array<int> a(static_cast<int>(values.size()));
-  int i = 1;
-  for (int v : values) a(i++) = v;
-  return a;
-}
 
 PairArray Pairs(std::initializer_list<float> xs) {
   PairArray p(static_cast<int>(xs.size()));
@@ -42,11 +30,11 @@ std::vector<float> Xs(const PairArray& p) {
 }
 
 TEST(ArrayEqualTest, ToleranceAndExtentsOfFirst) {
-  EXPECT_TRUE(RealArraysEqual(Reals({1.0f, 2.0f}), Reals({1.000005f, 2.0f})));
-  EXPECT_FALSE(RealArraysEqual(Reals({1.0f, 2.0f}), Reals({1.00002f, 2.0f})));
-  EXPECT_TRUE(RealArraysEqual(Reals({1.0f}), Reals({1.0f, 5.0f})));
-  EXPECT_TRUE(RealArraysEqual(Array<float>(0), Reals({1.0f})));
-  EXPECT_FALSE(RealArraysEqual(Reals({std::nanf("")}), Reals({std::nanf("")})));
+  EXPECT_TRUE(RealArraysEqual(ArrayOf<float>({1.0f, 2.0f}), ArrayOf<float>({1.000005f, 2.0f})));
+  EXPECT_FALSE(RealArraysEqual(ArrayOf<float>({1.0f, 2.0f}), ArrayOf<float>({1.00002f, 2.0f})));
+  EXPECT_TRUE(RealArraysEqual(ArrayOf<float>({1.0f}), ArrayOf<float>({1.0f, 5.0f})));
+  EXPECT_TRUE(RealArraysEqual(Array<float>(0), ArrayOf<float>({1.0f})));
+  EXPECT_FALSE(RealArraysEqual(ArrayOf<float>({std::nanf("")}), ArrayOf<float>({std::nanf("")})));
 
   FixedArray<float, 3, 3> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
   FixedArray<float, 3, 3> n = m;
@@ -59,15 +47,19 @@ TEST(ArrayEqualTest, ToleranceAndExtentsOfFirst) {
   small(2, 2) = 1.0f;
   EXPECT_TRUE(RealMatricesEqual(small, m));
 
-  EXPECT_TRUE(IntArraysEqual(Ints({1, 2}), Ints({1, 2, 3})));
-  EXPECT_FALSE(IntArraysEqual(Ints({1, 2}), Ints({1, 3})));
+  EXPECT_TRUE(IntArraysEqual(ArrayOf<int>({1, 2}), ArrayOf<int>({1, 2, 3})));
+  EXPECT_FALSE(IntArraysEqual(ArrayOf<int>({1, 2}), ArrayOf<int>({1, 3})));
+  // A second array shorter than the first is unequal, never read beyond its end.
+  EXPECT_FALSE(IntArraysEqual(ArrayOf<int>({1, 2}), ArrayOf<int>({1})));
+  EXPECT_FALSE(RealArraysEqual(ArrayOf<float>({1.0f, 2.0f}), ArrayOf<float>({1.0f})));
+  EXPECT_FALSE(RealMatricesEqual(m, small));
 }
 
 TEST(ArrayEqualTest, IntListContains) {
-  EXPECT_FALSE(IntListContains(Ints({1, 2}), Ints({2, 2, 1})));
-  EXPECT_TRUE(IntListContains(Ints({3, 1, 2}), Ints({2, 2, 1})));
-  EXPECT_FALSE(IntListContains(Ints({3, 1, 2}), Ints({4})));
-  EXPECT_TRUE(IntListContains(Ints({3}), Array<int>(0)));
+  EXPECT_FALSE(IntListContains(ArrayOf<int>({1, 2}), ArrayOf<int>({2, 2, 1})));
+  EXPECT_TRUE(IntListContains(ArrayOf<int>({3, 1, 2}), ArrayOf<int>({2, 2, 1})));
+  EXPECT_FALSE(IntListContains(ArrayOf<int>({3, 1, 2}), ArrayOf<int>({4})));
+  EXPECT_TRUE(IntListContains(ArrayOf<int>({3}), Array<int>(0)));
 }
 
 TEST(Text512Test, KeepAddsBlankTexts) {

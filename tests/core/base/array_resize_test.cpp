@@ -8,18 +8,13 @@
 #include "core/base/atom_basic.hpp"
 #include "core/run/bridge.hpp"
 
+#include "tests/core/base/array_values.hpp"
+
 namespace ket {
 namespace {
 
-Array<int> IntArray(std::initializer_list<int> values) {
-  Array<int> a(static_cast<int>(values.size()));
-  int i = 1;
-  for (int v : values) a(i++) = v;
-  return a;
-}
-
 TEST(ResizeTest, ZeroReleasesAndNegativeGivesEmptyAllocated) {
-  Array<int> a = IntArray({1, 2, 3});
+  Array<int> a = ArrayOf<int>({1, 2, 3});
   ResizeArray4(a, 0);
   EXPECT_FALSE(a.allocated());
   ResizeArray4(a, 0);
@@ -27,14 +22,14 @@ TEST(ResizeTest, ZeroReleasesAndNegativeGivesEmptyAllocated) {
   ResizeArray4(a, -3);
   EXPECT_TRUE(a.allocated());
   EXPECT_EQ(a.size(), 0);
-  Array<int> b = IntArray({1, 2, 3, 4, 5});
+  Array<int> b = ArrayOf<int>({1, 2, 3, 4, 5});
   ResizeArray4(b, -3, true);
   EXPECT_TRUE(b.allocated());
   EXPECT_EQ(b.size(), 0);
 }
 
 TEST(ResizeTest, GrowAndShrinkKeepLeadingElements) {
-  Array<int> a = IntArray({7, 8, 9});
+  Array<int> a = ArrayOf<int>({7, 8, 9});
   ResizeArray4(a, 5);
   ASSERT_EQ(a.size(), 5);
   EXPECT_EQ(a(1), 7);
@@ -85,7 +80,7 @@ struct Record64 {
 };
 
 TEST(ResizeTest, KeepFalseAtSameExtentDiffersBetweenGroups) {
-  Array<int> a = IntArray({1, 2, 3});
+  Array<int> a = ArrayOf<int>({1, 2, 3});
   ResizeArray4(a, 3, false);
   EXPECT_EQ(a.size(), 3);  // fresh storage: the old values are not kept
   EXPECT_EQ(a(1), 0);

@@ -102,6 +102,14 @@ TEST(PackedCodeTest, CodeTripleRoundTrip) {
   }
 }
 
+TEST(PackedCodeTest, CodeTripleOfMostNegativeIntegerDoesNotOverflow) {
+  int f1 = 0, f2 = 0, f3 = 0;
+  UnpackCodeTriple(-2147483647 - 1, f1, f2, f3);
+  EXPECT_EQ(f1, 4096);
+  EXPECT_EQ(f2, -4096);
+  EXPECT_EQ(f3, -1);
+}
+
 TEST(PackedCodeTest, HklCodeRoundTrip) {
   const int cases[][3] = {{0, 0, 0}, {5, -3, 7}, {0, -256, 255}, {12, 255, -256}, {3, 0, -1}};
   for (const auto& c : cases) {
