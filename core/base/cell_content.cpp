@@ -20,16 +20,9 @@ namespace {
 constexpr std::size_t kSymbolPartWidth = 10;
 constexpr std::size_t kCountPartWidth = 10;
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return std::string();
-  const std::size_t first = text.find_first_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string TrimmedRight(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+// The used part of a text: up to its last non-blank character.
+std::string UsedPart(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
 }
 
 // What the scanner saw just before the current character.
@@ -53,7 +46,7 @@ bool CompletePending(PendingElement& pending, Array<float>& counts) {
     int status = 0;
     ParseRealAndInteger(pending.count, count, status);
   }
-  const std::string symbol = Trimmed(pending.symbol);
+  const std::string symbol = UsedPart(pending.symbol);
   pending.start = 0;
   if (symbol.size() > 4) return false;
   int k = ElementIndexBySymbol(symbol);
@@ -121,7 +114,7 @@ void ParseFormulaGroup(std::string_view text, Array<float>& counts, int& status)
         status = static_cast<int>(i);
       } else {
         // Digits before a sign are the charge: Fe3+2 is two Fe3+, Fe+3 three Fe+.
-        pending.symbol = (Trimmed(pending.symbol) + pending.count + ch).substr(0, kSymbolPartWidth);
+        pending.symbol = (UsedPart(pending.symbol) + pending.count + ch).substr(0, kSymbolPartWidth);
         pending.count.clear();
         pending.signed_ = true;
         previous = Previous::kSign;
@@ -207,7 +200,7 @@ bool FormatFormula(std::span<const std::string> symbols, std::span<const float> 
     const bool organic = IntListContains(z, carbon_and_hydrogen);
     Array<float> keys(n);
     for (int i = 1; i <= n; ++i) {
-      const std::string symbol = Trimmed(symbols[static_cast<std::size_t>(i - 1)]);
+      const std::string symbol = UsedPart(symbols[static_cast<std::size_t>(i - 1)]);
       if (!organic) {
         keys(i) = static_cast<float>(z(i));
       } else if (symbol == "C") {
@@ -233,14 +226,14 @@ bool FormatFormula(std::span<const std::string> symbols, std::span<const float> 
     const long v = std::lround(t);
     std::string number;
     if (std::fabs(static_cast<float>(v) - t) > 0.05f || v == 0) {
-      number = Trimmed(FormatReal(t, 2));
+      number = UsedPart(FormatReal(t, 2));
     } else if (!(v == 1 && omit_ones)) {
-      number = Trimmed(FormatInteger(static_cast<int>(v)));
+      number = UsedPart(FormatInteger(static_cast<int>(v)));
     }
     number = number.substr(0, kCountPartWidth);
-    const std::string symbol = Trimmed(symbols[e]);
+    const std::string symbol = UsedPart(symbols[e]);
     // The text keeps its leading blank until the end; it counts against the width.
-    const std::string head = TrimmedRight(text);
+    const std::string head = UsedPart(text);
     if (layout == 1) {
       complete = head.size() + symbol.size() + number.size() + 2 <= limit;
       if (complete) text = head + " " + symbol + " " + number;
@@ -249,7 +242,8 @@ bool FormatFormula(std::span<const std::string> symbols, std::span<const float> 
       if (complete) text = head + " " + symbol + number;
     }
   }
-  text = Trimmed(text);
+  LeftJustifyText(text);
+  text = UsedPart(text);
   return complete;
 }
 

@@ -27,9 +27,9 @@ constexpr std::size_t kSymbolWidth = 8;
 constexpr std::size_t kNameWidth = 20;
 constexpr int kErrorUnit = 0;
 
+// The used part of a text: up to its last non-blank character.
 std::string_view TrimmedView(std::string_view text) {
-  std::size_t n = text.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string_view() : text.substr(0, n + 1);
+  return text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text)));
 }
 
 bool ValidTableIndex(int index) { return index >= 1 && index <= ElementCount; }
