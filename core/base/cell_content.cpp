@@ -75,9 +75,7 @@ bool LetterStartsElement(std::string_view text, std::size_t i, int letters, Prev
 
 void ParseFormulaGroup(std::string_view text, Array<float>& counts, int& status) {
   status = 0;
-  const std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return;
-  const std::string_view used = text.substr(0, last + 1);
+  const std::string used = UsedPart(text);
   const std::size_t length = used.size();
 
   PendingElement pending;
@@ -125,7 +123,7 @@ void ParseFormulaGroup(std::string_view text, Array<float>& counts, int& status)
       std::string inner;
       int end = 0;
       int bracket_status = 0;
-      ExtractBracketed(used.substr(i - 1), inner, end, bracket_status);
+      ExtractBracketed(std::string_view(used).substr(i - 1), inner, end, bracket_status);
       if (bracket_status != 0) {
         status = static_cast<int>(i);
         break;
