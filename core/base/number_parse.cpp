@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
 
+#include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
@@ -265,59 +265,20 @@ void ParseCollectedNumber(const std::string& collected, float& value, int& statu
   ParseRealAndInteger(collected, value, status);
 }
 
-// Free-format (list-directed) input of one real: blanks, then [sign] digits [. digits] and an
-// optional exponent (a letter E or D with optional sign, or a sign alone), ended by a blank,
-// comma, slash or the end of the text. Converted with correct rounding.
+// Free-format (list-directed) input of one real: the first value of the text, which ends at a
+// blank, comma or slash, read as the format engine reads a real field (sign, digits, point,
+// exponent letter E or D with optional sign or a bare sign, rounded once).
 bool ReadFreeFormatReal(std::string_view text, float& value) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::string number;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') number += '-';
-    ++i;
-  }
-  int digits = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    const char c = text[i];
-    if (IsAsciiDigit(c)) {
-      ++digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    number += c;
-  }
-  if (digits == 0) return false;
-  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd' || text[i] == '+' ||
-                text[i] == '-')) {
-    number += 'e';
-    if (text[i] != '+' && text[i] != '-') ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-      if (text[i] == '-') number += '-';
-      ++i;
-    }
-    int exponent_digits = 0;
-    for (; i < n && IsAsciiDigit(text[i]); ++i) {
-      number += text[i];
-      ++exponent_digits;
-    }
-    if (exponent_digits == 0) return false;
-  }
-  if (i < n && !(text[i] == ' ' || text[i] == '\t' || text[i] == ',' || text[i] == '/')) return false;
-  const char* first = number.data();
-  const char* last = number.data() + number.size();
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error == std::errc() && end == last) return true;
-  if (error != std::errc::result_out_of_range) return false;
-  // Out of float range: a tiny value underflows to zero (or a subnormal), a huge one fails.
-  double wide = 0.0;
-  const auto [wide_end, wide_error] = std::from_chars(first, last, wide);
-  if (wide_error != std::errc() || wide_end != last || std::fabs(wide) >= 1.0) return false;
-  value = static_cast<float>(wide);
-  return true;
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return false;
+  const std::string_view token = text.substr(begin, text.find_first_of(" \t,/", begin) - begin);
+  // A mantissa digit must come first: a field reader takes "E5" or "." for zero.
+  std::size_t k = 0;
+  if (k < token.size() && (token[k] == '+' || token[k] == '-')) ++k;
+  if (k < token.size() && token[k] == '.') ++k;
+  if (k >= token.size() || !IsAsciiDigit(token[k])) return false;
+  const std::string format = "(F" + std::to_string(token.size()) + ".0)";
+  return ReadFormatted(format, token, {&value}) == 0;
 }
 
 }  // namespace

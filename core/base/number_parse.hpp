@@ -86,8 +86,8 @@ void ParseRealFields(std::span<const std::string> texts, int n, std::string_view
 float TextToReal(std::string& text, int& status);
 float TextToReal(std::string& text);
 // As TextToReal, except that a text holding "e" or "E" is read unchanged as a free-format real
-// ("1.2E3", "-4.5e-2", also the exponent letter D and a sign without letter: "1.2+3"); the first
-// value ends at a blank, comma or slash. status -1 (NaN without status) when it is no number.
+// ("1.2E3", "-4.5e-2"): its first value, ending at a blank, comma or slash, read as a compiler
+// reads a real field. status -1 (NaN without status) when that value is no number.
 float TextToRealE(std::string& text, int& status);
 float TextToRealE(std::string& text);
 

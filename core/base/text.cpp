@@ -12,13 +12,6 @@ namespace {
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 32; }
 
-// Position (from 1) of the last non-blank character, 0 for an all-blank text.
-int LastNonBlank(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return static_cast<int>(n);
-}
-
 // Position (from 1) of the first non-blank character, 0 for an all-blank text.
 int FirstNonBlank(std::string_view text) {
   std::size_t i = text.find_first_not_of(' ');
@@ -45,6 +38,12 @@ int ComparePadded(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+int LastNonBlank(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return static_cast<int>(n);
+}
 
 int TextLengthTrimmed(std::string_view text) {
   std::size_t n = text.size();

@@ -10,12 +10,6 @@ namespace ket {
 
 namespace {
 
-int LastNonBlank(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return static_cast<int>(n);
-}
-
 void StoreWord(std::span<std::string> words, int& count, std::string_view word) {
   if (count < static_cast<int>(words.size())) words[static_cast<std::size_t>(count++)] = std::string(word);
 }
