@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -35,9 +36,9 @@ struct Unit {
   bool can_write = false;
   bool at_end = false;          // a read met the end of the file
   LastOp last = LastOp::kNone;
-  // Start offsets of the records passed over, the most recent last, so that backspace finds the
-  // previous record without scanning.
-  std::vector<off_t> starts;
+  // Start offsets of the last records passed over, the most recent last, so that backspace finds
+  // the previous record without scanning the file.
+  std::deque<off_t> starts;
 };
 
 // The preconnection of unit 0, 5 or 6; nullopt for other units.
@@ -95,6 +96,15 @@ void StartSequentialWrite(Unit& u) {
   }
   SwitchTo(u, LastOp::kWrite);
   u.at_end = false;
+}
+
+// Callers step back a few records at most; older records are found from the file itself.
+constexpr std::size_t kRecordHistory = 64;
+
+void Remember(Unit& u, off_t start) {
+  if (start < 0) return;
+  u.starts.push_back(start);
+  if (u.starts.size() > kRecordHistory) u.starts.pop_front();
 }
 
 bool SameFile(std::FILE* file, const std::string& name) {
@@ -310,7 +320,7 @@ int UnitWriteLine(int unit, std::string_view record) {
   if (std::fwrite(record.data(), 1, record.size(), u->file) != record.size() ||
       std::fputc('\n', u->file) == EOF)
     return iostat::kWriteError;
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 
@@ -339,7 +349,7 @@ int UnitReadLine(int unit, std::string& record) {
     return iostat::kEndOfFile;
   }
   if (c == EOF) std::clearerr(u->file);  // a last line without its line end still counts
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 
@@ -404,7 +414,7 @@ int UnitWriteRecord(int unit, const void* bytes, std::size_t count) {
       (count > 0 && std::fwrite(bytes, 1, count, u->file) != count) ||
       std::fwrite(marker, 1, 4, u->file) != 4)
     return iostat::kWriteError;
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 
@@ -443,7 +453,7 @@ int UnitReadRecord(int unit, std::vector<unsigned char>& bytes) {
     bytes.clear();
     return iostat::kReadError;
   }
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 

@@ -138,6 +138,26 @@ TEST_F(UnitsTest, BackspaceOverTextRecords) {
   EXPECT_EQ(line, "l3");
 }
 
+TEST_F(UnitsTest, BackspaceFarBeyondTheLastRecords) {
+  for (const char* form : {"formatted", "unformatted"}) {
+    UnitOpenSpec spec;
+    spec.form = form;
+    ASSERT_EQ(UnitOpen(38, Path(form), spec), iostat::kOk);
+    bool text = spec.form == "formatted";
+    for (int i = 1; i <= 100; ++i) {
+      std::string r = "record " + std::to_string(i);
+      ASSERT_EQ(text ? UnitWriteLine(38, r) : UnitWriteRecord(38, r.data(), r.size()), iostat::kOk);
+    }
+    for (int i = 0; i < 70; ++i) ASSERT_EQ(UnitBackspace(38), iostat::kOk);
+    std::string line;
+    std::vector<unsigned char> rec;
+    ASSERT_EQ(text ? UnitReadLine(38, line) : UnitReadRecord(38, rec), iostat::kOk);
+    if (!text) line.assign(rec.begin(), rec.end());
+    EXPECT_EQ(line, "record 31") << form;
+    UnitClose(38);
+  }
+}
+
 TEST_F(UnitsTest, UnformattedRecordsAreByteExact) {
   UnitOpenSpec spec;
   spec.form = "unformatted";
