@@ -33,23 +33,30 @@ void PrintTable() {
   }
 }
 
+// "key value", or the key alone when the value is blank.
+void Line(std::string_view key, std::string_view value) {
+  std::cout << key;
+  if (ket::TextLengthTrimmed(value) > 0) std::cout << ' ' << Trimmed(value);
+  std::cout << '\n';
+}
+
 void PrintGroup(const ket::SPACEG_TYPE& g) {
-  std::cout << "defined " << (g.defined ? "yes" : "no") << '\n'
-            << "number " << g.number << '\n'
-            << "hm " << g.hmSymbol << '\n'
-            << "alt1 " << g.altSymbol1 << '\n'
-            << "alt2 " << g.altSymbol2 << '\n'
-            << "hall " << g.hallSymbol << '\n'
-            << "setting " << g.settingCode << '\n'
-            << "schoenflies " << g.schoenflies << '\n'
-            << "patterson " << g.pattersonSymbol << '\n'
-            << "lattice " << g.latticeLetter << '\n'
-            << "laue " << Trimmed(ket::LaueClassNameOrUnknown(g)) << '\n'
-            << "pointgroup " << Trimmed(ket::PointGroupNameOrUnknown(g)) << '\n'
-            << "centro " << g.centroCode << '\n'
-            << "system " << g.crystalSystem << '\n'
-            << "polar " << (g.polarX ? "x" : "-") << (g.polarY ? "y" : "-") << (g.polarZ ? "z" : "-") << '\n'
-            << "operators " << g.numOperators << " primitive " << g.numPrimitive << '\n';
+  Line("defined", g.defined ? "yes" : "no");
+  Line("number", std::to_string(g.number));
+  Line("hm", g.hmSymbol);
+  Line("alt1", g.altSymbol1);
+  Line("alt2", g.altSymbol2);
+  Line("hall", g.hallSymbol);
+  Line("setting", g.settingCode);
+  Line("schoenflies", g.schoenflies);
+  Line("patterson", g.pattersonSymbol);
+  Line("lattice", g.latticeLetter);
+  Line("laue", ket::LaueClassNameOrUnknown(g));
+  Line("pointgroup", ket::PointGroupNameOrUnknown(g));
+  Line("centro", std::to_string(g.centroCode));
+  Line("system", std::to_string(g.crystalSystem));
+  Line("polar", std::string(g.polarX ? "x" : "-") + (g.polarY ? "y" : "-") + (g.polarZ ? "z" : "-"));
+  Line("operators", std::to_string(g.numOperators) + " primitive " + std::to_string(g.numPrimitive));
   for (int k = 1; k <= g.numOperators; ++k) std::cout << "op " << g.operatorTexts(k) << '\n';
   std::cout << "centring " << g.numCentring << '\n';
   for (int c = 1; c <= g.numCentring; ++c) {
@@ -61,7 +68,8 @@ void PrintGroup(const ket::SPACEG_TYPE& g) {
     std::cout << "origin " << Fraction(g.origins(k, 1)) << ' ' << Fraction(g.origins(k, 2)) << ' '
               << Fraction(g.origins(k, 3)) << '\n';
   }
-  std::cout << "asu " << g.asuText << '\n' << "cheshire " << g.cheshireText << '\n';
+  Line("asu", g.asuText);
+  Line("cheshire", g.cheshireText);
 }
 
 bool AllDigits(std::string_view text) {
