@@ -6,6 +6,7 @@
 
 #include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
+#include "core/base/printed_columns.hpp"
 #include "core/base/text.hpp"
 
 namespace ket {
@@ -96,11 +97,6 @@ void ApplyMonoclinic(UniqueAxis axis, CellConstants& cell) {
     case kAxisA: cell(5) = 90.0f; cell(6) = 90.0f; break;
     case kNoAxis: break;
   }
-}
-
-// "'text'" of the trimmed text.
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text)))) + "'";
 }
 
 }  // namespace
@@ -227,7 +223,7 @@ void WriteCifSymmetry(const SPACEG_TYPE& group, int unit) {
     if (TextLengthTrimmed(symbol) == 0 || EqualNoCase(symbol, "unknown")) {
       UnitWriteLine(unit, std::string(label) + "?");
     } else {
-      UnitWriteLine(unit, std::string(label) + Quoted(symbol));
+      UnitWriteLine(unit, std::string(label) + QuoteText(symbol));
     }
   };
   symbolLine("_symmetry_space_group_name_H-M      ", group.hmSymbol);
@@ -238,7 +234,7 @@ void WriteCifSymmetry(const SPACEG_TYPE& group, int unit) {
     UnitWriteLine(unit, "    _symmetry_equiv_pos_site_id");
     UnitWriteLine(unit, "    _symmetry_equiv_pos_as_xyz");
     for (int k = 1; k <= group.numOperators; ++k) {
-      UnitWriteLine(unit, EditI(k, 5) + "   " + Quoted(group.operatorTexts(k)));
+      UnitWriteLine(unit, EditI(k, 5) + "   " + QuoteText(group.operatorTexts(k)));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/base/io_units.hpp"
+#include "core/base/text.hpp"
 
 namespace ket {
 
@@ -181,14 +182,17 @@ std::string EditGStyled(double value, int w, int d, int e, const RealStyle& styl
   const int blanks = w == 0 ? 0 : (e > 0 ? e + 2 : 4);
   const int fw = w == 0 ? 0 : w - blanks;
   Decimal x = ExactDecimal(value);
-  if (x.IsZero()) {
-    if (d == 0) return EditFStyled(value, fw, 0, {style.plus, 0}) + std::string(blanks, ' ');
-    return EditFStyled(value, fw, d - 1, {style.plus, 0}) + std::string(blanks, ' ');
-  }
+  const bool zero = x.IsZero();
   RoundDigits(x, d);
-  if (x.exp10 >= 0 && x.exp10 <= d) {
-    const std::string f = EditFStyled(value, fw, d - x.exp10, {style.plus, 0});
-    if (f[0] == '*' && w > 0) return Stars(w);
+  // Zero takes d - 1 decimals; a value of 0.1 to 10^d after rounding takes d - s decimals for s
+  // digits before the point.
+  int decimals = -1;
+  if (zero) decimals = std::max(d - 1, 0);
+  else if (x.exp10 >= 0 && x.exp10 <= d) decimals = d - x.exp10;
+  if (decimals >= 0) {
+    if (w > 0 && fw <= 0) return Stars(w);
+    const std::string f = EditFStyled(value, fw, decimals, {style.plus, 0});
+    if (f[0] == '*') return Stars(w);
     return f + std::string(blanks, ' ');
   }
   return EditEStyled(value, w, d, w == 0 && e == 0 ? -1 : e, 'E', false, style);
@@ -230,10 +234,10 @@ struct Program {
   bool has_data = false;
 };
 
-constexpr std::size_t kMaxItems = 1000000;
+constexpr std::size_t kMaxItems = 1000000;  // descriptors after expanding repeat counts
+constexpr int kMaxNumber = 1000000;         // widths, positions and repeat counts
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 class Parser {
  public:
@@ -243,7 +247,7 @@ class Parser {
     Program p;
     SkipBlanks();
     if (!Eat('(')) return std::nullopt;
-    if (!ParseList(p.items, 1, &p.revert)) return std::nullopt;
+    if (!ParseList(p.items, 1, &p.revert) || too_large_) return std::nullopt;
     SkipBlanks();
     if (i_ != s_.size()) return std::nullopt;
     p.has_data = std::any_of(p.items.begin(), p.items.end(), [](const Item& it) { return it.IsData(); });
@@ -263,16 +267,19 @@ class Parser {
     ++i_;
     return true;
   }
-  // An unsigned number (blanks inside are allowed, as in fixed-form source); -1 when none.
+  // An unsigned number (blanks inside are allowed, as in fixed-form source); -1 when none. A
+  // number beyond kMaxNumber makes the format invalid, so that a format read from a file cannot
+  // ask for fields of gigabytes.
   int Number() {
     SkipBlanks();
-    if (i_ >= s_.size() || !IsDigitChar(s_[i_])) return -1;
+    if (i_ >= s_.size() || !IsDigit(s_[i_])) return -1;
     long v = 0;
     while (true) {
       SkipBlanks();
-      if (i_ >= s_.size() || !IsDigitChar(s_[i_])) break;
-      v = std::min(v * 10 + (s_[i_++] - '0'), 100000000L);
+      if (i_ >= s_.size() || !IsDigit(s_[i_])) break;
+      v = std::min(v * 10 + (s_[i_++] - '0'), kMaxNumber + 1L);
     }
+    if (v > kMaxNumber) too_large_ = true;
     return static_cast<int>(v);
   }
   bool Keyword(std::string_view word) {
@@ -362,10 +369,12 @@ class Parser {
       if (Keyword("BZ")) return Push(out, Op::BlankZero);
       // Rounding modes: every field rounds half away from zero here.
       if (Keyword("RC") || Keyword("RU") || Keyword("RD") || Keyword("RZ") || Keyword("RN") || Keyword("RP")) return true;
-      if (Keyword("TL") || Keyword("TR") || Keyword("T")) {
-        const char last = Upper(s_[i_ - 1]);
-        const char before = Upper(s_[i_ - 2]);
-        Item it{before == 'T' && last == 'L' ? Op::TL : (before == 'T' && last == 'R' ? Op::TR : Op::T)};
+      std::optional<Op> tab;
+      if (Keyword("TL")) tab = Op::TL;
+      else if (Keyword("TR")) tab = Op::TR;
+      else if (Keyword("T")) tab = Op::T;
+      if (tab) {
+        Item it{*tab};
         it.n = Number();
         if (it.n < 0 || (it.op == Op::T && it.n < 1)) return false;
         out.push_back(it);
@@ -450,9 +459,22 @@ class Parser {
 
   std::string_view s_;
   std::size_t i_ = 0;
+  bool too_large_ = false;
 };
 
 std::optional<Program> ParseFormat(std::string_view format) { return Parser(format).Parse(); }
+
+// Position (from 0) after an X, T, TL or TR descriptor; left moves stop at the record start.
+long TabPosition(const Item& it, long pos) {
+  switch (it.op) {
+    case Op::TL:
+      return std::max(pos - it.n, 0L);
+    case Op::T:
+      return it.n - 1L;
+    default:
+      return pos + it.n;
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Writing.
@@ -465,7 +487,7 @@ class RecordWriter {
     rec_.replace(pos_, overlap, text);
     pos_ += text.size();
   }
-  void Move(long to) { pos_ = static_cast<std::size_t>(std::max(to, 0L)); }
+  void Move(long to) { pos_ = static_cast<std::size_t>(to); }
   long Pos() const { return static_cast<long>(pos_); }
   void EndRecord() {
     records_.push_back(std::move(rec_));
@@ -581,13 +603,9 @@ int RunWrite(const Program& p, std::span<const FormatValue> values, std::vector<
         break;
       case Op::X:
       case Op::TR:
-        out.Move(out.Pos() + it.n);
-        break;
       case Op::TL:
-        out.Move(out.Pos() - it.n);
-        break;
       case Op::T:
-        out.Move(it.n - 1);
+        out.Move(TabPosition(it, out.Pos()));
         break;
       case Op::SignPlus:
         style.plus = true;
@@ -654,6 +672,14 @@ std::string FieldWithoutBlanks(std::string_view field, bool blank_zero) {
   return s;
 }
 
+// Skips a leading sign (k = 1); true when it is '-'.
+bool LeadingSign(std::string_view s, std::size_t& k) {
+  k = 0;
+  if (s.empty() || (s[0] != '+' && s[0] != '-')) return false;
+  k = 1;
+  return s[0] == '-';
+}
+
 // An integer field; false when it is not one or out of the 8-byte range.
 bool ParseIntegerField(const std::string& s, long& value) {
   if (s.empty()) {
@@ -661,28 +687,17 @@ bool ParseIntegerField(const std::string& s, long& value) {
     return true;
   }
   std::size_t k = 0;
-  bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    k = 1;
-  }
+  const bool negative = LeadingSign(s, k);
   if (k == s.size()) return false;
   std::uint64_t mag = 0;
   const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
   for (; k < s.size(); ++k) {
-    if (!IsDigitChar(s[k])) return false;
+    if (!IsDigit(s[k])) return false;
     const unsigned digit = static_cast<unsigned>(s[k] - '0');
     if (mag > (limit - digit) / 10) return false;
     mag = mag * 10 + digit;
   }
   value = negative ? static_cast<long>(0 - mag) : static_cast<long>(mag);
-  return true;
-}
-
-bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (Upper(a[k]) != Upper(b[k])) return false;
   return true;
 }
 
@@ -696,17 +711,13 @@ bool ParseRealField(const std::string& s, int d, T& value) {
     return true;
   }
   std::size_t k = 0;
-  bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    k = 1;
-  }
+  const bool negative = LeadingSign(s, k);
   const std::string_view rest = std::string_view(s).substr(k);
-  if (EqualNoCaseAscii(rest, "INF") || EqualNoCaseAscii(rest, "INFINITY")) {
+  if (EqualNoCase(rest, "INF") || EqualNoCase(rest, "INFINITY")) {
     value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     return true;
   }
-  if (EqualNoCaseAscii(rest, "NAN")) {
+  if (EqualNoCase(rest, "NAN")) {
     value = std::numeric_limits<T>::quiet_NaN();
     return true;
   }
@@ -714,7 +725,7 @@ bool ParseRealField(const std::string& s, int d, T& value) {
   int point = -1;      // digits before the point, -1 when none
   for (; k < s.size(); ++k) {
     const char c = s[k];
-    if (IsDigitChar(c)) {
+    if (IsDigit(c)) {
       digits.push_back(c);
     } else if (c == '.' && point < 0) {
       point = static_cast<int>(digits.size());
@@ -731,7 +742,7 @@ bool ParseRealField(const std::string& s, int d, T& value) {
     if (k < s.size() && (s[k] == '+' || s[k] == '-')) exp_negative = s[k++] == '-';
     if (k == s.size()) return false;
     for (; k < s.size(); ++k) {
-      if (!IsDigitChar(s[k])) return false;
+      if (!IsDigit(s[k])) return false;
       exponent = std::min(exponent * 10 + (s[k] - '0'), 1000000L);
     }
     if (exp_negative) exponent = -exponent;
@@ -797,7 +808,7 @@ class RecordReader {
     const std::size_t len = records_[current_].size();
     return pos_ < len ? len - pos_ : 0;
   }
-  void Move(long to) { pos_ = static_cast<std::size_t>(std::max(to, 0L)); }
+  void Move(long to) { pos_ = static_cast<std::size_t>(to); }
   long Pos() const { return static_cast<long>(pos_); }
   bool NextRecord() {
     if (current_ + 1 >= records_.size()) return false;
@@ -890,13 +901,9 @@ int RunRead(const Program& p, std::string_view record, std::span<const FormatTar
         break;
       case Op::X:
       case Op::TR:
-        in.Move(in.Pos() + it.n);
-        break;
       case Op::TL:
-        in.Move(in.Pos() - it.n);
-        break;
       case Op::T:
-        in.Move(it.n - 1);
+        in.Move(TabPosition(it, in.Pos()));
         break;
       case Op::Literal:
         in.Move(in.Pos() + static_cast<long>(it.text.size()));

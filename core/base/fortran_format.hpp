@@ -3,6 +3,7 @@
 // I (Iw, Iw.m, I0), F, E (Ew.d, Ew.dEe), ES, D, G, A, L, X, T/TL/TR, "/", ":", quoted literals,
 // S/SP/SS, BN/BZ, kP, repeat counts, parenthesised groups and format reversion.
 // Rounding is half away from zero on the exact binary value; a field too small is filled with '*'.
+// G chooses between its F and E forms by the value rounded to d significant digits.
 // Where the standard leaves a form to the processor (optional leading zero, minus sign of a
 // value that rounds to zero, Infinity/NaN, list-directed layout) the forms follow gfortran.
 #pragma once

@@ -91,7 +91,7 @@ void StartSequentialWrite(Unit& u) {
     std::fseek(u.file, 0, SEEK_CUR);
     off_t here = ftello(u.file);
     if (here >= 0 && ftruncate(fileno(u.file), here) != 0) {
-      // A file opened for writing that cannot be cut keeps its tail; nothing better can be done.
+      // Devices and pipes cannot be cut, and have no tail to lose.
     }
   }
   SwitchTo(u, LastOp::kWrite);
@@ -117,9 +117,8 @@ int PositionAfterOpen(Unit& u, const std::string& position) {
   u.starts.clear();
   u.at_end = false;
   u.last = LastOp::kNone;
-  if (!Seekable(u)) return iostat::kOk;
+  if (!Seekable(u) || position == "asis") return iostat::kOk;
   int whence = position == "append" ? SEEK_END : SEEK_SET;
-  if (position == "asis") return iostat::kOk;
   return fseeko(u.file, 0, whence) == 0 ? iostat::kOk : iostat::kCannotOpen;
 }
 
@@ -210,9 +209,11 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
   if (Unit* old = Find(unit)) {
     if (!scratch && !old->scratch && !old->standard && SameFile(old->file, file_name)) {
       // Reconnecting the same file: keep the connection (and its position unless told otherwise)
-      // when the form and access agree, otherwise start afresh.
+      // when the form, access and writability agree, otherwise start afresh.
       bool formatted = spec.form != "unformatted";
-      if (old->formatted == formatted && old->direct == direct && (!direct || old->recl == spec.recl)) {
+      bool writable = old->can_write || spec.action == "read";
+      if (old->formatted == formatted && old->direct == direct && writable &&
+          (!direct || old->recl == spec.recl)) {
         if (spec.position == "asis") return iostat::kOk;
         std::fflush(old->file);
         return PositionAfterOpen(*old, spec.position);

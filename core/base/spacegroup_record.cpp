@@ -1,5 +1,7 @@
 #include "core/base/spacegroup_record.hpp"
 
+#include "core/base/file_util.hpp"
+#include "core/base/io_units.hpp"
 #include "core/base/number_parse.hpp"
 #include "core/base/text.hpp"
 
@@ -145,6 +147,14 @@ int SettingSuffixPosition(std::string_view symbol) {
     if (tail == s) return n - 1;
   }
   return 0;
+}
+
+void OpenSymmetryLibrary(std::string_view fileName, int& unit, int& status) {
+  FindFreeUnit(unit);
+  UnitOpenSpec spec;
+  spec.status = "old";
+  spec.action = "read";
+  status = UnitOpen(unit, fileName, spec);
 }
 
 }  // namespace ket

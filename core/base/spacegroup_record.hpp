@@ -70,6 +70,10 @@ void SetSpaceGroupP1(SPACEG_TYPE& group);
 // each bound is inclusive ("<="). Numerators and denominators are single digits.
 void ParseLimitClause(std::string_view clause, float limits[2], int inclusive[2]);
 
+// Opens the symmetry library for reading on the first free unit; status is the I/O status of the
+// open (0 on success).
+void OpenSymmetryLibrary(std::string_view fileName, int& unit, int& status);
+
 // Position of the ":" of a final setting suffix (":1", ":2", ":h", ":r", either case), 0 if none.
 int SettingSuffixPosition(std::string_view symbol);
 

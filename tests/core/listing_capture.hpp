@@ -2,11 +2,12 @@
 // test can read back exactly what the code printed.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "core/base/io_units.hpp"
 

@@ -76,6 +76,15 @@ TEST_F(UnitsTest, SecondFileOnAnOpenUnitIsRefused) {
   ASSERT_EQ(UnitWriteLine(41, "more"), iostat::kOk);
   UnitClose(41);
   EXPECT_EQ(FileBytes(Path("a.txt")), "kept\nmore\n");
+  // Asking for writing on a unit that only reads opens the file afresh.
+  UnitOpenSpec read;
+  read.action = "read";
+  ASSERT_EQ(UnitOpen(41, Path("a.txt"), read), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(41, "no"), iostat::kWriteError);
+  ASSERT_EQ(UnitOpen(41, Path("a.txt"), {}), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(41, "new"), iostat::kOk);
+  UnitClose(41);
+  EXPECT_EQ(FileBytes(Path("a.txt")), "new\n");
 }
 
 TEST_F(UnitsTest, WritingMakesTheRecordTheLastOne) {

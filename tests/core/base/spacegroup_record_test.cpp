@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/base/io_units.hpp"
+
 namespace ket {
 namespace {
 
@@ -78,6 +82,21 @@ TEST(SettingSuffixPosition, Suffixes) {
   EXPECT_EQ(SettingSuffixPosition("P 21 21 21"), 0);
   EXPECT_EQ(SettingSuffixPosition("P:3"), 0);
   EXPECT_EQ(SettingSuffixPosition(":"), 0);
+}
+
+TEST(OpenSymmetryLibrary, OpensForReadingOrReportsStatus) {
+  int unit = 0;
+  int status = -1;
+  OpenSymmetryLibrary(std::string(KET_FILES_DIR) + "/syminfo.lib", unit, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_GE(unit, 1);
+  EXPECT_LE(unit, 99);
+  std::string line;
+  EXPECT_EQ(UnitReadLine(unit, line), 0);
+  UnitClose(unit);
+  OpenSymmetryLibrary("/nonexistent/syminfo.lib", unit, status);
+  EXPECT_NE(status, 0);
+  if (UnitIsOpen(unit)) UnitClose(unit);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST(Symtr3, ShortFieldKeepsWhatFits) {
 
 // Every operator of the symmetry library survives text -> operator -> canonical text -> operator.
 TEST(Symtr3, RoundTripOfLibraryOperators) {
-  std::ifstream in("/usr/share/ccp4/syminfo.lib");
+  std::ifstream in(std::string(KET_FILES_DIR) + "/syminfo.lib");
   ASSERT_TRUE(in) << "syminfo.lib not installed";
   std::string line;
   int count = 0;

@@ -23,8 +23,8 @@ TEST(Text, TidyTextJustifiesAndCountsFromFirstToLastNonBlank) {
       {"  AB C  ", "AB C    ", 4},
       {"        ", "        ", -1},
       {"", "", -1},
-      {"A\tB ", "A B ", 3},           // a tab becomes a blank and counts
-      {"\x01X\xc8 ", "X\xc8  ", 2},   // controls blanked, code 200 kept
+      {"A\tB ", "A B ", 3},          // a tab becomes a blank and counts
+      {"\x01X\xc8 ", "X\xc8  ", 2},  // controls blanked, code 200 kept
       {"\r\n", "  ", -1},
   };
   for (const auto& c : cases) {
@@ -54,7 +54,7 @@ TEST(Text, SqueezeTextRemovesEveryBlankAndGivesZeroForBlank) {
 TEST(Text, CollapseAndCompactBlanks) {
   const std::vector<std::pair<std::string, std::string>> collapse = {
       {"A   B", "A B  "},
-      {"   A", " A  "},  // a leading run keeps one blank
+      {"   A", " A  "},            // a leading run keeps one blank
       {"A  B\t\tC", "A B\t\tC "},  // controls untouched
       {std::string("A  B\0\0", 6), std::string("A B\0\0 ", 6)},
   };
@@ -157,7 +157,8 @@ TEST(Text, ComparisonsIgnoreCaseAndPadding) {
 
 TEST(Text, BinarySearchAndIndexSort) {
   const std::vector<std::string> sorted = {"AL", "C", "CL", "FE", "O"};
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(BinarySearchText(sorted[static_cast<std::size_t>(k - 1)] + "  ", 5, sorted), k);
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(BinarySearchText(sorted[static_cast<std::size_t>(k - 1)] + "  ", 5, sorted), k);
   EXPECT_EQ(BinarySearchText("cl", 5, sorted), 0);  // case matters
   EXPECT_EQ(BinarySearchText("B", 5, sorted), 0);
 
@@ -169,7 +170,8 @@ TEST(Text, BinarySearchAndIndexSort) {
   EXPECT_EQ(one, std::vector<int>{1});
 
   // Texts of different lengths order as if blank-padded ("a" before "a!", "fig" equal to "fig ").
-  const std::vector<std::string> texts = {"pear", "apple", "fig", "a", "fig ", "zz", "a!", "Fig", "kiwi", "b"};
+  const std::vector<std::string> texts = {"pear", "apple", "fig", "a",    "fig ",
+                                          "zz",   "a!",    "Fig", "kiwi", "b"};
   std::vector<int> order(texts.size(), 0);
   IndexSortTexts(static_cast<int>(texts.size()), texts, order);
   for (std::size_t k = 1; k < order.size(); ++k) {
@@ -182,11 +184,12 @@ TEST(Text, BinarySearchAndIndexSort) {
   }
   std::vector<int> seen = order;
   std::sort(seen.begin(), seen.end());
-  for (int k = 1; k <= static_cast<int>(seen.size()); ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k - 1)], k);
+  for (int k = 1; k <= static_cast<int>(seen.size()); ++k)
+    EXPECT_EQ(seen[static_cast<std::size_t>(k - 1)], k);
 }
 
 TEST(Text, CentringRoundsDifferentlyInTheTwoRoutines) {
-  EXPECT_EQ(CentreText("ABC", 10), "   ABC    ");   // offset 5 - 2 = 3
+  EXPECT_EQ(CentreText("ABC", 10), "   ABC    ");    // offset 5 - 2 = 3
   EXPECT_EQ(CentreText("  ABCD ", 9), "   ABCD  ");  // offset 5 - 2 = 3
   EXPECT_EQ(CentreText("ABCDEFGH", 5), "ABCDE");
   EXPECT_EQ(CentreText("", 4), "    ");
@@ -223,10 +226,18 @@ TEST(Text, JoinAndConcatenate) {
 
 TEST(Text, FormatDurationLayouts) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {5, " 5 sec"},        {59, "59 sec"},          {-5, "-5 sec"},
-      {-100, "** sec"},     {60, " 1min   0sec"},    {90, " 1min  30sec"},
-      {600, "10min"},       {3599, "59min"},         {3661, " 1h   1min"},
-      {86399, "23h  59min"}, {90000, "  1  day"},   {100 * 86400, "100  day"},
+      {5, " 5 sec"},
+      {59, "59 sec"},
+      {-5, "-5 sec"},
+      {-100, "** sec"},
+      {60, " 1min   0sec"},
+      {90, " 1min  30sec"},
+      {600, "10min"},
+      {3599, "59min"},
+      {3661, " 1h   1min"},
+      {86399, "23h  59min"},
+      {90000, "  1  day"},
+      {100 * 86400, "100  day"},
       {2000 * 86400, "***  day"},
   };
   for (const auto& [seconds, text] : cases) {

@@ -109,11 +109,11 @@ TEST(Words, QuotedTexts) {
 
 TEST(Words, StepBackToBreak) {
   const std::vector<std::tuple<std::string, int, int>> cases = {
-      {"ab cdef", 7, 2},      // at the f: back to before the blank
-      {"ab cdef", 3, 2},      // on a blank
-      {"dir/file", 6, 3},     // at the separator's right: before it
-      {"dir/file", 4, 3},     // on the separator
-      {"abcdef", 5, 0},       // no break
+      {"ab cdef", 7, 2},   // at the f: back to before the blank
+      {"ab cdef", 3, 2},   // on a blank
+      {"dir/file", 6, 3},  // at the separator's right: before it
+      {"dir/file", 4, 3},  // on the separator
+      {"abcdef", 5, 0},    // no break
   };
   for (const auto& [text, start, result] : cases) {
     int position = start;
@@ -136,7 +136,7 @@ TEST(Words, ReplaceKeepsTheTextSizeAndReportsMisuse) {
       {"abcabc", "bc", "X", "aXaX  ", 2, ""},
       {"abcabc     ", "bc", "XYZ", "aXYZaXYZ   ", 2, ""},
       {"xxbc", "bc", "XYZ", "xxbc", -1, "  Some replaceable elements remain!"},
-      {"abcabc", "bc", "XYZ", "aXYZab", 1, ""},  // the shift pushes the second c out
+      {"abcabc", "bc", "XYZ", "aXYZab", 1, ""},    // the shift pushes the second c out
       {"abcabc", "bc  ", "   ", "aa    ", 2, ""},  // an all-blank replacement deletes
       {"aaa      ", "a", "ab", "ababab   ", 3, ""},
       {"abc", "b ", "b", "abc", 0, "  Replacement = original!"},
@@ -156,7 +156,8 @@ TEST(Words, ReplaceKeepsTheTextSizeAndReportsMisuse) {
       EXPECT_EQ(listing.Text(), "") << c.text;
     } else {
       const bool serious = c.report.find("Null") != std::string::npos;
-      EXPECT_EQ(listing.Text(), std::string(" \n") + (serious ? "S_REP - Serious error!" : "S_REP - Warning!") + "\n" +
+      EXPECT_EQ(listing.Text(), std::string(" \n") +
+                                    (serious ? "S_REP - Serious error!" : "S_REP - Warning!") + "\n" +
                                     c.report + "\n")
           << c.text;
     }

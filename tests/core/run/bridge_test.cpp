@@ -79,8 +79,11 @@ TEST_F(Bridge, ErrorBoxFramesTheMessageInTheListing) {
   test::ListingCapture listing;
   ASSERT_TRUE(listing.opened());
   int answer = 5;
-  ShowErrorBox("Title", "abc", message_kind::kError, answer);
-  EXPECT_EQ(listing.Text(), Lines({kFrame, Framed("Title"), "  *" + std::string(33, ' ') + "abc" + std::string(34, ' ') + "*", kFrame}));
+  MessageText = "abc   ";  // the message composed in the shared text itself
+  ShowErrorBox("Title", MessageText, message_kind::kError, answer);
+  EXPECT_EQ(listing.Text(),
+            Lines({kFrame, Framed("Title"), "  *" + std::string(33, ' ') + "abc" + std::string(34, ' ') + "*",
+                   kFrame}));
   EXPECT_EQ(answer, 5);  // the headless device leaves a question unanswered
   EXPECT_EQ(MessageText, "abc");
   EXPECT_EQ(MessageTitle, "Title");
@@ -148,10 +151,18 @@ TEST_F(Bridge, ErrorBoxWritesNothingOffTheMainListingButStillShowsTheDialog) {
   EXPECT_EQ(Log.box_timeout, 6000);
   EXPECT_EQ(MessageTitle, "Warning");
 
+  // The warning box shows without touching the listing.
+  MessageTitle = "old";
+  ShowWarningBox("disk almost full  ");
+  EXPECT_EQ(Log.boxes, 2);
+  EXPECT_EQ(Log.box_message, "disk almost full");
+  EXPECT_EQ(MessageTitle, "Warning");
+
   // Without graphics nothing is shown.
   GraphicsEnabled = 0;
   ShowErrorBox("Question", "Overwrite?", message_kind::kYesNo, answer);
-  EXPECT_EQ(Log.boxes + Log.dialogs, 2);
+  ShowWarningBox("x");
+  EXPECT_EQ(Log.boxes + Log.dialogs, 3);
 }
 
 TEST_F(Bridge, ErrorBoxOnAReadOnlyListingAsksTheUser) {
@@ -198,7 +209,8 @@ TEST_F(Bridge, FatalStopWritesItsBlockFlushesTheListingAndThrows) {
 
   testing::internal::CaptureStdout();
   EXPECT_THROW(FatalStop(" Allocation error"), RunStopped);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Program Stopped.\n Allocation error\nCheck Output File.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Program Stopped.\n Allocation error\nCheck Output File.\n");
 
   testing::internal::CaptureStdout();
   EXPECT_THROW(FatalStop(""), RunStopped);
@@ -211,7 +223,8 @@ TEST_F(Bridge, FatalStopWritesItsBlockFlushesTheListingAndThrows) {
             "Warning: string too small in AppendiStringa\nProgram Stopped.\n\nCheck Output File.\n");
   testing::internal::CaptureStdout();
   EXPECT_THROW(FatalStop(std::string(463, 'x')), RunStopped);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Program Stopped.\n" + std::string(463, 'x') + "\nCheck Output File.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Program Stopped.\n" + std::string(463, 'x') + "\nCheck Output File.\n");
 }
 
 TEST_F(Bridge, PlotCommandsReachOnlyARegisteredWindow) {
@@ -249,7 +262,9 @@ TEST_F(Bridge, CurrentDateTextHasTheCLibraryForm) {
   std::string text = "old";
   CurrentDateText(text);
   ASSERT_EQ(text.size(), 26u);
-  EXPECT_TRUE(std::regex_match(text.substr(0, 24), std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
+  EXPECT_TRUE(std::regex_match(
+      text.substr(0, 24),
+      std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
       << text;
   EXPECT_EQ(text[24], '\n');
   EXPECT_EQ(text[25], '\0');
