@@ -701,6 +701,9 @@ bool ParseIntegerField(const std::string& s, long& value) {
   return true;
 }
 
+// Larger decimal exponents are refused even on a zero mantissa, as the compiler does.
+constexpr long kMaxExponent = 10000;
+
 // A real field as a compiler reads it: sign, digits with an optional point (d implied decimals
 // when there is none), an exponent written E, D or Q with an optional sign, or a bare sign;
 // Inf, Infinity and NaN. T is float or double so that the value is rounded once.
@@ -713,6 +716,10 @@ bool ParseRealField(const std::string& s, int d, T& value) {
   std::size_t k = 0;
   const bool negative = LeadingSign(s, k);
   const std::string_view rest = std::string_view(s).substr(k);
+  if (rest.empty()) {  // a sign alone reads as zero, as the compiler reads it
+    value = 0;
+    return true;
+  }
   if (EqualNoCase(rest, "INF") || EqualNoCase(rest, "INFINITY")) {
     value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     return true;
@@ -743,7 +750,8 @@ bool ParseRealField(const std::string& s, int d, T& value) {
     if (k == s.size()) return false;
     for (; k < s.size(); ++k) {
       if (!IsDigit(s[k])) return false;
-      exponent = std::min(exponent * 10 + (s[k] - '0'), 1000000L);
+      exponent = exponent * 10 + (s[k] - '0');
+      if (exponent > kMaxExponent) return false;
     }
     if (exp_negative) exponent = -exponent;
   }
@@ -984,8 +992,12 @@ std::string ListDirectedText(std::initializer_list<FormatValue> values) {
   return ListDirectedText(std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+int WriteListDirected(int unit, std::span<const FormatValue> values) {
   return UnitWriteLine(unit, ListDirectedText(values));
+}
+
+int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+  return WriteListDirected(unit, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
 int ReadFormatted(std::string_view format, std::string_view record, std::span<const FormatTarget> targets) {
