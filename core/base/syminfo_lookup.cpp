@@ -8,6 +8,7 @@
 #include "core/base/io_units.hpp"
 #include "core/base/number_parse.hpp"
 #include "core/base/operator_lists.hpp"
+#include "core/base/printed_columns.hpp"
 #include "core/base/spacegroup_settings.hpp"
 #include "core/base/syminfo_parser.hpp"
 #include "core/base/text.hpp"
@@ -152,11 +153,9 @@ void ReadSyminfo(SPACEG_TYPE& g, std::optional<int> number, std::optional<std::s
   if (!number && !symbol && (operators->empty() || operators->size() > kMaxSpaceGroupOperators)) return;
 
   int unit = 0;
-  FindFreeUnit(unit);
-  UnitOpenSpec spec;
-  spec.status = "old";
-  spec.action = "read";
-  if (unit == 0 || UnitOpen(unit, syminfoPath, spec) != 0) {
+  int status = 0;
+  OpenSymmetryLibrary(syminfoPath, unit, status);
+  if (status != 0) {
     const std::string path = Cut(syminfoPath, kPathLength);
     UnitWriteLine(0, (FileExists(path) ? " Error opening the symmetry file " : " Can't find the symmetry file ") + path);
     return;
@@ -354,10 +353,9 @@ void SetSpaceGroupFromOperators(SPACEG_TYPE& g, std::span<const SymOp> operators
     return;
   }
   if (number >= 1) g.number = number;
-  int system = 0;
-  for (int k = 1; k <= 7 && system == 0; ++k) {
-    if (EqualNoCase(CrystalSystemTable(k), systemName)) system = k;
-  }
+  std::array<std::string, 7> systems;
+  for (int k = 1; k <= 7; ++k) systems[static_cast<std::size_t>(k - 1)] = CrystalSystemTable(k);
+  int system = FindTextIndexExcluding(systemName, systems);
   if (system == 0) system = CrystalSystemFromNumber(g.number);
   if (system >= 1) g.crystalSystem = system;
 }

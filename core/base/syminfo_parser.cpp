@@ -7,6 +7,7 @@
 #include "core/base/array_compare.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/number_parse.hpp"
+#include "core/base/printed_columns.hpp"
 #include "core/base/spacegroup_print.hpp"
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
@@ -193,13 +194,7 @@ void DeriveEntry(SPACEG_TYPE& g, const EntryScratch& s) {
 const FixedArray<std::string_view, 230> SchoenfliesTable = MakeSchoenfliesTable();
 
 std::string SyminfoQuotedValue(std::string_view rest) {
-  std::string t(rest.substr(0, static_cast<std::size_t>(TextLengthTrimmed(rest))));
-  const std::size_t first = t.find_first_not_of(' ');
-  if (first != std::string::npos && first + 1 < t.size() && (t[first] == '\'' || t[first] == '"') &&
-      t.back() == t[first]) {
-    t[first] = ' ';
-    t.back() = ' ';
-  }
+  std::string t = UnquoteText(rest);
   LeftJustifyText(t);
   t.resize(static_cast<std::size_t>(TextLengthTrimmed(t)));
   return t;
