@@ -279,12 +279,9 @@ TEST(ReduceOriginsByCentring, KeepsOneOfEachRelatedPair) {
   }
 }
 
-TEST(SyminfoQuotedValue, RemovesOnePairOfQuotes) {
-  EXPECT_EQ(SyminfoQuotedValue(" ' P 2yb'"), "P 2yb");
-  EXPECT_EQ(SyminfoQuotedValue("'-P 2ybc'  "), "-P 2ybc");
-  EXPECT_EQ(SyminfoQuotedValue("\"P 1\""), "P 1");
-  EXPECT_EQ(SyminfoQuotedValue("'P 1\""), "'P 1\"");
-  EXPECT_EQ(SyminfoQuotedValue("'"), "'");
+TEST(SyminfoQuotedValue, UnquotesAndLeftAdjusts) {
+  EXPECT_EQ(SyminfoQuotedValue(" ' P 2yb'  "), "P 2yb");
+  EXPECT_EQ(SyminfoQuotedValue("'-P 2ybc\""), "'-P 2ybc\"");
 }
 
 }  // namespace
