@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/text.hpp"
+
 namespace ket {
 
 int OutputUnit = 6;
@@ -62,12 +64,6 @@ Unit* Find(int unit) {
   auto& table = Table();
   auto it = table.find(unit);
   return it == table.end() ? nullptr : &it->second;
-}
-
-std::string_view TrimTrailingBlanks(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
 }
 
 int ErrnoToIostat(int err) {
@@ -190,7 +186,7 @@ off_t PreviousRecordStart(Unit& u, off_t end) {
 int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::string* message) {
   if (message) message->clear();
   bool scratch = spec.status == "scratch";
-  std::string file_name(TrimTrailingBlanks(name));
+  std::string file_name(name.substr(0, static_cast<std::size_t>(TextLengthTrimmed(name))));
   if (!scratch && (file_name.empty() || file_name.find('\0') != std::string::npos)) {
     SetMessage(message, "Bad file name '" + file_name + "'");
     return iostat::kBadFileName;
@@ -243,6 +239,7 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
     if (spec.action == "read") tries = {O_RDONLY};
     else if (spec.action == "write") tries = {O_WRONLY};
     else tries = {O_RDWR, O_RDONLY, O_WRONLY};
+    int first_err = 0;
     for (int access : tries) {
       // A file that may only be read cannot be created or emptied.
       int flags = access | (access == O_RDONLY ? 0 : create);
@@ -253,8 +250,11 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
         u.can_write = access != O_RDONLY;
         break;
       }
+      if (first_err == 0) first_err = err;
       if (err != EACCES && err != EROFS && err != EISDIR) break;
     }
+    // The reason the wanted access was refused tells more than why a fallback failed.
+    if (!u.file) err = first_err;
   }
   if (!u.file) {
     SetMessage(message, std::string(std::strerror(err)) + (scratch ? "" : ": " + file_name));
@@ -476,15 +476,17 @@ int UnitReadDirect(int unit, int record, void* bytes, std::size_t count) {
   return iostat::kOk;
 }
 
+// Only output is flushed: flushing an input stream would drop what it has buffered from a pipe.
 int UnitFlush(int unit) {
   Unit* u = Find(unit);
   if (!u) return iostat::kUnitNotOpen;
+  if (!u->can_write) return iostat::kOk;
   return std::fflush(u->file) == 0 ? iostat::kOk : iostat::kWriteError;
 }
 
 void FlushAllUnits() {
   UnitFlush(OutputUnit);
-  for (auto& [number, u] : Table()) std::fflush(u.file);
+  for (auto& [number, u] : Table()) UnitFlush(number);
 }
 
 void CloseAllUnits() {

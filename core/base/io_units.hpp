@@ -43,7 +43,12 @@ struct UnitOpenSpec {
 };
 
 // Opens name (trailing blanks ignored) on unit. Returns the iostat; on failure message gets the
-// system's text when given. The name is not used for a scratch file.
+// system's text when given. The name is not used for a scratch file. A file is opened at its start
+// unless position is "append". A unit already connected to another file is refused
+// (kUnitInUse): several readers share some unit numbers and must not take each other's file.
+// Opening the file the unit already has keeps the connection, and its position unless position
+// says "rewind" or "append", when form and access agree; otherwise the unit is opened afresh. The
+// standard units 0, 5 and 6 take a file until it is closed and then return to their stream.
 int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::string* message = nullptr);
 // Closes the unit; delete_file removes the file after closing. Closing a unit that is not open is
 // no error. Returns the iostat.
@@ -54,7 +59,9 @@ std::string UnitFileName(int unit);
 // A unit number no one uses (from 100 on), as an open with NEWUNIT gives.
 int UnitNewNumber();
 
-// Formatted sequential records (text lines without their line end).
+// Formatted sequential records (text lines without their line end; a carriage return before the
+// line end is data). As in every sequential file, a record written becomes the last one: the first
+// write after reading or positioning cuts off what followed.
 int UnitWriteLine(int unit, std::string_view record);
 int UnitReadLine(int unit, std::string& record);
 int UnitBackspace(int unit);
@@ -65,7 +72,8 @@ int UnitEndFile(int unit);  // truncates the file at the current position
 int UnitWriteRecord(int unit, const void* bytes, std::size_t count);
 int UnitReadRecord(int unit, std::vector<unsigned char>& bytes);
 
-// Direct-access records, numbered from 1, of the unit's record length.
+// Direct-access records, numbered from 1, of the unit's record length. A short record is written
+// padded with zero bytes; reading a record beyond the end of the file gives kEndOfFile.
 int UnitWriteDirect(int unit, int record, const void* bytes, std::size_t count);
 int UnitReadDirect(int unit, int record, void* bytes, std::size_t count);
 

@@ -3,41 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
+
+#include "tests/core/base/io_units_test_files.hpp"
 
 namespace ket {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileBytes;
+using test::WriteFileBytes;
 
-std::string FileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFileBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-class UnitsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ket_units_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    OutputUnit = 6;
-    CloseAllUnits();
-    fs::remove_all(dir_);
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+using UnitsTest = test::TempDirTest;
 
 TEST_F(UnitsTest, ListingWrittenThroughOutputUnitReadsBackExactly) {
   ASSERT_EQ(UnitOpen(50, Path("out.lis") + "   ", {}), iostat::kOk);
@@ -116,7 +93,11 @@ TEST_F(UnitsTest, WritingMakesTheRecordTheLastOne) {
   ASSERT_EQ(UnitWriteLine(30, "end"), iostat::kOk);
   UnitClose(30, /*delete_file=*/false);
   EXPECT_EQ(FileBytes(Path("f.txt")), "one\nTWO\nend\n");
+  // Endfile cuts the file after the records read so far.
   ASSERT_EQ(UnitOpen(30, Path("f.txt"), {}), iostat::kOk);
+  ASSERT_EQ(UnitReadLine(30, line), iostat::kOk);
+  ASSERT_EQ(UnitEndFile(30), iostat::kOk);
+  EXPECT_EQ(FileBytes(Path("f.txt")), "one\n");
   EXPECT_EQ(UnitClose(30, /*delete_file=*/true), iostat::kOk);
   EXPECT_FALSE(fs::exists(Path("f.txt")));
 }
@@ -237,13 +218,16 @@ TEST_F(UnitsTest, DirectAccessRoundTrip) {
 }
 
 TEST_F(UnitsTest, ReadOnlyFileFallsBackToReading) {
-  WriteFileBytes(Path("ro.txt"), "only\n");
-  fs::permissions(Path("ro.txt"), fs::perms::owner_read, fs::perm_options::replace);
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  ASSERT_EQ(UnitOpen(37, Path("ro.txt"), {}), iostat::kOk);
+  // Root may write any ordinary file, but not a read-only kernel attribute.
+  std::string file = Path("ro.txt");
+  WriteFileBytes(file, "only\n");
+  fs::permissions(file, fs::perms::owner_read, fs::perm_options::replace);
+  if (geteuid() == 0) file = "/sys/devices/system/cpu/online";
+  if (!fs::exists(file)) GTEST_SKIP() << "no read-only file at hand";
+  ASSERT_EQ(UnitOpen(37, file, {}), iostat::kOk);
   std::string line;
   EXPECT_EQ(UnitReadLine(37, line), iostat::kOk);
-  EXPECT_EQ(line, "only");
+  EXPECT_FALSE(line.empty());
   EXPECT_EQ(UnitWriteLine(37, "no"), iostat::kWriteError);
 }
 
