@@ -230,7 +230,8 @@ struct Program {
   bool has_data = false;
 };
 
-constexpr std::size_t kMaxItems = 1000000;
+constexpr std::size_t kMaxItems = 1000000;  // descriptors after expanding repeat counts
+constexpr int kMaxNumber = 1000000;         // widths, positions and repeat counts
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
@@ -243,7 +244,7 @@ class Parser {
     Program p;
     SkipBlanks();
     if (!Eat('(')) return std::nullopt;
-    if (!ParseList(p.items, 1, &p.revert)) return std::nullopt;
+    if (!ParseList(p.items, 1, &p.revert) || too_large_) return std::nullopt;
     SkipBlanks();
     if (i_ != s_.size()) return std::nullopt;
     p.has_data = std::any_of(p.items.begin(), p.items.end(), [](const Item& it) { return it.IsData(); });
@@ -263,7 +264,9 @@ class Parser {
     ++i_;
     return true;
   }
-  // An unsigned number (blanks inside are allowed, as in fixed-form source); -1 when none.
+  // An unsigned number (blanks inside are allowed, as in fixed-form source); -1 when none. A
+  // number beyond kMaxNumber makes the format invalid, so that a format read from a file cannot
+  // ask for fields of gigabytes.
   int Number() {
     SkipBlanks();
     if (i_ >= s_.size() || !IsDigitChar(s_[i_])) return -1;
@@ -271,8 +274,9 @@ class Parser {
     while (true) {
       SkipBlanks();
       if (i_ >= s_.size() || !IsDigitChar(s_[i_])) break;
-      v = std::min(v * 10 + (s_[i_++] - '0'), 100000000L);
+      v = std::min(v * 10 + (s_[i_++] - '0'), kMaxNumber + 1L);
     }
+    if (v > kMaxNumber) too_large_ = true;
     return static_cast<int>(v);
   }
   bool Keyword(std::string_view word) {
@@ -362,10 +366,12 @@ class Parser {
       if (Keyword("BZ")) return Push(out, Op::BlankZero);
       // Rounding modes: every field rounds half away from zero here.
       if (Keyword("RC") || Keyword("RU") || Keyword("RD") || Keyword("RZ") || Keyword("RN") || Keyword("RP")) return true;
-      if (Keyword("TL") || Keyword("TR") || Keyword("T")) {
-        const char last = Upper(s_[i_ - 1]);
-        const char before = Upper(s_[i_ - 2]);
-        Item it{before == 'T' && last == 'L' ? Op::TL : (before == 'T' && last == 'R' ? Op::TR : Op::T)};
+      std::optional<Op> tab;
+      if (Keyword("TL")) tab = Op::TL;
+      else if (Keyword("TR")) tab = Op::TR;
+      else if (Keyword("T")) tab = Op::T;
+      if (tab) {
+        Item it{*tab};
         it.n = Number();
         if (it.n < 0 || (it.op == Op::T && it.n < 1)) return false;
         out.push_back(it);
@@ -450,6 +456,7 @@ class Parser {
 
   std::string_view s_;
   std::size_t i_ = 0;
+  bool too_large_ = false;
 };
 
 std::optional<Program> ParseFormat(std::string_view format) { return Parser(format).Parse(); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -35,9 +36,9 @@ struct Unit {
   bool can_write = false;
   bool at_end = false;          // a read met the end of the file
   LastOp last = LastOp::kNone;
-  // Start offsets of the records passed over, the most recent last, so that backspace finds the
-  // previous record without scanning.
-  std::vector<off_t> starts;
+  // Start offsets of the last records passed over, the most recent last, so that backspace finds
+  // the previous record without scanning the file.
+  std::deque<off_t> starts;
 };
 
 // The preconnection of unit 0, 5 or 6; nullopt for other units.
@@ -90,11 +91,20 @@ void StartSequentialWrite(Unit& u) {
     std::fseek(u.file, 0, SEEK_CUR);
     off_t here = ftello(u.file);
     if (here >= 0 && ftruncate(fileno(u.file), here) != 0) {
-      // A file opened for writing that cannot be cut keeps its tail; nothing better can be done.
+      // Devices and pipes cannot be cut, and have no tail to lose.
     }
   }
   SwitchTo(u, LastOp::kWrite);
   u.at_end = false;
+}
+
+// Callers step back a few records at most; older records are found from the file itself.
+constexpr std::size_t kRecordHistory = 64;
+
+void Remember(Unit& u, off_t start) {
+  if (start < 0) return;
+  u.starts.push_back(start);
+  if (u.starts.size() > kRecordHistory) u.starts.pop_front();
 }
 
 bool SameFile(std::FILE* file, const std::string& name) {
@@ -107,9 +117,8 @@ int PositionAfterOpen(Unit& u, const std::string& position) {
   u.starts.clear();
   u.at_end = false;
   u.last = LastOp::kNone;
-  if (!Seekable(u)) return iostat::kOk;
+  if (!Seekable(u) || position == "asis") return iostat::kOk;
   int whence = position == "append" ? SEEK_END : SEEK_SET;
-  if (position == "asis") return iostat::kOk;
   return fseeko(u.file, 0, whence) == 0 ? iostat::kOk : iostat::kCannotOpen;
 }
 
@@ -200,9 +209,11 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
   if (Unit* old = Find(unit)) {
     if (!scratch && !old->scratch && !old->standard && SameFile(old->file, file_name)) {
       // Reconnecting the same file: keep the connection (and its position unless told otherwise)
-      // when the form and access agree, otherwise start afresh.
+      // when the form, access and writability agree, otherwise start afresh.
       bool formatted = spec.form != "unformatted";
-      if (old->formatted == formatted && old->direct == direct && (!direct || old->recl == spec.recl)) {
+      bool writable = old->can_write || spec.action == "read";
+      if (old->formatted == formatted && old->direct == direct && writable &&
+          (!direct || old->recl == spec.recl)) {
         if (spec.position == "asis") return iostat::kOk;
         std::fflush(old->file);
         return PositionAfterOpen(*old, spec.position);
@@ -310,7 +321,7 @@ int UnitWriteLine(int unit, std::string_view record) {
   if (std::fwrite(record.data(), 1, record.size(), u->file) != record.size() ||
       std::fputc('\n', u->file) == EOF)
     return iostat::kWriteError;
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 
@@ -339,7 +350,7 @@ int UnitReadLine(int unit, std::string& record) {
     return iostat::kEndOfFile;
   }
   if (c == EOF) std::clearerr(u->file);  // a last line without its line end still counts
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 
@@ -404,7 +415,7 @@ int UnitWriteRecord(int unit, const void* bytes, std::size_t count) {
       (count > 0 && std::fwrite(bytes, 1, count, u->file) != count) ||
       std::fwrite(marker, 1, 4, u->file) != 4)
     return iostat::kWriteError;
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 
@@ -443,7 +454,7 @@ int UnitReadRecord(int unit, std::vector<unsigned char>& bytes) {
     bytes.clear();
     return iostat::kReadError;
   }
-  if (start >= 0) u->starts.push_back(start);
+  Remember(*u, start);
   return iostat::kOk;
 }
 

@@ -12,20 +12,15 @@ namespace {
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 32; }
 
-// Position (from 1) of the last non-blank character, 0 for an all-blank text.
-int LastNonBlank(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return static_cast<int>(n);
-}
-
 // Position (from 1) of the first non-blank character, 0 for an all-blank text.
 int FirstNonBlank(std::string_view text) {
   std::size_t i = text.find_first_not_of(' ');
   return i == std::string_view::npos ? 0 : static_cast<int>(i) + 1;
 }
 
-std::string_view UsedPart(std::string_view text) { return text.substr(0, static_cast<std::size_t>(LastNonBlank(text))); }
+std::string_view UsedPart(std::string_view text) {
+  return text.substr(0, static_cast<std::size_t>(LastNonBlank(text)));
+}
 
 // Blank-pads or cuts text to size n.
 void FitToSize(std::string& text, std::size_t n) { text.resize(n, ' '); }
@@ -45,6 +40,12 @@ int ComparePadded(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+int LastNonBlank(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return static_cast<int>(n);
+}
 
 int TextLengthTrimmed(std::string_view text) {
   std::size_t n = text.size();
@@ -137,7 +138,9 @@ void BlankCharacter(std::string& text, char c) {
     if (text[static_cast<std::size_t>(i)] == c) text[static_cast<std::size_t>(i)] = ' ';
 }
 
-void ReplaceCharacter(std::string& text, char from, char to) { std::replace(text.begin(), text.end(), from, to); }
+void ReplaceCharacter(std::string& text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+}
 
 std::string RemoveBlanksCopy(std::string_view text) {
   std::string copy;
@@ -191,7 +194,9 @@ std::string CapitaliseFirstLetter(std::string_view text) {
 
 bool IsLetter(char c) { return IsUpperCaseLetter(c) || IsLowerCaseLetter(c); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsDigitChar(char c) { return std::string_view("0123456789.-+").substr(0, 10).find(c) != std::string_view::npos; }
+bool IsDigitChar(char c) {
+  return std::string_view("0123456789.-+").substr(0, 10).find(c) != std::string_view::npos;
+}
 bool IsUpperCaseLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLowerCaseLetter(char c) { return c >= 'a' && c <= 'z'; }
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
@@ -330,7 +335,8 @@ void CentreTextAndWrite(int mode, int width, std::string& field, std::string_vie
   int m = std::min(width, TextLengthTrimmed(text));
   int offset = (width - m) / 2;
   field.assign(std::max(field.size(), static_cast<std::size_t>(width)), ' ');
-  field.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(m), text.substr(0, static_cast<std::size_t>(m)));
+  field.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(m),
+                text.substr(0, static_cast<std::size_t>(m)));
   if (mode == 1) {
     std::string line = "  *";
     line.append(field, 0, static_cast<std::size_t>(width));

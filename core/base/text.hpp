@@ -15,6 +15,8 @@ namespace ket {
 int TextLengthTrimmed(std::string_view text);
 // The same length under the name the plot and window code uses.
 inline int TrimmedLength(std::string_view text) { return TextLengthTrimmed(text); }
+// Position (from 1) of the last non-blank character, NULs counting as characters; 0 when blank.
+int LastNonBlank(std::string_view text);
 
 // --- Cleaning and justification ---
 
@@ -100,7 +102,7 @@ void CentreTextAndWrite(int mode, int width, std::string& field, std::string_vie
 std::string JoinTexts(std::span<const std::string> texts, std::string_view separator);
 // The elements one after the other, each blank-padded or cut to element_length.
 std::string ConcatenateTexts(std::span<const std::string> texts, int element_length);
-// 15-character text of a duration: " 5 sec", " 1min  30sec", "10min", " 1h    1min", "  1  day".
+// 15-character text of a duration: " 5 sec", " 1min  30sec", "10min", " 1h   1min", "  1  day".
 std::string FormatDuration(int seconds);
 
 // --- NUL-terminated strings for the window layer ---

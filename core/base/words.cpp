@@ -10,12 +10,6 @@ namespace ket {
 
 namespace {
 
-int LastNonBlank(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return static_cast<int>(n);
-}
-
 void StoreWord(std::span<std::string> words, int& count, std::string_view word) {
   if (count < static_cast<int>(words.size())) words[static_cast<std::size_t>(count++)] = std::string(word);
 }
@@ -96,7 +90,10 @@ void SplitWordsQuoted(std::string_view text, std::span<std::string> words, int& 
   int used = LastNonBlank(text);
   int start = 0;  // position (from 1) where the current word began, 0 between words
   bool quoted = false;
-  auto part = [&](int first, int last) { return text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(std::max(last - first + 1, 0))); };
+  auto part = [&](int first, int last) {
+    return text.substr(static_cast<std::size_t>(first - 1),
+                       static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  };
   for (int i = 1; i <= used; ++i) {
     char c = text[static_cast<std::size_t>(i - 1)];
     if (c == '\'' && start == 0) {
@@ -120,7 +117,9 @@ void SplitWordsQuoted(std::string_view text, std::span<std::string> words, int& 
 }
 
 void StepBackToBreak(std::string_view text, int& position) {
-  auto at = [&](int k) { return k >= 1 && k <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(k - 1)] : ' '; };
+  auto at = [&](int k) {
+    return k >= 1 && k <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(k - 1)] : ' ';
+  };
   int q = position;
   if (q < 1) {
     position = 0;

@@ -35,8 +35,8 @@ void StepBackToBreak(std::string_view text, int& position);
 
 // Replaces every occurrence of sub1 (trailing blanks cut) by replacement (trailing blanks cut;
 // all blank deletes). Misuse and a replacement that no longer fits the text's size are reported
-// on standard output. count: replacements made; 0 after a misuse; minus the occurrences found
-// (the failing one included) when the text ran out of room.
+// on unit 6 (standard output). count: replacements made; 0 after a misuse; minus the
+// occurrences found (the failing one included) when the text ran out of room.
 void S_REP(std::string& text, std::string_view sub1, std::string_view replacement, int* count = nullptr);
 // Removes every occurrence of substring, searched at its full size (trailing blanks included),
 // removing as many characters as its trimmed length. An all-blank substring removes nothing.

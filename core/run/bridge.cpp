@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "core/base/io_units.hpp"
@@ -29,7 +30,9 @@ constexpr int kSelfClosingMs = 6000;
 
 // Without a window: no drawing context for any drawing command and no window to open, no box to
 // show, and a question is left unanswered.
-int HeadlessDispatch(int*, int*, int&, int code, int, int, char*, int) { return code >= 1 && code <= 998 ? -1 : 0; }
+int HeadlessDispatch(int*, int*, int&, int code, int, int, char*, int) {
+  return code >= 1 && code <= 998 ? -1 : 0;
+}
 void HeadlessDialog(const char*, const char*, int, int&) {}
 void HeadlessMessageBox(const char*, const char*, int, int) {}
 
@@ -38,11 +41,14 @@ const PlotDevice* Device = &kHeadless;
 
 // text without trailing blanks, cut to keep characters; a blank text becomes one blank.
 std::string BoxField(std::string_view text, int keep) {
-  std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(TextLengthTrimmed(text)), static_cast<std::size_t>(keep));
+  std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(TextLengthTrimmed(text)),
+                                             static_cast<std::size_t>(keep));
   return length == 0 ? std::string(" ") : std::string(text.substr(0, length));
 }
 
-std::string Used(std::string_view text) { return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text)))); }
+std::string Used(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
+}
 
 // The lines of the framed message: a line ends at a line feed, or at the last blank within 70
 // characters (the blank starts the next line); a run of more than 70 characters without either is
@@ -74,8 +80,11 @@ std::vector<std::string> FrameLines(std::string_view message) {
 void RegisterPlotDevice(const PlotDevice* device) { Device = device ? device : &kHeadless; }
 
 void ShowErrorBox(std::string_view title, std::string_view message, int kind, int& answer) {
-  MessageText = BoxField(message, kMessageKeep);
-  MessageTitle = BoxField(title, kTitleKeep);
+  // Callers often compose the message in MessageText itself: take both copies before storing.
+  std::string text = BoxField(message, kMessageKeep);
+  std::string heading = BoxField(title, kTitleKeep);
+  MessageText = std::move(text);
+  MessageTitle = std::move(heading);
   const bool listing = OutputUnit == 6;
   if (listing) {
     std::string frame = "  *" + std::string(kFrameWidth, '*') + "*";
@@ -93,7 +102,8 @@ void ShowErrorBox(std::string_view title, std::string_view message, int kind, in
   }
   if (listing) {
     std::string field;
-    for (const std::string& line : FrameLines(Used(MessageText))) CentreTextAndWrite(1, kFrameWidth, field, line);
+    for (const std::string& line : FrameLines(Used(MessageText)))
+      CentreTextAndWrite(1, kFrameWidth, field, line);
     UnitWriteLine(OutputUnit, "  *" + std::string(kFrameWidth, '*') + "*");
   }
   if (GraphicsEnabled != 1) return;
@@ -103,6 +113,12 @@ void ShowErrorBox(std::string_view title, std::string_view message, int kind, in
   } else {
     Device->dialog_answer(Used(MessageTitle).c_str(), Used(MessageText).c_str(), kind, answer);
   }
+}
+
+void ShowWarningBox(std::string_view message) {
+  if (GraphicsEnabled != 1) return;
+  MessageTitle = "Warning";
+  Device->message_box(MessageTitle.c_str(), Used(message).c_str(), message_kind::kWarning, kSelfClosingMs);
 }
 
 void FatalStop(std::string_view text) {
@@ -136,10 +152,12 @@ void CurrentDateText(std::string& text) {
 
 void SendPlotCommand(int& n, int code, std::string_view text, int c, int c2) {
   if (GraphicsEnabled == 0) return;
-  std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(TrimmedLength(text)), kPlotCommandTextSize - 1);
+  std::size_t length =
+      std::min<std::size_t>(static_cast<std::size_t>(TrimmedLength(text)), kPlotCommandTextSize - 1);
   text.copy(PlotCommandText, length);
   PlotCommandText[length] = '\0';
-  if (Device->dispatch(PlotPointsX.data(), PlotPointsY.data(), n, code, c, c2, PlotCommandText, kPlotCommandTextSize) < 0)
+  if (Device->dispatch(PlotPointsX.data(), PlotPointsY.data(), n, code, c, c2, PlotCommandText,
+                       kPlotCommandTextSize) < 0)
     n = -1;
 }
 

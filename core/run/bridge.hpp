@@ -71,6 +71,9 @@ void RegisterPlotDevice(const PlotDevice* device);
 // of the given kind; answer receives the answer of a dialog that waits for the user and is
 // otherwise left as it was. Never stops the run.
 void ShowErrorBox(std::string_view title, std::string_view message, int kind, int& answer);
+// With graphics, shows the message in a box titled "Warning" that closes by itself; nothing goes
+// to the listing.
+void ShowWarningBox(std::string_view message);
 // Writes "Program Stopped.", the text (when not empty) and "Check Output File." to standard
 // output, flushes every open unit and throws RunStopped.
 [[noreturn]] void FatalStop(std::string_view text);

@@ -145,7 +145,7 @@ TEST(FortranFormatWrite, RecordsReversionAndTermination) {
 }
 
 TEST(FortranFormatWrite, BadFormatsAndMismatchedValues) {
-  for (const char* bad : {"i5", "(i5", "(q5)", "(f8)", "(e10)", "(i5,'abc)", "(t0)", "(0i3)", "(-2i3)", "(1000000000(i1))"}) {
+  for (const char* bad : {"i5", "(i5", "(q5)", "(f8)", "(e10)", "(i5,'abc)", "(t0)", "(0i3)", "(-2i3)", "(1000000000(i1))", "(1000(1000(1000(i1))))", "(a2000000)", "(t2000000)"}) {
     EXPECT_FALSE(IsValidFormat(bad)) << bad;
     std::vector<std::string> records;
     const std::vector<FormatValue> one{1};

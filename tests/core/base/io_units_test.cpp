@@ -76,6 +76,15 @@ TEST_F(UnitsTest, SecondFileOnAnOpenUnitIsRefused) {
   ASSERT_EQ(UnitWriteLine(41, "more"), iostat::kOk);
   UnitClose(41);
   EXPECT_EQ(FileBytes(Path("a.txt")), "kept\nmore\n");
+  // Asking for writing on a unit that only reads opens the file afresh.
+  UnitOpenSpec read;
+  read.action = "read";
+  ASSERT_EQ(UnitOpen(41, Path("a.txt"), read), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(41, "no"), iostat::kWriteError);
+  ASSERT_EQ(UnitOpen(41, Path("a.txt"), {}), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(41, "new"), iostat::kOk);
+  UnitClose(41);
+  EXPECT_EQ(FileBytes(Path("a.txt")), "new\n");
 }
 
 TEST_F(UnitsTest, WritingMakesTheRecordTheLastOne) {
@@ -136,6 +145,26 @@ TEST_F(UnitsTest, BackspaceOverTextRecords) {
   EXPECT_EQ(UnitBackspace(31), iostat::kOk);
   ASSERT_EQ(UnitReadLine(31, line), iostat::kOk);
   EXPECT_EQ(line, "l3");
+}
+
+TEST_F(UnitsTest, BackspaceFarBeyondTheLastRecords) {
+  for (const char* form : {"formatted", "unformatted"}) {
+    UnitOpenSpec spec;
+    spec.form = form;
+    ASSERT_EQ(UnitOpen(38, Path(form), spec), iostat::kOk);
+    bool text = spec.form == "formatted";
+    for (int i = 1; i <= 100; ++i) {
+      std::string r = "record " + std::to_string(i);
+      ASSERT_EQ(text ? UnitWriteLine(38, r) : UnitWriteRecord(38, r.data(), r.size()), iostat::kOk);
+    }
+    for (int i = 0; i < 70; ++i) ASSERT_EQ(UnitBackspace(38), iostat::kOk);
+    std::string line;
+    std::vector<unsigned char> rec;
+    ASSERT_EQ(text ? UnitReadLine(38, line) : UnitReadRecord(38, rec), iostat::kOk);
+    if (!text) line.assign(rec.begin(), rec.end());
+    EXPECT_EQ(line, "record 31") << form;
+    UnitClose(38);
+  }
 }
 
 TEST_F(UnitsTest, UnformattedRecordsAreByteExact) {
