@@ -135,7 +135,20 @@ float ElapsedInUnit(int start, std::string& unit) {
   return x;
 }
 
-void CollapseBlanks(std::string& text) {
+// Both elapsed-time texts: mode 1 starts the clock at start; any other mode gives the time since
+// start in its unit, and the text that compose builds from it (text keeps its length, 80 when it
+// has none) with its blank runs collapsed.
+template <class Compose>
+void ElapsedReport(int mode, int& start, float& elapsed, std::string& text, Compose compose) {
+  if (mode == 1) {
+    start = WallClockTicks();
+    elapsed = 0.0f;
+    return;
+  }
+  const std::size_t n = text.empty() ? 80 : text.size();
+  std::string unit;
+  elapsed = ElapsedInUnit(start, unit);
+  text = compose(elapsed, unit, n);
   int count = 0;
   int error = 0;
   CheckSpaceGroupSymbol(text, count, error);
@@ -202,33 +215,17 @@ void RoutineCpuTime(std::string_view name) {
 }
 
 void ElapsedClockTime(int mode, float& elapsed, std::string_view label, std::string& text) {
-  if (mode == 1) {
-    ElapsedStartTick = WallClockTicks();
-    elapsed = 0.0f;
-    return;
-  }
-  const std::size_t n = text.empty() ? 80 : text.size();
-  std::string unit;
-  const float x = ElapsedInUnit(ElapsedStartTick, unit);
-  text = Padded("Elapsed time in " + std::string(label), n);
-  const std::size_t c = static_cast<std::size_t>(TextLengthTrimmed(text));
-  text = Padded(text.substr(0, c) + ": " + EditF(x, 15, 1) + unit, n);
-  elapsed = x;
-  CollapseBlanks(text);
+  ElapsedReport(mode, ElapsedStartTick, elapsed, text, [&](float x, const std::string& unit, std::size_t n) {
+    const std::string head = Padded("Elapsed time in " + std::string(label), n);
+    const std::size_t c = static_cast<std::size_t>(TextLengthTrimmed(head));
+    return Padded(head.substr(0, c) + ": " + EditF(x, 15, 1) + unit, n);
+  });
 }
 
 void ElapsedClockTimeB(int mode, float& elapsed, std::string_view /*label*/, std::string& text) {
-  if (mode == 1) {
-    ElapsedStartTickB = WallClockTicks();
-    elapsed = 0.0f;
-    return;
-  }
-  const std::size_t n = text.empty() ? 80 : text.size();
-  std::string unit;
-  const float x = ElapsedInUnit(ElapsedStartTickB, unit);
-  text = Padded("Elapsed time: " + EditF(x, 18, 1) + unit, n);
-  elapsed = x;
-  CollapseBlanks(text);
+  ElapsedReport(mode, ElapsedStartTickB, elapsed, text, [](float x, const std::string& unit, std::size_t n) {
+    return Padded("Elapsed time: " + EditF(x, 18, 1) + unit, n);
+  });
 }
 
 void TimeText(std::string& text, int& length) {

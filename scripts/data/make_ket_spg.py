@@ -41,6 +41,8 @@ these regions is smaller than the true region of distinct origins of any group o
 Boxes. A box is [0, u1] x [0, u2] x [0, u3] with every u in UPPER_LIMITS. The Fourier box of a
 symbol is the box of least volume that holds a copy of every point of the cell under each of
 the symbol's settings (origin choices 1 and 2 share one symbol, so both must be covered); the
+R groups are listed, and boxed, on hexagonal axes only: on rhombohedral axes R 3 needs the whole
+cell, and boxing every hexagonal-axes run by that would cost nine times the map points; the
 Patterson box of a type is the least box that does so for the Patterson group of every group of
 that type. Validity is tested on a grid of points, points on a box face counting as inside.
 """
