@@ -143,6 +143,7 @@ void FindSpaceGroupInSpgFile(std::string& symbol, int& status) {
   std::string w = symbol.substr(0, kSpgLookupLength);
   NormaliseSymbolText(w);
   const int number = RequestedNumber(w);
+  w.resize(kSpgLookupLength, ' ');
 
   int iostat_value = 0;
   const int opened = OpenUnit(SpgDataUnit, SpgFilePath, 2, 1, iostat_value);

@@ -153,6 +153,10 @@ TEST_F(RunTimersTest, TimeAndDateTexts) {
   text = std::string(40, '#');
   DateText(text, length);
   EXPECT_EQ(text, "Tue Mar  3  2026 at 09:05:03" + std::string(12, ' '));
+
+  int code = 5;
+  ClosePlotDevice(code);  // headless: nothing to close, no failure
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
