@@ -22,15 +22,9 @@ constexpr std::size_t kPathLength = 256;
 constexpr std::size_t kSymbolLength = 40;
 constexpr std::size_t kLineLength = 200;
 
-std::string Cut(std::string_view text, std::size_t length) {
-  std::string s(text.substr(0, std::min(text.size(), length)));
-  s.resize(static_cast<std::size_t>(TextLengthTrimmed(s)));
-  return s;
-}
-
 std::string InitialSyminfoPath() {
   const char* env = std::getenv("SYMINFO");
-  return env != nullptr && *env != '\0' ? Cut(env, kPathLength) : std::string("syminfo.lib");
+  return env != nullptr && *env != '\0' ? TrimmedText(FitText(env, kPathLength)) : std::string("syminfo.lib");
 }
 
 int CountNonBlank(std::string_view text) {
@@ -92,7 +86,7 @@ bool ReadByNumber(int unit, int number, int setting, SPACEG_TYPE& g) {
 }
 
 bool ReadBySymbol(int unit, std::string_view given, SPACEG_TYPE& g) {
-  std::string symbol = Cut(given, kSymbolLength);
+  std::string symbol = TrimmedText(FitText(given, kSymbolLength));
   NormaliseSpaceGroupSymbol(symbol);
   if (CountNonBlank(symbol) < 2) return false;
   const bool explicitSetting = SettingSuffixPosition(symbol) > 0;
@@ -107,7 +101,7 @@ bool ReadBySymbol(int unit, std::string_view given, SPACEG_TYPE& g) {
     }
     const std::size_t hall = line.find("Hall");
     if (hall != std::string::npos) {
-      entryHall = Cut(SyminfoQuotedValue(std::string_view(line).substr(hall + 4)), kSymbolLength);
+      entryHall = TrimmedText(FitText(SyminfoQuotedValue(std::string_view(line).substr(hall + 4)), kSymbolLength));
       continue;
     }
     bool found = false;
@@ -143,7 +137,7 @@ bool ReadByOperators(int unit, std::span<const SymOp> operators, SPACEG_TYPE& g)
 
 std::string syminfoPath = InitialSyminfoPath();
 
-void SetSyminfoFileName(std::string_view name) { syminfoPath = Cut(name, kPathLength); }
+void SetSyminfoFileName(std::string_view name) { syminfoPath = TrimmedText(FitText(name, kPathLength)); }
 
 void ReadSyminfo(SPACEG_TYPE& g, std::optional<int> number, std::optional<std::string_view> symbol,
                  std::optional<std::span<const SymOp>> operators, bool& found, std::optional<int> setting) {
@@ -156,7 +150,7 @@ void ReadSyminfo(SPACEG_TYPE& g, std::optional<int> number, std::optional<std::s
   int status = 0;
   OpenSymmetryLibrary(syminfoPath, unit, status);
   if (status != 0) {
-    const std::string path = Cut(syminfoPath, kPathLength);
+    const std::string path = TrimmedText(FitText(syminfoPath, kPathLength));
     UnitWriteLine(0, (FileExists(path) ? " Error opening the symmetry file " : " Can't find the symmetry file ") + path);
     return;
   }
@@ -255,14 +249,14 @@ void MatchSyminfoEntry(std::string_view line, std::string_view symbol, bool expl
   if (key == std::string_view::npos) return;
 
   InitSpaceGroup(match);
-  std::string x = Cut(SyminfoQuotedValue(line.substr(key + 3)), kSymbolLength);
+  std::string x = TrimmedText(FitText(SyminfoQuotedValue(line.substr(key + 3)), kSymbolLength));
   match.hmSymbol = x;
   const auto endsWith = [](const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
   };
   // A symbol without a setting suffix stands for the ":2", ":R" and ":H" entries.
   if (x.size() >= 2 && !explicitSetting && (endsWith(x, ":2") || endsWith(x, ":R") || endsWith(x, ":H"))) {
-    x = Cut(x.substr(0, x.size() - 2), kSymbolLength);
+    x = TrimmedText(FitText(x.substr(0, x.size() - 2), kSymbolLength));
   }
   found = EqualNoCaseNoBlanks(x, symbol);
 
@@ -303,7 +297,7 @@ void MatchSyminfoEntry(std::string_view line, std::string_view symbol, bool expl
       std::array<std::string, 2> strings;
       int count = 0;
       ExtractQuotedStrings(next, strings, count);
-      for (std::string& s : strings) s = Cut(s, kSymbolLength);
+      for (std::string& s : strings) s = TrimmedText(FitText(s, kSymbolLength));
       if (count >= 1) {
         // An origin-choice-1 entry whose old symbol is its own symbol without ":1" does not
         // answer to the bare symbol: that belongs to origin choice 2.
@@ -338,13 +332,13 @@ void SetSpaceGroupFromOperators(SPACEG_TYPE& g, std::span<const SymOp> operators
   if (TextLengthTrimmed(hallText) == 0) {
     g.hallSymbol = "Unknown";
   } else {
-    g.hallSymbol = Cut(hallText, kSymbolLength);
+    g.hallSymbol = TrimmedText(FitText(hallText, kSymbolLength));
     ReadSyminfo(scratch, std::nullopt, hallText, std::nullopt, found);
   }
   if (TextLengthTrimmed(hmText) == 0) {
     g.hmSymbol = "Unknown";
   } else {
-    g.hmSymbol = Cut(hmText, kSymbolLength);
+    g.hmSymbol = TrimmedText(FitText(hmText, kSymbolLength));
     if (!found) ReadSyminfo(scratch, std::nullopt, hmText, std::nullopt, found);
   }
   if (found) {

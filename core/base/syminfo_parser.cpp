@@ -54,12 +54,6 @@ FixedArray<std::string_view, 230> MakeSchoenfliesTable() {
   return table;
 }
 
-std::string Cut(std::string_view text, std::size_t length) {
-  std::string s(text.substr(0, std::min(text.size(), length)));
-  s.resize(static_cast<std::size_t>(TextLengthTrimmed(s)));
-  return s;
-}
-
 // Upper limits of the three blank-separated limit clauses of an asymmetric unit or Cheshire cell.
 void ReadLimitClauses(std::string_view rest, FixedArray<float, 3>& upper, FixedArray<int, 3>* inclusive) {
   std::array<std::string, 3> words;
@@ -86,16 +80,16 @@ void HandleSymbolLine(std::string& rest, SPACEG_TYPE& g, bool takeHall, EntryScr
   std::string key;
   SplitFirstWord(rest, nullptr, &key);
   if (key == "Hall") {
-    if (takeHall) g.hallSymbol = Cut(SyminfoQuotedValue(rest), 40);
+    if (takeHall) g.hallSymbol = TrimmedText(FitText(SyminfoQuotedValue(rest), 40));
   } else if (key == "xHM") {
-    const std::string x = Cut(SyminfoQuotedValue(rest), 40);
+    const std::string x = TrimmedText(FitText(SyminfoQuotedValue(rest), 40));
     if (!x.empty()) g.hmSymbol = x;
   } else if (key == "old") {
     std::array<std::string, 2> strings;
     int count = 0;
     ExtractQuotedStrings(rest, strings, count);
     for (int k = 0; k < count; ++k) {
-      const std::string alt = Cut(strings[static_cast<std::size_t>(k)], 40);
+      const std::string alt = TrimmedText(FitText(strings[static_cast<std::size_t>(k)], 40));
       if (EqualNoCase(alt, g.hmSymbol)) continue;
       if (g.altSymbol1.empty()) {
         g.altSymbol1 = alt;
@@ -112,8 +106,8 @@ void HandleSymbolLine(std::string& rest, SPACEG_TYPE& g, bool takeHall, EntryScr
     } else if (key == "pgrp") {
       g.pointGroupIndex = FindPointGroupIndex(strings[1]);
     } else {
-      s.patt1 = Cut(strings[0], 10);
-      s.patt2 = Cut(strings[1], 10);
+      s.patt1 = TrimmedText(FitText(strings[0], 10));
+      s.patt2 = TrimmedText(FitText(strings[1], 10));
     }
   }
 }
@@ -130,7 +124,7 @@ void HandleSymopLine(std::string& rest, SPACEG_TYPE& g, EntryScratch& s) {
   if (last != std::string::npos && last != first) {
     InsertBlanks(rest, static_cast<int>(last) + 2, static_cast<int>(last) + 2);
   }
-  s.operatorTexts[static_cast<std::size_t>(g.numPrimitive - 1)] = Cut(rest, 80);
+  s.operatorTexts[static_cast<std::size_t>(g.numPrimitive - 1)] = TrimmedText(FitText(rest, 80));
 }
 
 void HandleCenopLine(const std::string& rest, SPACEG_TYPE& g, EntryScratch& s) {
@@ -182,7 +176,7 @@ void DeriveEntry(SPACEG_TYPE& g, const EntryScratch& s) {
     g.pattersonSymbol = s.patt2;
   } else {
     const char lattice = s.patt1.size() >= 2 ? s.patt1[1] : ' ';
-    g.pattersonSymbol = Cut(std::string(1, lattice) + s.patt2, 8);
+    g.pattersonSymbol = TrimmedText(FitText(std::string(1, lattice) + s.patt2, 8));
   }
   FindAlternateOrigins(g);
   ReduceOriginsByCentring(g);
@@ -234,11 +228,11 @@ void ParseSyminfoEntry(int unit, SPACEG_TYPE& g, bool takeHall, int* status) {
       std::string key;
       SplitFirstWord(rest, nullptr, &key);
       if (key == "zero") {
-        g.asuText = Cut(rest, 80);
+        g.asuText = TrimmedText(FitText(rest, 80));
         ReadLimitClauses(rest, g.asuUpper, &g.asuUpperInclusive);
       }
     } else if (word == "cheshire") {
-      const std::string text = Cut(rest, 40);
+      const std::string text = TrimmedText(FitText(rest, 40));
       if (!text.empty()) {
         g.cheshireText = text;
         ReadLimitClauses(text, g.cheshireUpper, nullptr);
