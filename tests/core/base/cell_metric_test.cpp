@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/loaded_data.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/output/display_cell.hpp"
 
@@ -177,7 +178,9 @@ TEST_F(CellMetricTest, DerivedQuantitiesAgreeWithTheReference) {
   for (const ReferenceCase& c : cases_) {
     SCOPED_TRACE(c.name);
     const CellRecord record = RecordOf(c.cell);
+    LoadedDataStatus(data_flag::kCell) = 0;
     SetCellFromRecord(record);
+    EXPECT_EQ(LoadedDataStatus(data_flag::kCell), 1);
     EXPECT_TRUE(WorkingCell == record);
     const CELL_METRIC_TYPE& m = CellMetric;
     EXPECT_NEAR(m.Volume, c.volume, 1e-5 * c.volume);
