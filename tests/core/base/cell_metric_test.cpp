@@ -136,6 +136,14 @@ void LoadGroup(const ReferenceCase& c) {
   s.FullOperatorCount = m;
 }
 
+// Group, cell and metric of a reference case, as a crystal-data set-up leaves them.
+void SetUpCrystal(const ReferenceCase& c) {
+  LoadGroup(c);
+  SetCellFromRecord(RecordOf(c.cell));
+  CellMetric.MetricState = kMetricStale;
+  SetCellMetric();
+}
+
 std::array<double, 3> Reduced(const FixedArray<float, 3>& x) {
   std::array<double, 3> r{};
   for (int i = 0; i < 3; ++i) {
@@ -231,10 +239,7 @@ TEST_F(CellMetricTest, OrthogonalCellAndMonoclinicMetricTermsAreExact) {
 TEST_F(CellMetricTest, OperatorsGiveTheReferenceOrbit) {
   for (const ReferenceCase& c : cases_) {
     SCOPED_TRACE(c.name);
-    LoadGroup(c);
-    SetCellFromRecord(RecordOf(c.cell));
-    CellMetric.MetricState = kMetricStale;
-    SetCellMetric();
+    SetUpCrystal(c);
     const FixedArray<float, 3> x{c.point[0], c.point[1], c.point[2]};
 
     // Basic operators with sign and centring vector, as the callers enumerate them.
@@ -273,10 +278,7 @@ TEST_F(CellMetricTest, MetricSetUpGivesPolarAxesAndLatticePoints) {
                                {"phos", 1, 1},     {"rnase", 0, 1}, {"triclinic", 0, 1}};
   for (const ReferenceCase& c : cases_) {
     SCOPED_TRACE(c.name);
-    LoadGroup(c);
-    SetCellFromRecord(RecordOf(c.cell));
-    CellMetric.MetricState = kMetricStale;
-    SetCellMetric();
+    SetUpCrystal(c);
     const Expected& e = *std::find_if(std::begin(expected), std::end(expected), [&](const Expected& x) { return c.name == x.name; });
     EXPECT_EQ(SymmetryData.PolarCode, e.polar);
     EXPECT_EQ(SymmetryData.LatticePointCount, e.points);
