@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/base/loaded_data.hpp"
+#include "core/base/permissible_origins.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/output/display_cell.hpp"
 
@@ -22,6 +24,7 @@ namespace {
 // of a general point under its space group.
 struct ReferenceCase {
   std::string name;
+  std::string symbol;  // lower case, one blank between the parts
   std::array<double, 6> cell{};
   double volume = 0;
   std::vector<double> reciprocal, G, Gstar, frac, orth, orthcz, recipbasis;
@@ -64,9 +67,9 @@ std::vector<ReferenceCase> LoadReference() {
     else if (key == "orthcz") c.orthcz = Numbers(in);
     else if (key == "recipbasis") c.recipbasis = Numbers(in);
     else if (key == "group") {
-      std::string symbol;
       int count;
-      in >> symbol >> c.lattice >> c.centro >> c.family >> count;
+      in >> c.symbol >> c.lattice >> c.centro >> c.family >> count;
+      for (char& ch : c.symbol) ch = ch == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     } else if (key == "op") {
       const std::vector<double> v = Numbers(in);
       std::array<int, 9> r{};
@@ -265,6 +268,36 @@ TEST_F(CellMetricTest, OperatorsGiveTheReferenceOrbit) {
       images.push_back(Reduced(out));
     }
     ExpectSameOrbit(images, c);
+  }
+}
+
+// The same orbits from the operators that the symbol set-up builds.
+TEST_F(CellMetricTest, GroupsSetUpFromTheirSymbolsGiveTheReferenceOrbit) {
+  for (const ReferenceCase& c : cases_) {
+    SCOPED_TRACE(c.symbol);
+    SymmetryData = SYMMETRY_DATA_TYPE();
+    SymmetryData.SpaceGroupSymbol = c.symbol;
+    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
+    int status = 0;
+    SetupSpaceGroup(status);
+    ASSERT_EQ(status, 0);
+    SetCellFromRecord(RecordOf(c.cell));
+    CellMetric.MetricState = kMetricStale;
+    SetCellMetric();
+    const FixedArray<float, 3> x{c.point[0], c.point[1], c.point[2]};
+    std::vector<std::array<double, 3>> images;
+    FixedArray<float, 3> out;
+    for (int n = 1; n <= SymmetryData.LatticePointCount; ++n)
+      for (float s : {1.0f, -1.0f}) {
+        if (s < 0 && SymmetryData.Centrosymmetric == 0) continue;
+        for (int k = 1; k <= SymmetryData.OperatorCount; ++k) {
+          ApplySymOp(x, k, s, out, n);
+          images.push_back(Reduced(out));
+        }
+      }
+    EXPECT_EQ(images.size(), c.orbit.size());
+    ExpectSameOrbit(images, c);
+    EXPECT_EQ(AllowedOrigins.AllowedOriginsComputed, 1);
   }
 }
 
