@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,33 @@ TEST_F(SpaceGroupDataBaseTest, DiagnosticListing) {
             0u);
   EXPECT_NE(text.find(" p 2 2 2            34\n"), std::string::npos);
   EXPECT_NE(text.find("\n  string not found\n"), std::string::npos);
+}
+
+// Every group record of the installation's data base reads, with its Patterson box from a valid
+// type record; the boxes are plain (no conditions) and lie within the cell.
+TEST_F(SpaceGroupDataBaseTest, InstallationDataBaseReads) {
+  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+  std::ifstream file(SpgFilePath);
+  std::string line;
+  int records = 0;
+  while (std::getline(file, line) && line.rfind("$$$$", 0) != 0) {
+    const std::string name = line.substr(0, 12);
+    const int number = std::stoi(line.substr(15, 5));
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Lookup(name), number);
+    EXPECT_EQ(count_, 24);
+    EXPECT_GE(type_, 1);
+    EXPECT_LE(type_, 26);
+    for (int i = 1; i <= 24; ++i) {
+      EXPECT_GE(values_(i), 0.0f);
+      EXPECT_LE(values_(i), 1.0f);
+    }
+    ++records;
+  }
+  EXPECT_GT(records, 230);
+  EXPECT_TRUE(MessageText.empty());
+  EXPECT_EQ(Lookup("p 21/c"), 14);
+  EXPECT_EQ(Values(1, 6), (std::vector<float>{0, 1, 0, 1, 0, 0.25f}));
 }
 
 class MapBoxTest : public ::testing::Test {
