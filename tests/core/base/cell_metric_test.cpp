@@ -15,6 +15,7 @@
 #include "core/base/permissible_origins.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/output/display_cell.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace ket {
 namespace {
@@ -273,17 +274,18 @@ TEST_F(CellMetricTest, OperatorsGiveTheReferenceOrbit) {
 
 // The same orbits from the operators that the symbol set-up builds.
 TEST_F(CellMetricTest, GroupsSetUpFromTheirSymbolsGiveTheReferenceOrbit) {
+  const std::string saved_path = SpgFilePath;
+  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
   for (const ReferenceCase& c : cases_) {
     SCOPED_TRACE(c.symbol);
+    SetCellFromRecord(RecordOf(c.cell));
     SymmetryData = SYMMETRY_DATA_TYPE();
     SymmetryData.SpaceGroupSymbol = c.symbol;
     SymmetryData.SpaceGroupSymbol.resize(16, ' ');
     int status = 0;
     SetupSpaceGroup(status);
     ASSERT_EQ(status, 0);
-    SetCellFromRecord(RecordOf(c.cell));
-    CellMetric.MetricState = kMetricStale;
-    SetCellMetric();
+    EXPECT_EQ(CellMetric.MetricState, kMetricCurrent);
     const FixedArray<float, 3> x{c.point[0], c.point[1], c.point[2]};
     std::vector<std::array<double, 3>> images;
     FixedArray<float, 3> out;
@@ -299,6 +301,7 @@ TEST_F(CellMetricTest, GroupsSetUpFromTheirSymbolsGiveTheReferenceOrbit) {
     ExpectSameOrbit(images, c);
     EXPECT_EQ(AllowedOrigins.AllowedOriginsComputed, 1);
   }
+  SpgFilePath = saved_path;
 }
 
 TEST_F(CellMetricTest, MetricSetUpGivesPolarAxesAndLatticePoints) {
