@@ -159,6 +159,7 @@ std::array<double, 3> Reduced(const FixedArray<float, 3>& x) {
 
 // Every image is in the reference orbit, and the images cover it.
 void ExpectSameOrbit(const std::vector<std::array<double, 3>>& images, const ReferenceCase& c) {
+  EXPECT_EQ(images.size(), c.orbit.size()) << c.name;
   std::vector<bool> seen(c.orbit.size(), false);
   for (const auto& image : images) {
     bool found = false;
@@ -173,6 +174,21 @@ void ExpectSameOrbit(const std::vector<std::array<double, 3>>& images, const Ref
     EXPECT_TRUE(found) << c.name << " image " << image[0] << " " << image[1] << " " << image[2];
   }
   EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(c.orbit.size())) << c.name;
+}
+
+// Images under the basic operators with sign and centring vector, as the callers enumerate them.
+std::vector<std::array<double, 3>> ImagesByBasicOperators(const FixedArray<float, 3>& x) {
+  std::vector<std::array<double, 3>> images;
+  FixedArray<float, 3> out;
+  for (int n = 1; n <= SymmetryData.LatticePointCount; ++n)
+    for (float s : {1.0f, -1.0f}) {
+      if (s < 0 && SymmetryData.Centrosymmetric == 0) continue;
+      for (int k = 1; k <= SymmetryData.OperatorCount; ++k) {
+        ApplySymOp(x, k, s, out, n);
+        images.push_back(Reduced(out));
+      }
+    }
+  return images;
 }
 
 class CellMetricTest : public ::testing::Test {
@@ -246,22 +262,11 @@ TEST_F(CellMetricTest, OperatorsGiveTheReferenceOrbit) {
     SetUpCrystal(c);
     const FixedArray<float, 3> x{c.point[0], c.point[1], c.point[2]};
 
-    // Basic operators with sign and centring vector, as the callers enumerate them.
-    std::vector<std::array<double, 3>> images;
-    FixedArray<float, 3> out;
-    for (int n = 1; n <= SymmetryData.LatticePointCount; ++n)
-      for (float s : {1.0f, -1.0f}) {
-        if (s < 0 && SymmetryData.Centrosymmetric == 0) continue;
-        for (int k = 1; k <= SymmetryData.OperatorCount; ++k) {
-          ApplySymOp(x, k, s, out, n);
-          images.push_back(Reduced(out));
-        }
-      }
-    EXPECT_EQ(images.size(), c.orbit.size());
-    ExpectSameOrbit(images, c);
+    ExpectSameOrbit(ImagesByBasicOperators(x), c);
 
     // The expanded list: a general position has no repeats.
-    images.clear();
+    std::vector<std::array<double, 3>> images;
+    FixedArray<float, 3> out;
     for (int k = 1; k <= SymmetryData.FullOperatorCount; ++k) {
       int flag = 0;
       ApplySymOpToPoint(k, x, out, flag);
@@ -287,18 +292,7 @@ TEST_F(CellMetricTest, GroupsSetUpFromTheirSymbolsGiveTheReferenceOrbit) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(CellMetric.MetricState, kMetricCurrent);
     const FixedArray<float, 3> x{c.point[0], c.point[1], c.point[2]};
-    std::vector<std::array<double, 3>> images;
-    FixedArray<float, 3> out;
-    for (int n = 1; n <= SymmetryData.LatticePointCount; ++n)
-      for (float s : {1.0f, -1.0f}) {
-        if (s < 0 && SymmetryData.Centrosymmetric == 0) continue;
-        for (int k = 1; k <= SymmetryData.OperatorCount; ++k) {
-          ApplySymOp(x, k, s, out, n);
-          images.push_back(Reduced(out));
-        }
-      }
-    EXPECT_EQ(images.size(), c.orbit.size());
-    ExpectSameOrbit(images, c);
+    ExpectSameOrbit(ImagesByBasicOperators(x), c);
     EXPECT_EQ(AllowedOrigins.AllowedOriginsComputed, 1);
   }
   SpgFilePath = saved_path;
