@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/cell_metric.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace ket {
 namespace {
@@ -97,6 +99,41 @@ TEST(PermissibleOriginsTest, EveryCallRewritesTheWholeList) {
   SetPermissibleOrigins();
   EXPECT_EQ(AllowedOrigins.AllowedOriginCount, 1);
   for (int e = 1; e <= kMaxAllowedOrigins; ++e) EXPECT_EQ(AllowedOrigins.AllowedOriginX(e), 0.0f);
+}
+
+// The same cases from groups set up from their symbols (operators, family, polar axes and origin
+// codes as the set-up leaves them).
+TEST(PermissibleOriginsTest, GroupsSetUpFromTheirSymbols) {
+  struct SymbolCase {
+    const char* symbol;
+    int count;
+    std::array<float, 3> divisions;
+    int computed;
+  };
+  const SymbolCase cases[] = {
+      {"p 1", 1, {F, F, F}, 1},         {"p -1", 8, {2, 2, 2}, 1},        {"p 1 21 1", 4, {2, P, 2}, 1},
+      {"f d d 2", 4, {32, 32, P}, 1},   {"i -4 2 d", 4, {2, 2, 32}, 1},   {"r 3", 3, {32, 32, P}, 1},
+      {"c 1 2/c 1", 4, {2, 2, 2}, 1},   {"p 63", 1, {2, 2, P}, 1},        {"f m -3 m", 2, {2, 2, 2}, 1},
+  };
+  const std::string saved_path = SpgFilePath;
+  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+  CellRecord cell;
+  cell = {10, 10, 10, 90, 90, 90};
+  for (const SymbolCase& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    cell(6) = c.symbol[2] == '6' || c.symbol[0] == 'r' ? 120.0f : 90.0f;
+    SetCellFromRecord(cell);
+    SymmetryData = SYMMETRY_DATA_TYPE();
+    SymmetryData.SpaceGroupSymbol = c.symbol;
+    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
+    int status = 0;
+    SetupSpaceGroup(status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(AllowedOrigins.AllowedOriginCount, c.count);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(AllowedOrigins.OriginSearchDivisions(i), c.divisions[i - 1]) << "axis " << i;
+    EXPECT_EQ(AllowedOrigins.AllowedOriginsComputed, c.computed);
+  }
+  SpgFilePath = saved_path;
 }
 
 }  // namespace
