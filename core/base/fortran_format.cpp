@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/base/io_units.hpp"
+#include "core/base/text.hpp"
 
 namespace ket {
 
@@ -181,14 +182,17 @@ std::string EditGStyled(double value, int w, int d, int e, const RealStyle& styl
   const int blanks = w == 0 ? 0 : (e > 0 ? e + 2 : 4);
   const int fw = w == 0 ? 0 : w - blanks;
   Decimal x = ExactDecimal(value);
-  if (x.IsZero()) {
-    if (d == 0) return EditFStyled(value, fw, 0, {style.plus, 0}) + std::string(blanks, ' ');
-    return EditFStyled(value, fw, d - 1, {style.plus, 0}) + std::string(blanks, ' ');
-  }
+  const bool zero = x.IsZero();
   RoundDigits(x, d);
-  if (x.exp10 >= 0 && x.exp10 <= d) {
-    const std::string f = EditFStyled(value, fw, d - x.exp10, {style.plus, 0});
-    if (f[0] == '*' && w > 0) return Stars(w);
+  // Zero takes d - 1 decimals; a value of 0.1 to 10^d after rounding takes d - s decimals for s
+  // digits before the point.
+  int decimals = -1;
+  if (zero) decimals = std::max(d - 1, 0);
+  else if (x.exp10 >= 0 && x.exp10 <= d) decimals = d - x.exp10;
+  if (decimals >= 0) {
+    if (w > 0 && fw <= 0) return Stars(w);
+    const std::string f = EditFStyled(value, fw, decimals, {style.plus, 0});
+    if (f[0] == '*') return Stars(w);
     return f + std::string(blanks, ' ');
   }
   return EditEStyled(value, w, d, w == 0 && e == 0 ? -1 : e, 'E', false, style);
@@ -234,7 +238,6 @@ constexpr std::size_t kMaxItems = 1000000;  // descriptors after expanding repea
 constexpr int kMaxNumber = 1000000;         // widths, positions and repeat counts
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 class Parser {
  public:
@@ -269,11 +272,11 @@ class Parser {
   // ask for fields of gigabytes.
   int Number() {
     SkipBlanks();
-    if (i_ >= s_.size() || !IsDigitChar(s_[i_])) return -1;
+    if (i_ >= s_.size() || !IsDigit(s_[i_])) return -1;
     long v = 0;
     while (true) {
       SkipBlanks();
-      if (i_ >= s_.size() || !IsDigitChar(s_[i_])) break;
+      if (i_ >= s_.size() || !IsDigit(s_[i_])) break;
       v = std::min(v * 10 + (s_[i_++] - '0'), kMaxNumber + 1L);
     }
     if (v > kMaxNumber) too_large_ = true;
@@ -461,6 +464,18 @@ class Parser {
 
 std::optional<Program> ParseFormat(std::string_view format) { return Parser(format).Parse(); }
 
+// Position (from 0) after an X, T, TL or TR descriptor; left moves stop at the record start.
+long TabPosition(const Item& it, long pos) {
+  switch (it.op) {
+    case Op::TL:
+      return std::max(pos - it.n, 0L);
+    case Op::T:
+      return it.n - 1L;
+    default:
+      return pos + it.n;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writing.
 
@@ -472,7 +487,7 @@ class RecordWriter {
     rec_.replace(pos_, overlap, text);
     pos_ += text.size();
   }
-  void Move(long to) { pos_ = static_cast<std::size_t>(std::max(to, 0L)); }
+  void Move(long to) { pos_ = static_cast<std::size_t>(to); }
   long Pos() const { return static_cast<long>(pos_); }
   void EndRecord() {
     records_.push_back(std::move(rec_));
@@ -588,13 +603,9 @@ int RunWrite(const Program& p, std::span<const FormatValue> values, std::vector<
         break;
       case Op::X:
       case Op::TR:
-        out.Move(out.Pos() + it.n);
-        break;
       case Op::TL:
-        out.Move(out.Pos() - it.n);
-        break;
       case Op::T:
-        out.Move(it.n - 1);
+        out.Move(TabPosition(it, out.Pos()));
         break;
       case Op::SignPlus:
         style.plus = true;
@@ -661,6 +672,14 @@ std::string FieldWithoutBlanks(std::string_view field, bool blank_zero) {
   return s;
 }
 
+// Skips a leading sign (k = 1); true when it is '-'.
+bool LeadingSign(std::string_view s, std::size_t& k) {
+  k = 0;
+  if (s.empty() || (s[0] != '+' && s[0] != '-')) return false;
+  k = 1;
+  return s[0] == '-';
+}
+
 // An integer field; false when it is not one or out of the 8-byte range.
 bool ParseIntegerField(const std::string& s, long& value) {
   if (s.empty()) {
@@ -668,16 +687,12 @@ bool ParseIntegerField(const std::string& s, long& value) {
     return true;
   }
   std::size_t k = 0;
-  bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    k = 1;
-  }
+  const bool negative = LeadingSign(s, k);
   if (k == s.size()) return false;
   std::uint64_t mag = 0;
   const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
   for (; k < s.size(); ++k) {
-    if (!IsDigitChar(s[k])) return false;
+    if (!IsDigit(s[k])) return false;
     const unsigned digit = static_cast<unsigned>(s[k] - '0');
     if (mag > (limit - digit) / 10) return false;
     mag = mag * 10 + digit;
@@ -686,12 +701,8 @@ bool ParseIntegerField(const std::string& s, long& value) {
   return true;
 }
 
-bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (Upper(a[k]) != Upper(b[k])) return false;
-  return true;
-}
+// Larger decimal exponents are refused even on a zero mantissa, as the compiler does.
+constexpr long kMaxExponent = 10000;
 
 // A real field as a compiler reads it: sign, digits with an optional point (d implied decimals
 // when there is none), an exponent written E, D or Q with an optional sign, or a bare sign;
@@ -703,17 +714,17 @@ bool ParseRealField(const std::string& s, int d, T& value) {
     return true;
   }
   std::size_t k = 0;
-  bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    k = 1;
-  }
+  const bool negative = LeadingSign(s, k);
   const std::string_view rest = std::string_view(s).substr(k);
-  if (EqualNoCaseAscii(rest, "INF") || EqualNoCaseAscii(rest, "INFINITY")) {
+  if (rest.empty()) {  // a sign alone reads as zero, as the compiler reads it
+    value = 0;
+    return true;
+  }
+  if (EqualNoCase(rest, "INF") || EqualNoCase(rest, "INFINITY")) {
     value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     return true;
   }
-  if (EqualNoCaseAscii(rest, "NAN")) {
+  if (EqualNoCase(rest, "NAN")) {
     value = std::numeric_limits<T>::quiet_NaN();
     return true;
   }
@@ -721,7 +732,7 @@ bool ParseRealField(const std::string& s, int d, T& value) {
   int point = -1;      // digits before the point, -1 when none
   for (; k < s.size(); ++k) {
     const char c = s[k];
-    if (IsDigitChar(c)) {
+    if (IsDigit(c)) {
       digits.push_back(c);
     } else if (c == '.' && point < 0) {
       point = static_cast<int>(digits.size());
@@ -738,8 +749,9 @@ bool ParseRealField(const std::string& s, int d, T& value) {
     if (k < s.size() && (s[k] == '+' || s[k] == '-')) exp_negative = s[k++] == '-';
     if (k == s.size()) return false;
     for (; k < s.size(); ++k) {
-      if (!IsDigitChar(s[k])) return false;
-      exponent = std::min(exponent * 10 + (s[k] - '0'), 1000000L);
+      if (!IsDigit(s[k])) return false;
+      exponent = exponent * 10 + (s[k] - '0');
+      if (exponent > kMaxExponent) return false;
     }
     if (exp_negative) exponent = -exponent;
   }
@@ -804,7 +816,7 @@ class RecordReader {
     const std::size_t len = records_[current_].size();
     return pos_ < len ? len - pos_ : 0;
   }
-  void Move(long to) { pos_ = static_cast<std::size_t>(std::max(to, 0L)); }
+  void Move(long to) { pos_ = static_cast<std::size_t>(to); }
   long Pos() const { return static_cast<long>(pos_); }
   bool NextRecord() {
     if (current_ + 1 >= records_.size()) return false;
@@ -897,13 +909,9 @@ int RunRead(const Program& p, std::string_view record, std::span<const FormatTar
         break;
       case Op::X:
       case Op::TR:
-        in.Move(in.Pos() + it.n);
-        break;
       case Op::TL:
-        in.Move(in.Pos() - it.n);
-        break;
       case Op::T:
-        in.Move(it.n - 1);
+        in.Move(TabPosition(it, in.Pos()));
         break;
       case Op::Literal:
         in.Move(in.Pos() + static_cast<long>(it.text.size()));
@@ -984,8 +992,12 @@ std::string ListDirectedText(std::initializer_list<FormatValue> values) {
   return ListDirectedText(std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+int WriteListDirected(int unit, std::span<const FormatValue> values) {
   return UnitWriteLine(unit, ListDirectedText(values));
+}
+
+int WriteListDirected(int unit, std::initializer_list<FormatValue> values) {
+  return WriteListDirected(unit, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
 int ReadFormatted(std::string_view format, std::string_view record, std::span<const FormatTarget> targets) {

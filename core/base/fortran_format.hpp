@@ -3,6 +3,7 @@
 // I (Iw, Iw.m, I0), F, E (Ew.d, Ew.dEe), ES, D, G, A, L, X, T/TL/TR, "/", ":", quoted literals,
 // S/SP/SS, BN/BZ, kP, repeat counts, parenthesised groups and format reversion.
 // Rounding is half away from zero on the exact binary value; a field too small is filled with '*'.
+// G chooses between its F and E forms by the value rounded to d significant digits.
 // Where the standard leaves a form to the processor (optional leading zero, minus sign of a
 // value that rounds to zero, Infinity/NaN, list-directed layout) the forms follow gfortran.
 #pragma once
@@ -22,7 +23,8 @@ constexpr int kBadValue = 21;   // an input field that is no value of its descri
 }  // namespace iostat
 
 // One value handed to a format. float and double stay apart: list-directed output prints them
-// with different precision; long prints as an 8-byte integer there.
+// with different precision; long prints as an 8-byte integer there. Texts are views: the
+// strings must outlive the call that formats them.
 using FormatValue = std::variant<int, long, float, double, bool, std::string_view>;
 // One variable filled by a formatted read.
 using FormatTarget = std::variant<int*, long*, float*, double*, bool*, std::string*>;
@@ -48,6 +50,7 @@ int WriteFormatted(int unit, std::string_view format, std::span<const FormatValu
 std::string ListDirectedText(std::initializer_list<FormatValue> values);
 std::string ListDirectedText(std::span<const FormatValue> values);
 int WriteListDirected(int unit, std::initializer_list<FormatValue> values);
+int WriteListDirected(int unit, std::span<const FormatValue> values);
 
 // Reads record by format into targets. Returns the iostat: 0; -1 when the format needs another
 // record ("/" or reversion) and there is none (record may hold several records separated by

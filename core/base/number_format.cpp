@@ -120,6 +120,7 @@ std::string ExponentForm(double x, int n) {
 
 // The fixed form of the digits of an exponent form with d digits, in 64 characters.
 std::string FixedFromExponentForm(const std::string& e_form, int d) {
+  if (!IsDigit(e_form[1])) return Fit(e_form, 64);  // INF or NAN: no digits to place
   const std::string sign(1, e_form[0]);
   const char first = e_form[1];
   const std::string rest = e_form.substr(3, d - 1);

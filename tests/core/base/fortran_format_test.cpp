@@ -270,6 +270,7 @@ TEST(FortranFormatRead, RealFields) {
       // Out of range: an error rather than an infinity; below range: zero.
       {"(2f8.0)", "  1e400 1e-400", iostat::kBadValue, -99.0f, -99.0f},
       {"(2f8.0)", " 1e-400    1e2", 0, 0.0f, 100.0f},
+      {"(2f8.0)", " e10000 e20000", iostat::kBadValue, 0.0f, -99.0f},
   };
   for (const Case& c : cases) {
     float a = -99.0f, b = -99.0f;
@@ -277,6 +278,11 @@ TEST(FortranFormatRead, RealFields) {
     EXPECT_EQ(a, c.a) << c.record;
     EXPECT_EQ(b, c.b) << c.record;
   }
+  // A sign alone is a plus zero, a signed zero digit keeps its sign.
+  float zero = 1, negative_zero = 1;
+  EXPECT_EQ(ReadFormatted("(2f4.1)", "  -  -0", {&zero, &negative_zero}), 0);
+  EXPECT_FALSE(std::signbit(zero));
+  EXPECT_TRUE(std::signbit(negative_zero));
   float inf = 0, nan = 0;
   EXPECT_EQ(ReadFormatted("(2f8.0)", "  inf     nan  ", {&inf, &nan}), 0);
   EXPECT_TRUE(std::isinf(inf) && std::isnan(nan));

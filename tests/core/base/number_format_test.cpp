@@ -60,6 +60,8 @@ TEST(NumberFormat, SignificantDigits) {
   // The single-precision form keeps the fixed form one order longer.
   EXPECT_EQ(FormatRealSig(5000.0f, 4), Padded("5000", 12));
   EXPECT_EQ(FormatRealSig(50000.0f, 4), Padded("5.000E+04", 12));
+  EXPECT_EQ(FormatDoubleSig(std::numeric_limits<double>::quiet_NaN(), 4), Padded("NAN", 12));
+  EXPECT_EQ(FormatDoubleSig(-std::numeric_limits<double>::infinity(), 4), Padded("-INF", 12));
   EXPECT_EQ(FormatDoubleSig(12.0, -8), "");
   EXPECT_EQ(FormatDoubleSig(12.0, -7), " ");
 
