@@ -252,6 +252,12 @@ void AttenuationAtWavelength(std::string_view symbol, float wavelength, float& m
   for (int k = 0; k < kAttenuationPoints; ++k) {
     lnE[k] = std::log(energies[k]);
     lnMu[k] = std::log(mu[k]);
+    // Logarithms need positive values, the interpolation increasing energies.
+    if (!(energies[k] > 0.0f && mu[k] > 0.0f) || (k > 0 && !(lnE[k] > lnE[k - 1]))) found = false;
+  }
+  if (!found) {
+    TableWarning("unusable attenuation record for " + label + "; mu/rho set to 0");
+    return;
   }
   float ln_value = 0.0f;
   if (!InterpolateAt(lnE, lnMu, std::log(kHcKeVAngstrom / wavelength / 1000.0f), ln_value)) {
@@ -286,7 +292,10 @@ void AnomalousTermsAtWavelength(int z, float wavelength, float& fprime, float& f
   if (found) {
     for (int k = 0; k < kAnomalousPoints; ++k) {
       if (energies[k] == 0.0f || f1[k] == kMissingF1) continue;
-      lnE.push_back(std::log(energies[k]));
+      const float ln_energy = std::log(energies[k]);
+      // The interpolation needs increasing energies; a point out of order is dropped.
+      if (!lnE.empty() && ln_energy <= lnE.back()) continue;
+      lnE.push_back(ln_energy);
       f1_used.push_back(f1[k]);
       f2_used.push_back(f2[k]);
     }

@@ -262,6 +262,34 @@ TEST_F(SpeciesScatteringTest, EveryElementOfBothTablesIsRead) {
   EXPECT_EQ(Listing(), "");
 }
 
+TEST_F(SpeciesScatteringTest, InstallationElementFileAndReload) {
+  XenFilePath = kFiles + "Ket.xen";
+  SetContent({{"C", 24}, {"h", 30}, {"n", 4}, {"o", 8}, {"s", 2}, {"fe3+", 2}, {"cl1-", 6}}, 0.71073f, 0);
+  int status = 1;
+  LoadSpeciesScatteringData(1, status);
+  ASSERT_EQ(status, 0);
+  const SpeciesRecord& r = SpeciesRecordTable[1];
+  ASSERT_EQ(r.SpeciesCount, 7);
+  // File order: neutral elements by Z, then ions by Z.
+  const int z[] = {1, 6, 7, 8, 16, 17, 26};
+  for (int p = 1; p <= 7; ++p) EXPECT_EQ(r.AtomicNumber(p), z[p - 1]) << p;
+  EXPECT_EQ(r.NonHydrogenCount, 46);
+  EXPECT_EQ(r.Names(2), "Carbon");
+  EXPECT_GT(r.FdoublePrime(7), 0.5f);
+  EXPECT_GT(r.MuRho(7), 10.0f);
+
+  // The isomorphous section rereads the species from their symbol codes.
+  CurrentDataSet = 1;
+  LoadSpeciesRecord();
+  SpeciesSymbols.fill("");
+  ReloadSpeciesScatteringData(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(SpeciesCount, 7);
+  EXPECT_EQ(SpeciesSymbols(6), "cl1-");
+  EXPECT_EQ(SpeciesAtomicNumber(7), 26);
+  EXPECT_EQ(LoadedDataStatus(3), 1);
+}
+
 // f' and f'' at Cu K-alpha1 and Mo K-alpha1 (not the averaged wavelengths, so the tables are
 // used) against the Cromer-Liberman values of gemmi 0.5.7 ("gemmi fprime -w"). The tables come
 // from Henke's measurements, which differ from Cromer-Liberman by a few per cent; uranium is left
@@ -286,6 +314,14 @@ TEST_F(SpeciesScatteringTest, AnomalousTermsAgreeWithCromerLiberman) {
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(fp, r.fp, 0.15f + 0.06f * std::fabs(r.fp)) << "Z " << r.z << " at " << r.lambda;
     EXPECT_NEAR(fpp, r.fpp, 0.15f + 0.06f * std::fabs(r.fpp)) << "Z " << r.z << " at " << r.lambda;
+  }
+  // The selenium K edge (12.658 keV) stays sharp: f'' jumps within 0.001 Angstrom. (f' at the
+  // edge itself differs between the two theories and is not compared.)
+  for (auto [lambda, ref] : {std::pair{0.9800f, 0.49959f}, std::pair{0.9790f, 3.8398f}}) {
+    float fp = 0, fpp = 0;
+    int status = 1;
+    AnomalousTermsAtWavelength(34, lambda, fp, fpp, status);
+    EXPECT_NEAR(fpp, ref, 0.15f + 0.06f * ref) << lambda;
   }
 }
 
