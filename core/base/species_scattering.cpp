@@ -113,15 +113,19 @@ class FreeFormatReader {
   int unit_;
 };
 
-bool OpenTable(std::string_view path, int& unit) {
+void TableWarning(std::string_view text) { UnitWriteLine(OutputUnit, std::string(" Warning: ") + std::string(text)); }
+
+// Opens an installation table read-only: a missing table must never be created as an empty file
+// in the installation. A missing file is reported as "<what> <path> not found; <consequence>".
+bool OpenTable(std::string_view path, std::string_view what, std::string_view consequence, int& unit) {
   unit = UnitNewNumber();
   UnitOpenSpec spec;
   spec.status = "old";
   spec.action = "read";
-  return UnitOpen(unit, path, spec) == iostat::kOk;
+  if (UnitOpen(unit, path, spec) == iostat::kOk) return true;
+  TableWarning(std::string(what) + " " + std::string(path) + " not found; " + std::string(consequence));
+  return false;
 }
-
-void TableWarning(std::string_view text) { UnitWriteLine(OutputUnit, std::string(" Warning: ") + std::string(text)); }
 
 // ln(y) or y against ln(E) by the monotone cubic; false outside the tabulated range.
 bool InterpolateAt(const std::vector<float>& lnE, const std::vector<float>& y, float at, float& value) {
@@ -227,10 +231,7 @@ void AttenuationAtWavelength(std::string_view symbol, float wavelength, float& m
   mu_rho = 0.0f;
   status = -1;
   int unit = 0;
-  if (!OpenTable(MacFilePath, unit)) {
-    TableWarning("attenuation table " + std::string(MacFilePath) + " not found; mu/rho set to 0");
-    return;
-  }
+  if (!OpenTable(MacFilePath, "attenuation table", "mu/rho set to 0", unit)) return;
   std::string label = LowerCaseCopy(symbol);
   label.erase(label.find_last_not_of(' ') + 1);
   std::vector<float> energies, mu;
@@ -273,10 +274,7 @@ void AnomalousTermsAtWavelength(int z, float wavelength, float& fprime, float& f
   fdoubleprime = 0.0f;
   status = -1;
   int unit = 0;
-  if (!OpenTable(F12FilePath, unit)) {
-    TableWarning("anomalous-scattering table " + std::string(F12FilePath) + " not found; f' and f'' set to 0");
-    return;
-  }
+  if (!OpenTable(F12FilePath, "anomalous-scattering table", "f' and f'' set to 0", unit)) return;
   FreeFormatReader reader(unit);
   std::vector<float> head, energies, f1, f2;
   bool found = false;

@@ -24,6 +24,8 @@ import os
 
 from cctbx.eltbx import attenuation_coefficient, henke, tiny_pse
 
+from make_ket_mac import decimal
+
 POINTS = 910
 USED = 500
 E_LOW, E_HIGH = 10.0, 30000.0
@@ -50,16 +52,6 @@ def edge_energies(symbol, table):
         found.append(0.5 * (lo + hi))
     return found
 
-
-def decimal(v, sig):
-    """v with sig significant digits, written without an exponent."""
-    if v == 0:
-        return "0"
-    digits = max(sig - 1 - int(math.floor(math.log10(abs(v)))), 0)
-    text = f"{v:.{digits}f}"
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    return text
 
 
 def lines_of(words, per_line=10):
