@@ -31,7 +31,9 @@ constexpr int kSpeciesNameLength = 12;
 constexpr float kMoKalphaWavelength = 0.71073f;
 constexpr float kCuKalphaWavelength = 1.54178f;
 
-// --- Working species tables ---
+// --- Working species tables (WorkingSpeciesTables) ---
+// The current record's fields as separate run-wide arrays, which is how the rest of the core
+// reads them.
 
 // Number of species of the current data set (at most kSpeciesTableSize).
 extern int SpeciesCount;
