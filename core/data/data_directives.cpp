@@ -1,0 +1,8 @@
+#include "core/data/data_directives.hpp"
+
+namespace ket {
+
+int PhaseInputMode = 0;
+int CalculatedDataSwitch = 0;
+
+}  // namespace ket

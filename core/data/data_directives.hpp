@@ -1,0 +1,12 @@
+// Switches of the data directives that other subsystems read.
+#pragma once
+
+namespace ket {
+
+// 0 by default; 1 when the directives declare phases supplied with the reflections; 2 for the
+// second phase-input form.
+extern int PhaseInputMode;
+// 1 when the calculated-data directive names no file (data to be calculated from a model).
+extern int CalculatedDataSwitch;
+
+}  // namespace ket

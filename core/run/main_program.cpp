@@ -1,0 +1,7 @@
+#include "core/run/main_program.hpp"
+
+namespace ket {
+
+int ProgramMode = 1;
+
+}  // namespace ket

@@ -1,0 +1,7 @@
+#include "core/run/shared_records.hpp"
+
+namespace ket {
+
+GUI_CONTROL GuiControl{};
+
+}  // namespace ket
