@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <limits>
+
+#include "core/base/cell_metric.hpp"
 #include "core/base/small_matrix.hpp"
+#include "core/base/space_group_setup.hpp"
+#include "core/run/run_constants.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {
@@ -23,8 +28,12 @@ float Length(const float* u) { return std::sqrt(Dot(u, u)); }
 
 Vec3 Difference(Position p, Position q) { return {p[0] - q[0], p[1] - q[1], p[2] - q[2]}; }
 
-// First min(1, c), then max(-1, .): NaN passes through.
-float ClampCosine(float c) { return std::max(-1.0f, std::min(1.0f, c)); }
+// First min(1, c), then max(-1, .), written so that a NaN from a zero-length arm passes through.
+float ClampCosine(float c) {
+  if (c > 1.0f) return 1.0f;
+  if (c < -1.0f) return -1.0f;
+  return c;
+}
 
 float AngleBetween(const Vec3& u, const Vec3& v, const Matrix33* g) {
   const float uv = g ? MetricProduct(u.data(), *g, v.data()) : Dot(u.data(), v.data());
@@ -92,6 +101,64 @@ void NearestCellImageDistance(Position p1, Position p2, const Matrix33& g, float
 float NearestCellImageLength(Position p1, Position p2, const Matrix33& g) {
   Vec3 w;
   return NearestCellImage(p1, p2, g, w);
+}
+
+// Image of p under operator k of the expanded list: R(k) p + T(k).
+Vec3 OperatorImage(int k, Position p) {
+  Vec3 y;
+  for (int i = 1; i <= 3; ++i) {
+    float sum = 0.0f;
+    for (int j = 1; j <= 3; ++j) sum += static_cast<float>(SymmetryData.Rotation(k, i, j)) * p[static_cast<std::size_t>(j - 1)];
+    y[static_cast<std::size_t>(i - 1)] = sum + SymmetryData.Translation(k, i);
+  }
+  return y;
+}
+
+void NearestSymmetryImage(Position p1, Position p2, const Matrix33& g, float& distance, std::span<float, 3> position) {
+  distance = std::numeric_limits<float>::max();
+  Vec3 best = {0.0f, 0.0f, 0.0f};
+  for (int k = 1; k <= SymmetryData.FullOperatorCount; ++k) {
+    Vec3 w;
+    const float d = NearestCellImage(p1, OperatorImage(k, p2), g, w);
+    if (d < distance) {
+      distance = d;
+      best = w;
+    }
+  }
+  for (std::size_t i = 0; i < 3; ++i) position[i] = p1[i] + best[i];
+}
+
+void GenerateSymEquivalents(Position p, Array<float, 2>& positions) {
+  for (int k = 1; k <= SymmetryData.FullOperatorCount; ++k) {
+    const Vec3 y = OperatorImage(k, p);
+    for (int i = 1; i <= 3; ++i) positions(i, k) = y[static_cast<std::size_t>(i - 1)];
+  }
+}
+
+void UniqueSymEquivalents(Position p, Array<float, 2>& positions, int& count) {
+  count = 0;
+  const FixedArray<float, 3> x{p[0], p[1], p[2]};
+  const int signs = SymmetryData.Centrosymmetric == 1 ? 2 : 1;
+  for (int m = 1; m <= SymmetryData.LatticePointCount; ++m) {
+    for (int sign = 1; sign <= signs; ++sign) {
+      const float s = sign == 1 ? 1.0f : -1.0f;
+      for (int k = 1; k <= SymmetryData.OperatorCount; ++k) {
+        FixedArray<float, 3> candidate;
+        ApplySymOp(x, k, s, candidate, m);
+        bool near = false;
+        for (int l = 1; l <= count && !near; ++l) {
+          const FixedArray<float, 3> kept{positions(1, l), positions(2, l), positions(3, l)};
+          float d = 0.0f;
+          FixedArray<float, 3> vector;
+          ShortestLatticeDistance(candidate, kept, d, vector);
+          near = d < 0.3f;
+        }
+        if (near) continue;
+        ++count;
+        for (int i = 1; i <= 3; ++i) positions(i, count) = candidate(i);
+      }
+    }
+  }
 }
 
 std::array<float, 6> MetricCoefficients(std::span<const float, 6> cell) {

@@ -31,6 +31,18 @@ void NearestCellImageDistance(Position p1, Position p2, const Matrix33& g, float
                               std::span<float, 3> difference);
 float NearestCellImageLength(Position p1, Position p2, const Matrix33& g);
 
+// Shortest distance from p1 to any symmetry and lattice equivalent of p2 under the expanded
+// operator list of the current space group, and that equivalent; the first operator wins ties.
+// With no operators the distance stays at the largest real and the position is p1.
+void NearestSymmetryImage(Position p1, Position p2, const Matrix33& g, float& distance, std::span<float, 3> position);
+// positions(1..3, k) = R(k) p + T(k) for the expanded operators k = 1..n of the current space
+// group; not reduced into the cell, duplicates kept. The caller sizes positions (3 x n at least).
+void GenerateSymEquivalents(Position p, Array<float, 2>& positions);
+// The distinct equivalents of p (centring, then sign, then basic operator), a candidate being
+// dropped when it lies within 0.3 A of one already kept (under lattice translations, through the
+// current cell's distance coefficients). The caller sizes positions for every candidate.
+void UniqueSymEquivalents(Position p, Array<float, 2>& positions, int& count);
+
 // Metric coefficients a^2, b^2, c^2, 2bc cos alpha, 2ac cos beta, 2ab cos gamma.
 std::array<float, 6> MetricCoefficients(std::span<const float, 6> cell);
 float FracDistanceByCoefficients(Position p1, Position p2, std::span<const float, 6> coefficients);

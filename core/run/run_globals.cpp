@@ -4,8 +4,6 @@ namespace ket {
 
 float DegreesToRadians = 0.017453294f;
 float Pi = 3.14159274f;
-float TwoPi = 6.2831855f;
-float TwoPiSquared = 19.73921f;
 float DegToRad = 0.017453294f;
 float RadToDeg = 57.295776f;
 float RadiansPerDegree = 0.017453294f;
