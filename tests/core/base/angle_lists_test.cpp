@@ -5,20 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "core/base/crystal_data.hpp"
+#include "tests/core/base/bond_list_values.hpp"
 
 namespace ket {
 namespace {
-
-BondList Bonds(const std::vector<std::array<int, 2>>& pairs) {
-  BondList list;
-  ResizeBondArray(list, static_cast<int>(pairs.size()));
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    list(static_cast<long>(k) + 1).atom1 = pairs[k][0];
-    list(static_cast<long>(k) + 1).atom2 = pairs[k][1];
-  }
-  return list;
-}
 
 std::vector<std::array<int, 3>> Triples(const AngleList& list) {
   std::vector<std::array<int, 3>> triples;
@@ -35,11 +25,7 @@ AtomArray AtomsAt(const std::vector<std::array<float, 3>>& xyz) {
   return atoms;
 }
 
-class AngleListsTest : public ::testing::Test {
- protected:
-  void SetUp() override { CurrentMetricTensor = MetricTensor(std::array<float, 6>{10, 10, 10, 90, 90, 90}); }
-  void TearDown() override { CurrentMetricTensor = Matrix33(); }
-};
+using AngleListsTest = CubicCellTest;
 
 TEST_F(AngleListsTest, FromNeighbourLists) {
   // Atom 1 at the centre with neighbours 5, 7, 9 along x, y, -x.

@@ -5,21 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "core/base/crystal_data.hpp"
+#include "tests/core/base/bond_list_values.hpp"
 #include "tests/core/base/array_values.hpp"
 
 namespace ket {
 namespace {
-
-BondList Bonds(const std::vector<std::array<int, 2>>& pairs) {
-  BondList list;
-  ResizeBondArray(list, static_cast<int>(pairs.size()));
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    list(static_cast<long>(k) + 1).atom1 = pairs[k][0];
-    list(static_cast<long>(k) + 1).atom2 = pairs[k][1];
-  }
-  return list;
-}
 
 std::vector<int> Values(const Array<int>& a) { return std::vector<int>(a.data(), a.data() + a.size()); }
 std::vector<int> Values(const Array<int, 2>& a) { return std::vector<int>(a.data(), a.data() + a.size()); }
@@ -31,11 +21,7 @@ AtomArray LineOfAtoms(int n) {
   return atoms;
 }
 
-class BondRecordsTest : public ::testing::Test {
- protected:
-  void SetUp() override { CurrentMetricTensor = MetricTensor(std::array<float, 6>{10, 10, 10, 90, 90, 90}); }
-  void TearDown() override { CurrentMetricTensor = Matrix33(); }
-};
+using BondRecordsTest = CubicCellTest;
 
 TEST(BondRecords, ResizeKeepsOrRenews) {
   const BOND_TYPE fresh{0, 0, 0.0f, 0.3f, 0};

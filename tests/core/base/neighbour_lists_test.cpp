@@ -5,21 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "core/base/crystal_data.hpp"
+#include "tests/core/base/bond_list_values.hpp"
 #include "tests/core/base/array_values.hpp"
 
 namespace ket {
 namespace {
-
-BondList Bonds(const std::vector<std::array<int, 2>>& pairs) {
-  BondList list;
-  ResizeBondArray(list, static_cast<int>(pairs.size()));
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    list(static_cast<long>(k) + 1).atom1 = pairs[k][0];
-    list(static_cast<long>(k) + 1).atom2 = pairs[k][1];
-  }
-  return list;
-}
 
 std::vector<int> Members(const NEIGHBOUR_TYPE& record) {
   return std::vector<int>(record.atoms.data(), record.atoms.data() + record.count);
@@ -31,11 +21,7 @@ std::vector<std::array<int, 2>> Pairs(const BondList& list) {
   return pairs;
 }
 
-class NeighbourListsTest : public ::testing::Test {
- protected:
-  void SetUp() override { CurrentMetricTensor = MetricTensor(std::array<float, 6>{10, 10, 10, 90, 90, 90}); }
-  void TearDown() override { CurrentMetricTensor = Matrix33(); }
-};
+using NeighbourListsTest = CubicCellTest;
 
 TEST(NeighbourLists, BuiltFromBonds) {
   NeighbourLists lists;
