@@ -107,7 +107,10 @@ void BondDistanceListFromMatrix(const Array<int, 2>& matrix, const AtomArray& at
   int k = 0;
   for (int i = 1; i <= n - 1; ++i) {
     for (int j = i + 1; j <= n; ++j) {
-      if (matrix(i, j) != 0) list(++k) = BOND_TYPE{i, j, AtomDistance(atoms, i, j), 0.03f, 0};
+      if (matrix(i, j) == 0) continue;
+      // A matrix that is not symmetric can hold more pairs above the diagonal than m.
+      if (++k > BondCount(list)) ResizeBondArray(list, k);
+      list(k) = BOND_TYPE{i, j, AtomDistance(atoms, i, j), 0.03f, 0};
     }
   }
 }

@@ -113,6 +113,14 @@ TEST_F(BondRecordsTest, ListsFromPackedFormAndMatrix) {
   EXPECT_EQ(list(1), (BOND_TYPE{1, 3, list(1).distance, 0.03f, 0}));
   EXPECT_NEAR(list(2).distance, 2.0f, 1e-5f);
 
+  // A one-sided matrix: more pairs above the diagonal than half its entries.
+  Array<int, 2> upper(3, 3);
+  upper.fill(0);
+  upper(1, 2) = upper(1, 3) = upper(2, 3) = 1;
+  BondDistanceListFromMatrix(upper, atoms, 0.5f, list);
+  EXPECT_EQ(BondCount(list), 3);
+  EXPECT_EQ(list(3).atom1, 2);
+
   Array<int> iconn(13);
   IconnFromMatrix(matrix, iconn);
   EXPECT_EQ(iconn(1), 2);
