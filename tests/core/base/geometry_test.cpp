@@ -248,7 +248,7 @@ TEST(Torsions, SignsAndDegenerateCases) {
   InternalCoordinates(internal, Vec3{0, 0, 2}, p3, p2, p1);
   EXPECT_EQ(internal[1], std::acos(-1.0f) * RadToDeg);
 
-  // The Part's placing example: tau = 60 is measured back as -60.
+  // Placing with tau = 60 is measured back as -60.
   const Vec3 a{0, 0, 0}, b{1.5f, 0, 0}, c{2.0f, 1.4f, 0.3f};
   Vec3 p{};
   PlaceAtomFromInternal(std::array<float, 3>{1.2f, 110.0f, 60.0f}, p, a, b, c);
