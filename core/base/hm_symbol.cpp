@@ -151,7 +151,7 @@ void BuildProductTable(const SYMMETRY_DATA_TYPE& sym, ParserState& st, int n, bo
         if (same) found = r;
       }
       st.ProductTable(p, q) = found;
-      if (centric) {
+      if (centric && found != 0) {
         st.ProductTable(p + n, q) = found + n;
         st.ProductTable(p, q + n) = found + n;
         st.ProductTable(p + n, q + n) = found;
@@ -171,7 +171,10 @@ void FindGeneratorCodes(ParserState& st, int x) {
   int g = (x == 30 || x == 31) ? 1 : 0;
   const int table = F <= 3 ? 1 : 2;
   for (int j = 1; j <= 3; ++j) {
-    if (S(j, 4) != 0) AddGeneratorCode(st, g, PlaneCodes(S(j, 4) + 8, j, table));
+    if (S(j, 4) == 0) continue;
+    // Anything but m a b c n d after "/" is not a plane; code 0 rejects the symbol.
+    const bool plane = S(j, 4) >= -7 && S(j, 4) <= -2;
+    AddGeneratorCode(st, g, plane ? PlaneCodes(S(j, 4) + 8, j, table) : 0);
   }
   if (x == 30 && S(3, 4) == SymbolAlphabet('d') && g >= 1 && g <= 3) st.GeneratorCodes(g) = 13;
   if (g >= 2) return;
@@ -201,7 +204,8 @@ FixedArray<int, 3> ShiftOf(const ParserState& st, int k) {
   return {st.OperatorShift24(1, k), st.OperatorShift24(2, k), st.OperatorShift24(3, k)};
 }
 
-void CloseGroup(const SYMMETRY_DATA_TYPE& sym, ParserState& st, int total) {
+// Returns false when the generators do not reach every operator of the point group.
+bool CloseGroup(const SYMMETRY_DATA_TYPE& sym, ParserState& st, int total) {
   FixedArray<bool, kPointOperators> inList;
   for (int p = 1; p <= st.GeneratedCount; ++p) inList(st.GeneratedList(p)) = true;
   while (st.GeneratedCount < total) {
@@ -217,8 +221,9 @@ void CloseGroup(const SYMMETRY_DATA_TYPE& sym, ParserState& st, int total) {
         ShiftByProduct(sym, st, c, ob, ShiftOf(st, oa), ShiftOf(st, ob));
       }
     }
-    if (st.GeneratedCount == m) break;  // generators that do not span the group
+    if (st.GeneratedCount == m) return false;
   }
+  return true;
 }
 
 int OriginCode(const ParserState& st, int x, int p) {
@@ -375,6 +380,14 @@ void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const Fi
   const auto codes = PointGroupOperators(p);
   const int n = static_cast<int>(codes.size());
   const int h = F == 5 ? 24 : 0;
+  for (int code : codes) {
+    // Hexagonal matrices exist only for the trigonal and hexagonal point groups.
+    if ((code < 0 ? -code : code) + h > kBasicMatrixCount) {
+      SymbolNotUnderstood(st.SymbolWork);
+      status = -1;
+      return;
+    }
+  }
   for (int k = 1; k <= n; ++k) {
     const int code = codes[k - 1];
     const int sign = code < 0 ? -1 : 1;
@@ -397,10 +410,12 @@ void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const Fi
   }
   const int sign = F == 6 ? -st.TwoFoldPairFlag : st.TwoFoldPairFlag;
 
+  auto validCode = [](int c) { return c >= 1 && c <= kTranslationVectorCount; };
   for (int u = 1; u <= 3; ++u) {
     const int c = st.GeneratorCodes(u);
-    if (c == 0) {
-      // A glide letter that its direction does not allow.
+    // Code 0 is a glide letter its direction does not allow; codes outside the table come from
+    // letters where a screw digit belongs.
+    if (!validCode(c) || !validCode(base)) {
       ReportSymbolProblem("Problematic Space Group Symbol: " + SymbolForMessage(st.SymbolWork) + " !!!");
       status = -1;
       return;
@@ -422,7 +437,11 @@ void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const Fi
     st.GeneratedList(++st.GeneratedCount) = op;
     ++sym.GeneratorCount;
   }
-  CloseGroup(sym, st, total);
+  if (!CloseGroup(sym, st, total)) {
+    SymbolNotUnderstood(st.SymbolWork);
+    status = -1;
+    return;
+  }
 
   if (shiftGiven != 0) st.OriginShift24 = shift;
   const int q = OriginCode(st, x, p);

@@ -7,14 +7,10 @@ namespace ket {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
-}
-
 std::string Entry(int k, std::span<const std::string> labels, bool with_index) {
   if (k < 1 || k > static_cast<int>(labels.size())) return {};
   const std::string& label = labels[static_cast<std::size_t>(k - 1)];
-  return Trimmed(with_index ? LabelWithIndex(label, k) : label);
+  return TrimmedText(with_index ? LabelWithIndex(label, k) : label);
 }
 
 }  // namespace
@@ -22,7 +18,7 @@ std::string Entry(int k, std::span<const std::string> labels, bool with_index) {
 std::string LabelWithIndex(std::string_view name, int n) {
   const int used = TextLengthTrimmed(name);
   const std::size_t width = static_cast<std::size_t>(std::max(used + 12, 0));
-  std::string result = Trimmed(name) + "(" + std::to_string(n) + ")";
+  std::string result = TrimmedText(name) + "(" + std::to_string(n) + ")";
   result.resize(width, ' ');
   return result;
 }
@@ -73,7 +69,7 @@ void SplitLabelLettersDigits(std::string_view label, std::string* letters, int& 
                        last);
   }
   if (status != 0) number = 0;
-  if (letters) *letters = status == 0 ? std::string(label.substr(0, static_cast<std::size_t>(p))) : Trimmed(label);
+  if (letters) *letters = status == 0 ? std::string(label.substr(0, static_cast<std::size_t>(p))) : TrimmedText(label);
   if (suffix && status == 0 && m == t - 1 && IsLetter(at(t))) *suffix = at(t);
 }
 

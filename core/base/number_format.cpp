@@ -33,21 +33,13 @@ float PowTen(int k) {
 float Anint(float y) { return std::round(y); }
 int Nint(float y) { return static_cast<int>(std::lround(y)); }
 
-std::string Trimmed(std::string_view text) { return std::string(text.substr(0, TextLengthTrimmed(text))); }
-
 std::string TrimmedBothEnds(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return Trimmed(text.substr(first));
+  return TrimmedText(text.substr(first));
 }
 
 // Blank-padded or cut to width.
-std::string Fit(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
 // Leading blanks removed, the size kept.
 void LeftJustifyKeepingSize(std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -120,7 +112,7 @@ std::string ExponentForm(double x, int n) {
 
 // The fixed form of the digits of an exponent form with d digits, in 64 characters.
 std::string FixedFromExponentForm(const std::string& e_form, int d) {
-  if (!IsDigit(e_form[1])) return Fit(e_form, 64);  // INF or NAN: no digits to place
+  if (!IsDigit(e_form[1])) return FitText(e_form, 64);  // INF or NAN: no digits to place
   const std::string sign(1, e_form[0]);
   const char first = e_form[1];
   const std::string rest = e_form.substr(3, d - 1);
@@ -139,14 +131,14 @@ std::string FixedFromExponentForm(const std::string& e_form, int d) {
   else if (e == 0) f = sign + first + "." + rest;
   else if (e <= d - 1) f = sign + first + rest.substr(0, e) + "." + rest.substr(e);
   else f = sign + first + rest + std::string(e - d + 1, '0');
-  return Fit(f, 64);
+  return FitText(f, 64);
 }
 
 std::string SignificantDigits(double x, int n, bool exponent_form) {
   if (n + 8 <= 0) return {};
   const int d = ClampDigits(n);
   const std::string e_form = ExponentForm(x, d);
-  std::string r = Fit(exponent_form ? e_form : FixedFromExponentForm(e_form, d), static_cast<std::size_t>(n + 8));
+  std::string r = FitText(exponent_form ? e_form : FixedFromExponentForm(e_form, d), static_cast<std::size_t>(n + 8));
   BlankTrailingPoint(r);
   LeftJustifyKeepingSize(r);
   return r;
@@ -168,14 +160,14 @@ std::string PrefixFormatted(std::string_view prefix, std::span<const FormatValue
                             std::size_t scratch) {
   std::vector<std::string> records;
   if (FormatRecords(format, values, records) != 0 || records.size() != 1 || records[0].size() > scratch) return "*";
-  return Trimmed(prefix) + TrimmedBothEnds(records[0]);
+  return TrimmedText(prefix) + TrimmedBothEnds(records[0]);
 }
 
 }  // namespace
 
 void FormatExponentForm(double x, int n, std::string& out) {
   const std::string form = ExponentForm(x, n);
-  out = out.empty() ? Trimmed(form) : Fit(form, out.size());
+  out = out.empty() ? TrimmedText(form) : FitText(form, out.size());
 }
 
 std::string FormatDoubleSig(double x, int n) {
@@ -191,7 +183,7 @@ void FormatDoubleInMode(double x, int n, char mode, std::string& out) {
   const int d = ClampDigits(n);
   const std::string e_form = ExponentForm(x, d);
   const std::string form = mode == 'E' ? e_form : FixedFromExponentForm(e_form, d);
-  out = out.empty() ? Trimmed(form) : Fit(form, out.size());
+  out = out.empty() ? TrimmedText(form) : FitText(form, out.size());
   BlankTrailingPoint(out);
 }
 
@@ -246,7 +238,7 @@ std::string ValueWithEsdText(float x, float u) {
   }
   if (whole) v = FormatInteger(Nint(x));
   else if (k <= 7) v = FormatReal(x, k);
-  else return Fit(FormatReal7(x, true), 14);
+  else return FitText(FormatReal7(x, true), 14);
   return v + "(" + a + ")";
 }
 
@@ -293,7 +285,7 @@ std::string ValueWithEsdText100(float x, float u) {
   if (v >= 1) {
     vt.assign(100, ' ');
     FormatDoubleInMode(x, v, 'F', vt);
-    vt = Trimmed(vt);
+    vt = TrimmedText(vt);
   }
   return vt + "(" + TrimmedBothEnds(ut) + ")";
 }

@@ -12,24 +12,16 @@ namespace {
 
 constexpr std::size_t kCell = 10;
 
-std::string Trimmed(std::string_view text) { return std::string(text.substr(0, TextLengthTrimmed(text))); }
-
-std::string Fit(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
 // A text cell: left-justified in 10 characters, centred when 1 to 8 characters are used.
 std::string TextCell(std::string_view text) {
-  std::string cell = Fit(text, kCell);
+  std::string cell = FitText(text, kCell);
   const std::size_t first = cell.find_first_not_of(' ');
   if (first == std::string::npos) return cell;
-  cell = Fit(std::string_view(cell).substr(first), kCell);
+  cell = FitText(std::string_view(cell).substr(first), kCell);
   const int t = TextLengthTrimmed(cell);
   if (t >= 1 && t <= 8) {
     const std::size_t front = static_cast<std::size_t>((10 - t) / 2);
-    cell = Fit(std::string(front, ' ') + cell.substr(0, t), kCell);
+    cell = FitText(std::string(front, ' ') + cell.substr(0, t), kCell);
   }
   return cell;
 }
@@ -42,9 +34,9 @@ void FormatColumns(std::span<const bool> mask, std::span<const int> kinds, std::
   for (std::size_t i = 0; i < mask.size() && i < kinds.size(); ++i) {
     if (!mask[i]) continue;
     const int kind = kinds[i];
-    if (kind == 1 && i < ints.size()) record += Fit(FormatInteger(ints[i]), kCell);
+    if (kind == 1 && i < ints.size()) record += FitText(FormatInteger(ints[i]), kCell);
     else if (kind == 3 && i < texts.size()) record += TextCell(texts[i]);
-    else if (kind >= 20 && i < reals.size()) record += Fit(FormatReal(reals[i], kind % 20), kCell);
+    else if (kind >= 20 && i < reals.size()) record += FitText(FormatReal(reals[i], kind % 20), kCell);
   }
   if (!record.empty()) UnitWriteLine(unit, record);
 }
@@ -55,7 +47,7 @@ void WriteTextList(std::span<const std::string> texts, int n, int unit, std::opt
   std::string record(prefix.value_or(""));
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) record += ',';
-    record += Trimmed(texts[i]);
+    record += TrimmedText(texts[i]);
   }
   UnitWriteLine(unit, record);
 }
@@ -65,7 +57,7 @@ void WriteBannerBox(int unit, std::span<const std::string> lines, std::span<cons
   UnitWriteLine(unit, ruler);
   UnitWriteLine(unit, "");
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string line = Trimmed(lines[i]);
+    const std::string line = TrimmedText(lines[i]);
     const bool centred = codes.empty() || i >= codes.size() || codes[i] == 'c';
     const int h = centred ? std::max(1, (78 - static_cast<int>(line.size())) / 2) : 1;
     UnitWriteLine(unit, std::string(static_cast<std::size_t>(h), ' ') + line);
@@ -74,10 +66,10 @@ void WriteBannerBox(int unit, std::span<const std::string> lines, std::span<cons
   UnitWriteLine(unit, ruler);
 }
 
-std::string QuoteText(std::string_view text) { return "'" + Trimmed(text) + "'"; }
+std::string QuoteText(std::string_view text) { return "'" + TrimmedText(text) + "'"; }
 
 std::string UnquoteText(std::string_view text) {
-  std::string t = Trimmed(text);
+  std::string t = TrimmedText(text);
   const std::size_t first = t.find_first_not_of(' ');
   if (first == std::string::npos) return t;
   const char q = t[first];

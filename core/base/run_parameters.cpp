@@ -295,7 +295,8 @@ void StoreReferencePhases(int mode, std::span<const int> phases, std::span<const
 }
 
 int PackMillerIndex(int h, int k, int l) {
-  if (std::abs(h) > kMaxPackedIndex || std::abs(k) > kMaxPackedIndex || std::abs(l) > kMaxPackedIndex) return -1;
+  const auto packable = [](int i) { return i >= -kMaxPackedIndex && i <= kMaxPackedIndex; };
+  if (!packable(h) || !packable(k) || !packable(l)) return -1;
   return (h + 512) * PackMultiplierH + (k + 512) * PackMultiplierK + (l + 512);
 }
 

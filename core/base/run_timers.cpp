@@ -75,12 +75,6 @@ void SlotReport(int slot, float seconds) {
   UnitWriteLine(OutputUnit, stars);
 }
 
-std::string Padded(std::string_view text, std::size_t n) {
-  std::string out(text.substr(0, std::min(text.size(), n)));
-  out.resize(n, ' ');
-  return out;
-}
-
 // The stack report of CPUTIME and CpuTimeWithSummaryLine; summary_always selects the latter.
 void StackReport(std::string_view label, int mode, bool summary_always) {
   if (TimerStack.depth < 1) FatalStop("CPUTIME");
@@ -104,14 +98,14 @@ void StackReport(std::string_view label, int mode, bool summary_always) {
       const std::string summary_total = total.substr(0, 10);
       const int used = TextLengthTrimmed(TrialSummaryLine);
       if (summary_always) {
-        UnitWriteLine(OutputUnit, Padded(TrialSummaryLine, static_cast<std::size_t>(used) + 1) + summary_total);
+        UnitWriteLine(OutputUnit, FitText(TrialSummaryLine, static_cast<std::size_t>(used) + 1) + summary_total);
       } else if (RunState == 2 && TextConsoleFlag == 1) {
         UnitWriteLine(OutputUnit, TrialSummaryLine.substr(0, static_cast<std::size_t>(used)) + summary_total);
       }
       FlushStdout();
     }
   } else {
-    MessageTitle = Padded("CPU Time" + EditI(t.hours, 4) + "h" + EditI(t.minutes, 3) + "m" +
+    MessageTitle = FitText("CPU Time" + EditI(t.hours, 4) + "h" + EditI(t.minutes, 3) + "m" +
                               EditF(t.seconds, 6, 2) + "s" + total,
                           kMessageTitleLength);
     FlushStdout();
@@ -171,7 +165,7 @@ void XTimeIN(int slot, std::string_view label) {
   TimerSlot& s = TimerSlots(slot);
   s.start = Now();
   s.partial_sum = 0.0f;
-  s.label = Padded(label, kTimerLabelLength);
+  s.label = FitText(label, kTimerLabelLength);
 }
 
 void XTimeINParz(int slot) {
@@ -216,15 +210,15 @@ void RoutineCpuTime(std::string_view name) {
 
 void ElapsedClockTime(int mode, float& elapsed, std::string_view label, std::string& text) {
   ElapsedReport(mode, ElapsedStartTick, elapsed, text, [&](float x, const std::string& unit, std::size_t n) {
-    const std::string head = Padded("Elapsed time in " + std::string(label), n);
+    const std::string head = FitText("Elapsed time in " + std::string(label), n);
     const std::size_t c = static_cast<std::size_t>(TextLengthTrimmed(head));
-    return Padded(head.substr(0, c) + ": " + EditF(x, 15, 1) + unit, n);
+    return FitText(head.substr(0, c) + ": " + EditF(x, 15, 1) + unit, n);
   });
 }
 
 void ElapsedClockTimeB(int mode, float& elapsed, std::string_view /*label*/, std::string& text) {
   ElapsedReport(mode, ElapsedStartTickB, elapsed, text, [](float x, const std::string& unit, std::size_t n) {
-    return Padded("Elapsed time: " + EditF(x, 18, 1) + unit, n);
+    return FitText("Elapsed time: " + EditF(x, 18, 1) + unit, n);
   });
 }
 

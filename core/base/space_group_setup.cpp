@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/base/cell_metric.hpp"
 #include "core/base/hm_symbol.hpp"
+#include "core/base/loaded_data.hpp"
+#include "core/base/space_group_database.hpp"
+#include "core/base/spg_list.hpp"
 #include "core/base/text.hpp"
 #include "core/run/bridge.hpp"
 
@@ -37,7 +41,8 @@ std::string SixteenCharacters(std::string_view text) {
   return s;
 }
 
-void ReportBadLatticeLetter(const std::string& symbol) {
+// The symbol's text with its lattice letter upper case in the set-up's error box.
+void ReportSymbolNotUsable(const std::string& symbol) {
   std::string text = symbol.substr(0, static_cast<std::size_t>(TextLengthTrimmed(symbol)));
   if (!text.empty()) UpperCaseChar(text[0]);
   MessageText = "Problems handling space group symbol:\n" + text + "\nPlease check it !!!";
@@ -63,7 +68,7 @@ void BuildGroupFromSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const FixedAr
     if (LatticeLetters[t - 1] == lower[0]) type = t;
   }
   if (type == 0) {
-    ReportBadLatticeLetter(lower);
+    ReportSymbolNotUsable(lower);
     status = -1;
     return;
   }
@@ -87,7 +92,7 @@ void BuildGroupFromSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const FixedAr
   if (rhombohedral && sym.LatticeType == 7) sym.LatticeType = 1;
 }
 
-// Steps after the basic operators: counts and factors, centring lists and the expanded list.
+// Operator counts and symmetry factors from N, the centre and the lattice multiplicity.
 void FinishGroup(SYMMETRY_DATA_TYPE& sym) {
   const int n = sym.OperatorCount;
   sym.SymmetryFactor = sym.LatticeMultiplicity * static_cast<float>(1 + sym.Centrosymmetric);
@@ -122,17 +127,37 @@ void SetupSpaceGroup(int& status) {
   ToLowerCase(original);
   std::string parsing = original;
   if (parsing[4] == '-' && parsing[5] == '3') parsing = parsing.substr(0, 4) + "3" + parsing.substr(6) + " ";
-  sym.SpaceGroupSymbol = parsing;
+
+  // Numbers and synonyms become the data base's own symbol; a malformed symbol is refused here.
+  FindSpaceGroupInSpgFile(parsing, status);
+  sym.SpaceGroupSymbol = SixteenCharacters(parsing);
+  sym.SpaceGroupNumber = SpgNumber;
+  sym.DataBaseTypeNumber = SpgTypeCode;
+  CellMetric.MetricState = kMetricStale;
+  if (status < 0) {
+    ReportSymbolNotUsable(parsing);
+    return;
+  }
 
   const FixedArray<int, 3> noShift;
   BuildGroupFromSymbol(sym, 0, noShift, status);
   if (status < 0) return;
 
+  // Nothing below can fail: the new group replaces the current one.
   sym.SpaceGroupSymbol = original;
   FinishGroup(sym);
-  sym.CentreFactor = static_cast<float>(1 + sym.Centrosymmetric);
-  sym.AcentricFactor = static_cast<float>(1 - sym.Centrosymmetric);
   SymmetryData = sym;
+
+  SetCellMetric();
+  SymmetryData.CentreFactor = static_cast<float>(1 + SymmetryData.Centrosymmetric);
+  SymmetryData.AcentricFactor = static_cast<float>(1 - SymmetryData.Centrosymmetric);
+
+  int valueCount = 0;
+  int typeNumber = 0;
+  const int number = LookupSpaceGroupDataBase(SymmetryData.SpaceGroupSymbol, DataBaseValues, valueCount, typeNumber);
+  SymmetryData.SpaceGroupNumber = number;
+  SymmetryData.DataBaseTypeNumber = typeNumber;
+  SetAsymmetricUnitBoxes(number, DataBaseValues, SymmetryData.FamilyCode);
 
   SetCentringVectors();
   for (int n = 1; n <= 4; ++n) {
@@ -141,6 +166,7 @@ void SetupSpaceGroup(int& status) {
     }
   }
   ExpandSpaceGroupOperators();
+  LoadedDataStatus(2) = 1;
 }
 
 void LookupSpaceGroupSymbol(int shiftGiven, const FixedArray<int, 3>& shift, int& status) {
@@ -148,6 +174,7 @@ void LookupSpaceGroupSymbol(int shiftGiven, const FixedArray<int, 3>& shift, int
   BuildGroupFromSymbol(sym, shiftGiven, shift, status);
   if (status < 0) return;
   SymmetryData = sym;
+  CellMetric.MetricState = kMetricStale;
 }
 
 void BuildOperatorTables(SYMMETRY_DATA_TYPE& sym) {

@@ -31,10 +31,6 @@ std::string Field(std::string_view text, std::size_t width) {
   return s;
 }
 
-std::string Trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
-}
-
 template <long N>
 int FindInTable(const FixedArray<std::string_view, N>& table, std::string_view text) {
   for (int i = 1; i <= N; ++i) {
@@ -48,8 +44,8 @@ std::string CentringLine(const SPACEG_TYPE& g) {
   for (int k = 1; k <= g.numCentring && k <= kMaxCentringVectors; ++k) {
     const std::array<float, 3> v{g.centringVectors(k, 1), g.centringVectors(k, 2), g.centringVectors(k, 3)};
     const auto f = RealsToFractions(v);
-    line += " (" + Trimmed(FractionText(f[0])) + "," + Trimmed(FractionText(f[1])) + "," +
-            Trimmed(FractionText(f[2])) + ")+";
+    line += " (" + TrimmedText(FractionText(f[0])) + "," + TrimmedText(FractionText(f[1])) + "," +
+            TrimmedText(FractionText(f[2])) + ")+";
   }
   return line;
 }
@@ -99,15 +95,15 @@ void PrintSpaceGroup(const SPACEG_TYPE& g, int unit, bool brief) {
   UnitWriteLine(unit, " Space Group Number:     " + EditI(g.number, 0));
   if (TextLengthTrimmed(g.settingCode) > 0) UnitWriteLine(unit, " Table Setting Choice:   " + Field(g.settingCode, 8));
   UnitWriteLine(unit, " Crystal System:         " + systemName);
-  UnitWriteLine(unit, " Hall Symbol:            " + Trimmed(g.hallSymbol));
-  UnitWriteLine(unit, " Hermann-Mauguin Symbol: " + Trimmed(g.hmSymbol));
+  UnitWriteLine(unit, " Hall Symbol:            " + TrimmedText(g.hallSymbol));
+  UnitWriteLine(unit, " Hermann-Mauguin Symbol: " + TrimmedText(g.hmSymbol));
   if (brief) return;
   const bool alt1 = TextLengthTrimmed(g.altSymbol1) > 0;
   const bool alt2 = TextLengthTrimmed(g.altSymbol2) > 0;
   if (alt1 && alt2) {
-    UnitWriteLine(unit, " Alternative symbols:    " + Trimmed(g.altSymbol1) + ", " + Trimmed(g.altSymbol2));
+    UnitWriteLine(unit, " Alternative symbols:    " + TrimmedText(g.altSymbol1) + ", " + TrimmedText(g.altSymbol2));
   } else if (alt1 || alt2) {
-    UnitWriteLine(unit, " Alternative symbol:     " + Trimmed(g.altSymbol1));
+    UnitWriteLine(unit, " Alternative symbol:     " + TrimmedText(g.altSymbol1));
   }
   UnitWriteLine(unit, " Laue Group Symbol:      " + LaueClassNameOrUnknown(g));
   UnitWriteLine(unit, " Point Group Symbol:     " + PointGroupNameOrUnknown(g));
@@ -116,8 +112,8 @@ void PrintSpaceGroup(const SPACEG_TYPE& g, int unit, bool brief) {
   UnitWriteLine(unit, "");
   const int centro = g.centroCode >= 0 && g.centroCode <= 2 ? g.centroCode : 0;
   UnitWriteLine(unit, " Centrosymmetry:         " + Field(CentrosymmetryTable[centro], 26));
-  UnitWriteLine(unit, " Asymmetric Unit:        " + Trimmed(g.asuText));
-  UnitWriteLine(unit, " Cheshire Cell:          " + Trimmed(g.cheshireText));
+  UnitWriteLine(unit, " Asymmetric Unit:        " + TrimmedText(g.asuText));
+  UnitWriteLine(unit, " Cheshire Cell:          " + TrimmedText(g.cheshireText));
   UnitWriteLine(unit, " Bravais Lattice:        " + Field(g.latticeLetter, 1));
   UnitWriteLine(unit, " Lattice Symbol:         " + LowerCaseCopy(systemName.substr(0, 1)) + Field(g.latticeLetter, 1));
   UnitWriteLine(unit, " Multiplicity:           " + EditI(g.numOperators, 0));

@@ -21,12 +21,6 @@ namespace {
 constexpr int kRecordSymbolLength = 13;
 constexpr int kHeaderRecords = 26;
 
-std::string Padded(std::string_view text, std::size_t n) {
-  std::string out(text.substr(0, std::min(text.size(), n)));
-  out.resize(n, ' ');
-  return out;
-}
-
 struct SpgRecord {
   std::string symbol;  // 13 characters
   int type = 0;
@@ -38,7 +32,7 @@ struct SpgRecord {
 bool ReadSpgRecord(int unit, SpgRecord& record) {
   std::string line;
   if (UnitReadLine(unit, line) != iostat::kOk) return false;
-  record.symbol = Padded(line, kRecordSymbolLength);
+  record.symbol = FitText(line, kRecordSymbolLength);
   int type = 0;
   int number = 0;
   if (ReadFormatted("(13x,i2,i5)", line, {&type, &number}) != iostat::kOk) type = number = 0;
@@ -102,7 +96,7 @@ void FindByNumber(int unit, int number, std::string& w) {
   while (ReadSpgRecord(unit, record)) {
     if (record.number == number) {
       TakeRecord(record);
-      w = Padded(record.symbol, kSpgLookupLength);
+      w = FitText(record.symbol, kSpgLookupLength);
       return;
     }
   }
@@ -128,7 +122,7 @@ void FindBySymbol(int unit, std::string& w) {
   while (ReadSpgRecord(unit, record) && !IsEndMarker(record)) {
     if (RemoveBlanksCopy(record.symbol) == s) {
       TakeRecord(record);
-      w = Padded(record.symbol, kSpgLookupLength);
+      w = FitText(record.symbol, kSpgLookupLength);
       return;
     }
   }
@@ -143,6 +137,7 @@ void FindSpaceGroupInSpgFile(std::string& symbol, int& status) {
   std::string w = symbol.substr(0, kSpgLookupLength);
   NormaliseSymbolText(w);
   const int number = RequestedNumber(w);
+  w.resize(kSpgLookupLength, ' ');
 
   int iostat_value = 0;
   const int opened = OpenUnit(SpgDataUnit, SpgFilePath, 2, 1, iostat_value);
@@ -176,7 +171,7 @@ void FindSpaceGroupInSpgFileN(std::string& text, int& status) {
 }
 
 void FindSpaceGroupInSpgFileN(std::string& text, int& status, int length) {
-  std::string field = Padded(text, static_cast<std::size_t>(std::max(length, kSpgLookupLength)));
+  std::string field = FitText(text, static_cast<std::size_t>(std::max(length, kSpgLookupLength)));
   FindSpaceGroupInSpgFileN(field, status);
   text = field;
 }

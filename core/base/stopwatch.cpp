@@ -17,13 +17,9 @@ double WallSecondsSince(double start) {
   return d < 0.0 ? d + kWallPeriodSeconds : d;
 }
 
-std::string Trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
-}
-
 void PrintTotal(const Stopwatch& watch, int unit, double total, std::string_view unnamed, std::string_view named) {
   const std::string head =
-      TextLengthTrimmed(watch.name) == 0 ? std::string(unnamed) : Trimmed(watch.name) + std::string(named);
+      TextLengthTrimmed(watch.name) == 0 ? std::string(unnamed) : TrimmedText(watch.name) + std::string(named);
   UnitWriteLine(unit, head + HoursMinutesSecondsText(total));
 }
 
@@ -72,7 +68,7 @@ std::string HoursMinutesSecondsText(double seconds) {
   const float r = static_cast<float>(seconds - static_cast<double>(static_cast<float>(h) * 3600.0f));
   const int m = static_cast<int>(r / 60.0f);
   const float s = r - static_cast<float>(m) * 60.0f;
-  return FormatInteger(h) + "h " + FormatInteger(m) + "m " + Trimmed(FormatReal(s, 3)) + "s ";
+  return FormatInteger(h) + "h " + FormatInteger(m) + "m " + TrimmedText(FormatReal(s, 3)) + "s ";
 }
 
 void PrintStopwatchWallTime(const Stopwatch& watch, int unit) {

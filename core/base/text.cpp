@@ -47,6 +47,16 @@ int LastNonBlank(std::string_view text) {
   return static_cast<int>(n);
 }
 
+std::string TrimmedText(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
+}
+
+std::string FitText(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, std::min(text.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
 int TextLengthTrimmed(std::string_view text) {
   std::size_t n = text.size();
   while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;

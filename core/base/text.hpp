@@ -17,6 +17,10 @@ int TextLengthTrimmed(std::string_view text);
 inline int TrimmedLength(std::string_view text) { return TextLengthTrimmed(text); }
 // Position (from 1) of the last non-blank character, NULs counting as characters; 0 when blank.
 int LastNonBlank(std::string_view text);
+// The used part of a text: the text without its trailing blanks and NULs.
+std::string TrimmedText(std::string_view text);
+// The text stored in a field of the given width: cut, or padded with blanks.
+std::string FitText(std::string_view text, std::size_t width);
 
 // --- Cleaning and justification ---
 

@@ -15,7 +15,9 @@ The file is read by three readers, so every record keeps all of their column rul
   cols 52-63  six 2-column counts of extra box conditions (always 0 here: plain boxes)
 
 Lines 1-26 are the type records: record t describes the Patterson symmetry of type t, and its
-box is the Patterson box of every group of that type. The group records follow, ordered by
+box is the Patterson box of every group of that type. Each is written as the record of a real
+group (the symmorphic centrosymmetric group of that symmetry, with its number and its own type),
+so a reader that scans from line 1 and meets it first still gets a right answer. The group records follow, ordered by
 space-group number, the reference setting first; then the end line "$$$$". No synonym lines
 follow it: symbols written without blanks are matched against the group records themselves.
 Line 1 never begins with "p 1", since the header is always written.
@@ -34,9 +36,9 @@ follow the order of the lattice-type index P, A, B, C, I, F, R:
   19 6/m P                  20 6/mmm P
   21-23 m-3 P, I, F         24-26 m-3m P, I, F
 
-So the translation search sees: P cubic (21, 24) the whole cell, I m-3 (22) half of every
-edge, I and F m-3m (25, 26) the tetragonal Cheshire cell, F m-3 (23) the whole cell; none of
-these regions is smaller than the true region of distinct origins of any group of the type.
+So the translation search, which reads only the cubic codes, searches the whole cell for
+P m-3 (21), P m-3 m (24) and F m-3 (23), half of every edge for I m-3 (22) and the tetragonal
+Cheshire cell for I and F m-3 m (25, 26).
 
 Boxes. A box is [0, u1] x [0, u2] x [0, u3] with every u in UPPER_LIMITS. The Fourier box of a
 symbol is the box of least volume that holds a copy of every point of the cell under each of
@@ -45,6 +47,8 @@ R groups are listed, and boxed, on hexagonal axes only: on rhombohedral axes R 3
 cell, and boxing every hexagonal-axes run by that would cost nine times the map points; the
 Patterson box of a type is the least box that does so for the Patterson group of every group of
 that type. Validity is tested on a grid of points, points on a box face counting as inside.
+A limit that 1/v cannot give exactly in five columns (3/4, 3/8) is written with v rounded down,
+so the box read back is never smaller than the one found.
 """
 
 import itertools

@@ -75,6 +75,17 @@ TEST_F(RunTimersTest, StackReportGivesHoursMinutesSecondsAndTotal) {
   EXPECT_EQ(Listing().substr(before.size()), "\nx CPU Time        0h  0m  0.00s         0 SecTot\ntrial 7          0\n");
 }
 
+TEST_F(RunTimersTest, FailedReportLineStillPopsTheStack) {
+  RunState = 2;
+  TextConsoleFlag = 1;
+  OutputUnit = 62;  // not open: the write fails
+  CPUTIME0();
+  CPUTIME("x", 1);
+  EXPECT_EQ(TimerStack.depth, 0);
+  OutputUnit = 60;
+  EXPECT_EQ(Listing(), "");
+}
+
 TEST_F(RunTimersTest, StackLimitsStopTheRun) {
   EXPECT_THROW(CPUTIME("none", 1), RunStopped);
   for (int i = 0; i < kTimerStackSize; ++i) CPUTIME0();
@@ -153,6 +164,10 @@ TEST_F(RunTimersTest, TimeAndDateTexts) {
   text = std::string(40, '#');
   DateText(text, length);
   EXPECT_EQ(text, "Tue Mar  3  2026 at 09:05:03" + std::string(12, ' '));
+
+  int code = 5;
+  ClosePlotDevice(code);  // headless: nothing to close, no failure
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -208,7 +208,8 @@ TEST(CheckSpaceGroupSymbolTest, CollapseModeSqueezesBlankRunsOfAnyText) {
 }
 
 // The installed list: its column rules, its 26 type records, and every group from 1 to 230,
-// checked against reference symbols taken from an independent space-group table.
+// checked against reference symbols from an independent table (cctbx: for n in 1..230,
+// space_group_info(n).type().lookup_symbol(), setting marks kept).
 TEST_F(SpgListTest, InstalledListServesEveryGroup) {
   std::ifstream in(kRealList);
   ASSERT_TRUE(in) << kRealList;
