@@ -1,7 +1,5 @@
 #include "core/base/angle_lists.hpp"
 
-#include <string>
-#include <vector>
 
 #include "core/base/array_resize.hpp"
 #include "core/base/crystal_data.hpp"
@@ -48,17 +46,8 @@ void BuildNeighbourAngleList(const NeighbourLists& lists, const AtomArray& atoms
     }
   }
   if (!sort.value_or(false) || count <= 0) return;
-  std::vector<std::string> keys;
-  keys.reserve(static_cast<std::size_t>(count));
-  for (int k = 1; k <= count; ++k) {
-    ANGLE_TYPE& a = angles(k);
-    if (detail::LabelAfter(atoms(a.atom1).label, atoms(a.atom3).label)) std::swap(a.atom1, a.atom3);
-    std::string key = detail::LabelTrimmed(atoms(a.atom1).label) + detail::LabelTrimmed(atoms(a.centre).label) +
-                      detail::LabelTrimmed(atoms(a.atom3).label);
-    key.resize(48, ' ');
-    keys.push_back(std::move(key));
-  }
-  detail::SortRecordsByKeys(angles, keys);
+  detail::SortRecordsByLabels(angles, count, atoms, &ANGLE_TYPE::atom1, &ANGLE_TYPE::atom3,
+                              {&ANGLE_TYPE::atom1, &ANGLE_TYPE::centre, &ANGLE_TYPE::atom3}, 48);
 }
 
 void BuildBondAngleList(const BondList& bonds, const AtomArray& atoms, AngleList& angles, std::optional<float> limit,

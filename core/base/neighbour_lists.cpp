@@ -151,16 +151,8 @@ void BondDistanceListFromNeighbours(const NeighbourLists& lists, const AtomArray
   }
   ResizeBondArray(bonds, pairs);
   if (!sort.value_or(false) || pairs <= 0) return;
-  std::vector<std::string> keys;
-  keys.reserve(static_cast<std::size_t>(pairs));
-  for (int k = 1; k <= pairs; ++k) {
-    BOND_TYPE& b = bonds(k);
-    if (detail::LabelAfter(atoms(b.atom1).label, atoms(b.atom2).label)) std::swap(b.atom1, b.atom2);
-    std::string key = detail::LabelTrimmed(atoms(b.atom1).label) + detail::LabelTrimmed(atoms(b.atom2).label);
-    key.resize(32, ' ');
-    keys.push_back(std::move(key));
-  }
-  detail::SortRecordsByKeys(bonds, keys);
+  detail::SortRecordsByLabels(bonds, pairs, atoms, &BOND_TYPE::atom1, &BOND_TYPE::atom2,
+                              {&BOND_TYPE::atom1, &BOND_TYPE::atom2}, 32);
 }
 
 }  // namespace ket

@@ -3,9 +3,11 @@
 // list. Built from a bond list the lists are symmetric.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/arrays.hpp"
@@ -47,11 +49,24 @@ namespace detail {
 bool LabelAfter(const std::string& a, const std::string& b);
 // The label without trailing blanks.
 std::string LabelTrimmed(const std::string& label);
-// Rearranges records 1..keys.size() of list into ascending order of their keys (the text index
-// sort: equal keys keep no particular order).
+
+// Orders records 1..n of list by their atoms' labels: first, the two end atoms are exchanged
+// where the label of first compares greater than that of last; then the records are sorted by
+// the key of the labels of key_atoms, trailing blanks removed, joined and blank-padded to width
+// (the text index sort: equal keys keep no particular order).
 template <class Record>
-void SortRecordsByKeys(Array<Record, 1>& list, std::span<const std::string> keys) {
-  const int n = static_cast<int>(keys.size());
+void SortRecordsByLabels(Array<Record, 1>& list, int n, const AtomArray& atoms, int Record::*first,
+                         int Record::*last, std::initializer_list<int Record::*> key_atoms, std::size_t width) {
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(n));
+  for (int k = 1; k <= n; ++k) {
+    Record& r = list(k);
+    if (LabelAfter(atoms(r.*first).label, atoms(r.*last).label)) std::swap(r.*first, r.*last);
+    std::string key;
+    for (int Record::*member : key_atoms) key += LabelTrimmed(atoms(r.*member).label);
+    key.resize(width, ' ');
+    keys.push_back(std::move(key));
+  }
   std::vector<int> index(keys.size());
   IndexSortTexts(n, keys, index);
   std::vector<Record> sorted;
