@@ -1,6 +1,5 @@
 #include "core/base/angle_lists.hpp"
 
-
 #include "core/base/array_resize.hpp"
 #include "core/base/crystal_data.hpp"
 #include "core/base/geometry.hpp"
