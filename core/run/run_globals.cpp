@@ -3,6 +3,11 @@
 namespace ket {
 
 float DegreesToRadians = 0.017453294f;
+float Pi = 3.14159274f;
+float DegToRad = 0.017453294f;
+float RadToDeg = 57.295776f;
+float RadiansPerDegree = 0.017453294f;
+float DegreesPerRadian = 57.295776f;
 std::string DirectiveLine;
 char PathSeparatorChar = '/';
 std::string SpgFilePath;

@@ -8,6 +8,14 @@ namespace ket {
 
 // Radians per degree, as a 4-byte real.
 extern float DegreesToRadians;
+// Angle constants, 4-byte reals set once at start-up (2 pi and 2 pi^2 are in run_constants.hpp).
+// The degree factors are the ones the cell and geometry code is built on (DegToRad is one unit in
+// the last place above pi/180); the second copies are read by other parts of the core.
+extern float Pi;
+extern float DegToRad;
+extern float RadToDeg;
+extern float RadiansPerDegree;
+extern float DegreesPerRadian;
 // The directive line being parsed (256 characters).
 constexpr int kDirectiveLineLength = 256;
 extern std::string DirectiveLine;
