@@ -8,7 +8,6 @@
 #include "core/base/cell_metric.hpp"
 #include "core/base/small_matrix.hpp"
 #include "core/base/space_group_setup.hpp"
-#include "core/run/run_constants.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {
