@@ -12,11 +12,33 @@ namespace {
 
 int ListCount(const NeighbourLists& lists) { return lists.allocated() ? static_cast<int>(lists.size()) : 0; }
 
-// An atom whose members are being walked, and the member to look at next.
-struct OpenAtom {
-  int atom;
-  int next;
-};
+// What a depth-first walk does with the member it meets.
+enum class Meet { kPass, kEnter, kStop };
+
+// Depth-first walk from start over the members of each entry in list order, as a recursive walk
+// would go, with its own stack of open atoms: meet(c, k, v) decides about member k (= v) of atom c.
+// The member is read when it is met, so marks set deeper in the walk are seen.
+template <class Lists, class MeetMember>
+void WalkDepthFirst(Lists& lists, int start, MeetMember meet) {
+  struct OpenAtom {
+    int atom;
+    int next;  // member to look at next
+  };
+  std::vector<OpenAtom> stack{{start, 1}};
+  while (!stack.empty()) {
+    OpenAtom& top = stack.back();
+    if (top.next > lists(top.atom).count) {
+      stack.pop_back();
+      continue;
+    }
+    const int c = top.atom;
+    const int k = top.next++;
+    const int v = lists(c).atoms(k);
+    const Meet m = meet(c, k, v);
+    if (m == Meet::kStop) return;
+    if (m == Meet::kEnter) stack.push_back({v, 1});
+  }
+}
 
 // Marks the bond from c to its k-th member v as used: the member and the first member of v's
 // entry that names c.
@@ -35,22 +57,17 @@ void MarkBond(NeighbourLists& lists, int c, int k) {
 
 // Depth-first walk from b over unmarked bonds, marking each bond it takes, until a is met.
 bool WalkToTarget(int a, int b, NeighbourLists& lists) {
-  std::vector<OpenAtom> stack{{b, 1}};
-  while (!stack.empty()) {
-    OpenAtom& top = stack.back();
-    const NEIGHBOUR_TYPE& entry = lists(top.atom);
-    if (top.next > entry.count) {
-      stack.pop_back();
-      continue;
+  bool found = false;
+  WalkDepthFirst(lists, b, [&](int c, int k, int v) {
+    if (v <= 0) return Meet::kPass;
+    if (v == a) {
+      found = true;
+      return Meet::kStop;
     }
-    const int k = top.next++;
-    const int v = entry.atoms(k);
-    if (v <= 0) continue;
-    if (v == a) return true;
-    MarkBond(lists, top.atom, k);
-    stack.push_back({v, 1});
-  }
-  return false;
+    MarkBond(lists, c, k);
+    return Meet::kEnter;
+  });
+  return found;
 }
 
 constexpr int kMaxRingPath = 11;  // further atoms on a path
@@ -140,19 +157,11 @@ void ShortestRingPath(int a, int b, NeighbourLists& lists, Array<int>& path, int
 
 void CollectConnectedAtoms(const NeighbourLists& lists, int start, int excluded, int& count, Array<int>& list) {
   std::unordered_set<int> listed(list.begin(), list.end());
-  std::vector<OpenAtom> stack{{start, 1}};
-  while (!stack.empty()) {
-    OpenAtom& top = stack.back();
-    const NEIGHBOUR_TYPE& entry = lists(top.atom);
-    if (top.next > entry.count) {
-      stack.pop_back();
-      continue;
-    }
-    const int v = entry.atoms(top.next++);
-    if (v == excluded || !listed.insert(v).second) continue;
+  WalkDepthFirst(lists, start, [&](int, int, int v) {
+    if (v == excluded || !listed.insert(v).second) return Meet::kPass;
     list(++count) = v;
-    stack.push_back({v, 1});
-  }
+    return Meet::kEnter;
+  });
 }
 
 void SplitAtBond(int k, const BondList& bonds, const NeighbourLists& lists, Array<int>& side_a, int& count_a,

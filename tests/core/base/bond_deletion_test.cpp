@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "tests/core/base/bond_list_values.hpp"
+#include "tests/core/base/bond_pairs.hpp"
 #include "tests/core/base/sucrose_model.hpp"
 
 namespace ket {
 namespace {
 
-using Pairs = std::vector<std::array<int, 2>>;
-
-Pairs PairsOf(const BondList& list) {
-  Pairs pairs;
-  for (int k = 1; k <= BondCount(list); ++k) pairs.push_back({list(k).atom1, list(k).atom2});
-  return pairs;
-}
+using test::Pairs;
+using test::PairsOf;
 
 Array<int> Map(const std::vector<int>& values) {
   Array<int> map(static_cast<long>(values.size()));

@@ -17,6 +17,11 @@ using SucroseListing = test::SucroseModel;
 
 const std::string kRule = "  --------------------------------------------------";
 
+void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
 TEST_F(SucroseListing, PackedListAndTableOfConnectivity) {
   const std::vector<std::string> labels = Labels();
   Array<int> iconn(1 + 3 * 3);
@@ -56,8 +61,7 @@ TEST_F(SucroseListing, PackedListAndTableOfConnectivity) {
       "    O6(10)           1          C3(6)",
       "    C6(11)           2          O4(7),C5(9)",
   };
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  ExpectLines(lines, expected);
 }
 
 TEST_F(SucroseListing, ColumnTablesOfBondsAnglesAndTorsions) {
@@ -83,8 +87,7 @@ TEST_F(SucroseListing, ColumnTablesOfBondsAnglesAndTorsions) {
       "  Number    Atom 1    Atom 2    Atom 3    Atom 4    Angle   ",
       "1             C5        O1        C1        O2    67.36     ",
   };
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  ExpectLines(lines, expected);
 }
 
 TEST(ConnectivityListing, AbsentEmptyAndSelectedColumns) {
