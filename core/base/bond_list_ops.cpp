@@ -114,7 +114,8 @@ void BondsWithinSubset(const BondList& bonds, std::span<const int> subset, BondL
   for (int u = 1; u <= m - 1; ++u) {
     for (int v = u + 1; v <= m; ++v) {
       if (FindBond(bonds, subset[u - 1], subset[v - 1]) == 0) continue;
-      ++count;
+      // A subset naming an atom twice can join more pairs than there are bonds.
+      if (++count > BondCount(result)) ResizeBondArray(result, 2 * count, true);
       result(count).atom1 = u;
       result(count).atom2 = v;
     }

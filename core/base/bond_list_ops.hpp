@@ -32,8 +32,9 @@ int CompareBondLists(const BondList& first, const BondList& second);
 // Adds (i(u), j(u)) with its length through CurrentMetricTensor, sigma 0.3 and order 0, for every
 // pair not among the bonds the list held on entry.
 void AppendBondDistances(BondList& list, const AtomArray& atoms, std::span<const int> i, std::span<const int> j);
-// The bonds among the atoms of subset (no atom twice), numbered by position in subset, one per
-// joined pair in the order of the pairs (u, v), u < v; default distance, sigma and order.
+// The bonds among the atoms of subset numbered by position in subset, one per
+// joined pair in the order of the pairs (u, v), u < v; default distance, sigma and order. An atom
+// named twice gives its pairs twice (the result grows for them).
 void BondsWithinSubset(const BondList& bonds, std::span<const int> subset, BondList& result, int& count);
 // Adds shift to every atom number above threshold.
 void ShiftBondAtomsAbove(BondList& list, int shift, int threshold);

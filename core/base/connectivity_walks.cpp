@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/base/array_resize.hpp"
+
 namespace ket {
 
 namespace {
@@ -131,6 +133,7 @@ void PathExists(int a, int b, NeighbourLists& lists, bool& found) {
 }
 
 void ShortestRingPath(int a, int b, NeighbourLists& lists, Array<int>& path, int& count) {
+  if (path.size() < kMaxRingPath + 1) ResizeArray4(path, kMaxRingPath + 1);
   path.fill(0);
   count = 0;
   RingSearch search{lists, b, path};
@@ -159,6 +162,8 @@ void CollectConnectedAtoms(const NeighbourLists& lists, int start, int excluded,
   std::unordered_set<int> listed(list.begin(), list.end());
   WalkDepthFirst(lists, start, [&](int, int, int v) {
     if (v == excluded || !listed.insert(v).second) return Meet::kPass;
+    // A list sized below the fragment grows rather than being written past its end.
+    if (count + 1 > static_cast<int>(list.size())) ResizeArray4(list, std::max(2 * count, count + 1));
     list(++count) = v;
     return Meet::kEnter;
   });

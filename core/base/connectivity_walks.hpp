@@ -21,17 +21,18 @@ namespace ket {
 void PathExists(int a, int b, NeighbourLists& lists, bool& found);
 // The shortest path of at most 11 further atoms from a towards b, not through a direct bond:
 // path = (a, atoms up to the one bonded to b), count its length. With a = b the smallest ring
-// through a. A count of 1 means a is bonded directly to b, or no such path exists. path needs at
-// least 12 entries; entries past count may hold atoms of a path found earlier.
+// through a. A count of 1 means a is bonded directly to b, or no such path exists. path is grown
+// to 12 entries when shorter; entries past count may hold atoms of a path found earlier.
 void ShortestRingPath(int a, int b, NeighbourLists& lists, Array<int>& path, int& count);
 // Side A: atom1 of bond k and the atoms reachable from it without passing through atom2; side B
 // the same from atom2. ring is true when the sides share an atom (the bond lies on a ring).
-// Both sides need one entry per atom of the model.
+// Sides shorter than their atoms are grown.
 void SplitAtBond(int k, const BondList& bonds, const NeighbourLists& lists, Array<int>& side_a, int& count_a,
                  Array<int>& side_b, int& count_b, bool& ring);
 // Appends to list(count + 1 ...) the atoms reachable from start without passing through
 // excluded, in depth-first pre-order, skipping atoms that appear anywhere in list. The start atom
-// is not added: callers put it in first. Entries past count must not hold atom numbers.
+// is not added: callers put it in first. Entries past count must not hold atom numbers. A list
+// too short for the atoms found is grown (keeping its entries) instead of overrun.
 void CollectConnectedAtoms(const NeighbourLists& lists, int start, int excluded, int& count, Array<int>& list);
 
 }  // namespace ket

@@ -131,6 +131,9 @@ TEST(BondsWithinSubset, NumberedByPositionInTheSubset) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(PairsOf(result), (Pairs{{1, 3}, {2, 3}}));
   EXPECT_EQ(result(2).distance, 0.0f);  // default record, not the bond's
+  const std::vector<int> twice = {9, 2, 2};  // more joined pairs than bonds: the result grows
+  BondsWithinSubset(bonds, twice, result, count);
+  EXPECT_EQ(PairsOf(result), (Pairs{{1, 2}, {1, 3}}));
   const std::vector<int> apart = {4, 9};
   BondsWithinSubset(bonds, apart, result, count);
   EXPECT_EQ(count, 0);

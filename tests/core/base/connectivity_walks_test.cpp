@@ -184,6 +184,32 @@ TEST(CollectConnectedAtoms, StopsAtTheExcludedAtom) {
   EXPECT_EQ(Head(list, 2), (std::vector<int>{1, 3}));
 }
 
+TEST(CollectConnectedAtoms, ShortListsGrowInsteadOfBeingOverrun) {
+  const NeighbourLists lists = R7();
+  Array<int> list(1);
+  list(1) = 1;
+  int n = 1;
+  CollectConnectedAtoms(lists, 1, 0, n, list);
+  EXPECT_EQ(Head(list, n), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  NeighbourLists lists2 = R7();
+  Array<int> path(3);
+  ShortestRingPath(1, 1, lists2, path, n);
+  EXPECT_EQ(n, 6);
+}
+
+TEST(ShortestRingPath, DuplicatedMembersAreRestoredToo) {
+  // The bond 1-2 read twice (lists are not de-duplicated).
+  auto pairs = Ring(6);
+  pairs.push_back({1, 2});
+  NeighbourLists lists = Graph(6, pairs);
+  const auto before = AllMembers(lists);
+  Array<int> path(12);
+  int count = 0;
+  ShortestRingPath(3, 3, lists, path, count);
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(AllMembers(lists), before);
+}
+
 TEST(CollectConnectedAtoms, LongChainInDepthFirstOrder) {
   constexpr int n = 200000;
   std::vector<std::array<int, 2>> pairs;
