@@ -54,6 +54,7 @@ TEST(OrthMatrixDerivatives, MatchDifferencesOfTheOrthogonalisationMatrix) {
   }
 }
 
+// Distances in the a-along-x frame, as gemmi orthogonalises; single precision against double.
 TEST(DistanceWithEsd, AgainstPropagationByGemmi) {
   const Matrix33 m = OrthMatrixAx(kSucrose);
   const OrthDerivativeSet d = OrthMatrixDerivatives(kSucrose);

@@ -25,6 +25,8 @@ TEST(Displacement, IsotropicUAndB) {
   EXPECT_FLOAT_EQ(BtoU(UtoB(0.05f)), 0.05f);
 }
 
+// 2 pi^2 is the 32-bit 19.73921, and the right angles carry the 0.017453294 degree factor, so
+// results agree with the rounded examples to single precision only.
 TEST(Displacement, CubicCellExamples) {
   const Matrix33 gstar = ReciprocalMetricTensor(kCubic10);
   const auto recip = ReciprocalLengths(kCubic10);
