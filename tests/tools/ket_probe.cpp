@@ -1,0 +1,104 @@
+// Test-only probe: prints what the symmetry-library look-up returns for a symbol or a number, or
+// the built-in table of space-group settings, as plain lines for comparison with independent
+// references.
+//
+//   ket_probe SYMBOL            look-up by symbol ("P 21/c", "-P 2ybc", "Fd3m")
+//   ket_probe NUMBER [SETTING]  look-up by number and setting ordinal (default 1)
+//   ket_probe --table           the 530 settings: number, code, extended, spaced and Hall symbol
+//
+// The library is the SYMINFO environment variable when set, else the build tree's copy.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "core/base/fractions.hpp"
+#include "core/base/spacegroup_print.hpp"
+#include "core/base/spacegroup_settings.hpp"
+#include "core/base/syminfo_lookup.hpp"
+#include "core/base/text.hpp"
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(ket::TextLengthTrimmed(text))));
+}
+
+std::string Fraction(float x) { return Trimmed(ket::FractionText(ket::RealToFraction(x))); }
+
+void PrintTable() {
+  for (const auto& row : ket::SpaceGroupSettingsTable()) {
+    std::cout << row.number << '\t' << row.settingCode << '\t' << row.extendedSymbol << '\t' << row.hmSymbol << '\t'
+              << row.hallSymbol << '\n';
+  }
+}
+
+// "key value", or the key alone when the value is blank.
+void Line(std::string_view key, std::string_view value) {
+  std::cout << key;
+  if (ket::TextLengthTrimmed(value) > 0) std::cout << ' ' << Trimmed(value);
+  std::cout << '\n';
+}
+
+void PrintGroup(const ket::SPACEG_TYPE& g) {
+  Line("defined", g.defined ? "yes" : "no");
+  Line("number", std::to_string(g.number));
+  Line("hm", g.hmSymbol);
+  Line("alt1", g.altSymbol1);
+  Line("alt2", g.altSymbol2);
+  Line("hall", g.hallSymbol);
+  Line("setting", g.settingCode);
+  Line("schoenflies", g.schoenflies);
+  Line("patterson", g.pattersonSymbol);
+  Line("lattice", g.latticeLetter);
+  Line("laue", ket::LaueClassNameOrUnknown(g));
+  Line("pointgroup", ket::PointGroupNameOrUnknown(g));
+  Line("centro", std::to_string(g.centroCode));
+  Line("system", std::to_string(g.crystalSystem));
+  Line("polar", std::string(g.polarX ? "x" : "-") + (g.polarY ? "y" : "-") + (g.polarZ ? "z" : "-"));
+  Line("operators", std::to_string(g.numOperators) + " primitive " + std::to_string(g.numPrimitive));
+  for (int k = 1; k <= g.numOperators; ++k) std::cout << "op " << g.operatorTexts(k) << '\n';
+  std::cout << "centring " << g.numCentring << '\n';
+  for (int c = 1; c <= g.numCentring; ++c) {
+    std::cout << "cen " << Fraction(g.centringVectors(c, 1)) << ' ' << Fraction(g.centringVectors(c, 2)) << ' '
+              << Fraction(g.centringVectors(c, 3)) << '\n';
+  }
+  std::cout << "origins " << g.numOrigins << '\n';
+  for (int k = 1; k <= g.numOrigins; ++k) {
+    std::cout << "origin " << Fraction(g.origins(k, 1)) << ' ' << Fraction(g.origins(k, 2)) << ' '
+              << Fraction(g.origins(k, 3)) << '\n';
+  }
+  Line("asu", g.asuText);
+  Line("cheshire", g.cheshireText);
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table\n";
+    return 2;
+  }
+  const std::string_view arg = argv[1];
+  if (arg == "--table") {
+    PrintTable();
+    return 0;
+  }
+  const char* env = std::getenv("SYMINFO");
+  if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
+  if (AllDigits(arg)) {
+    const int setting = argc > 2 ? std::atoi(argv[2]) : 1;
+    PrintGroup(ket::GetSpaceGroup(std::nullopt, std::atoi(argv[1]), setting));
+  } else {
+    PrintGroup(ket::GetSpaceGroup(arg));
+  }
+  return 0;
+}
