@@ -34,11 +34,7 @@ int call_core_start(std::string_view path) {
   return 0;
 }
 
-int program_start(int argc, const char* const* argv) {
-  AppSetup& setup = KetoraSetup;
-  InstallPlatformServices(&SystemServicesTable());
-  if (!app_setup_start(setup, argc, argv)) return kStopStatus;
-
+void scan_arguments(AppSetup& setup, int argc, const char* const* argv) {
   setup.terminal_attached = true;
   GuiControl.no_configuration = 0;
   CommandLineArgs = {};
@@ -61,6 +57,14 @@ int program_start(int argc, const char* const* argv) {
       --CommandLineArgs.count;
     }
   }
+}
+
+int program_start(int argc, const char* const* argv) {
+  AppSetup& setup = KetoraSetup;
+  InstallPlatformServices(&SystemServicesTable());
+  if (!app_setup_start(setup, argc, argv)) return kStopStatus;
+
+  scan_arguments(setup, argc, argv);
   WorkPaths.config_file = setup.config_file;
   WorkPaths.config_dir = setup.config_dir;
   WorkPaths.working_dir = setup.working_dir;

@@ -219,7 +219,7 @@ TEST_F(Bridge, PlotCommandsReachOnlyARegisteredWindow) {
   test::RecordingWindow window;
   test::Recorded.returned_n = 42;
   n = 0;
-  SendPlotCommand(n, 70, std::string("label \0\0  ", 10), 0, 0);
+  SendPlotCommand(n, 999, std::string("label \0\0  ", 10), 0, 0);
   EXPECT_EQ(n, 42);
   EXPECT_EQ(test::Recorded.plots.back().text, "label");
   SendPlotCommand(n, 81, std::string(300, 'z'), 0, 0);

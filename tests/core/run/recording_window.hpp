@@ -27,7 +27,7 @@ struct WindowLog {
   std::string dialog_title, dialog_message, box_title, box_message;
   int dialog_kind = 0, box_timeout = 0, dialogs = 0, boxes = 0, invalidates = 0;
   int dispatch_result = 0;  // what the dispatcher answers
-  int returned_n = 0;       // n set by code 70 or 999 when non-zero
+  int returned_n = 0;       // when non-zero: the width measured by code 70, the command of 999
   bool window_system = true;
 };
 
@@ -48,7 +48,8 @@ class RecordingWindow {
     EXPECT_EQ(x, PlotPointsX.data());
     EXPECT_EQ(capacity, 257);
     Recorded.plots.push_back({code, n, c, c2, text, std::vector<int>(x, x + 8), std::vector<int>(y, y + 8)});
-    if (Recorded.returned_n != 0 && (code == 70 || code == 999)) n = Recorded.returned_n;
+    if (Recorded.returned_n != 0 && code == 70) x[0] = Recorded.returned_n;
+    if (Recorded.returned_n != 0 && code == 999) n = Recorded.returned_n;
     return Recorded.dispatch_result;
   }
   static void Progress(int, int request, int done, int total, const char* text) {
