@@ -2,12 +2,14 @@
 // are missing; single lines rewritten when a setting changes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "core/run/platform_services.hpp"
 #include "gui/app_setup.hpp"
 #include "gui/system_services.hpp"
 
@@ -40,47 +42,15 @@ constexpr float kBasicTableColours[16][3] = {{0, 0, 0},       {1, 1, 1},       {
                                              {0, 1, 1},       {1, 0, 0},       {1, 0, 1},             {1, 1, 0}};
 
 bool ReadFileLines(const fs::path& path, std::vector<std::string>& lines) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::string content;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
-  std::fclose(file);
-  lines.clear();
-  for (std::size_t start = 0; start < content.size();) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(start, end - start);
-    std::erase(line, '\r');
-    lines.push_back(line.substr(0, 279));
-    start = end + 1;
-  }
+  if (!ReadTextLines(path.string(), lines)) return false;
+  for (std::string& line : lines) line.resize(std::min<std::size_t>(line.size(), 279));
   return true;
 }
 
-// Writes the lines beside path and renames the new file over it, so that a failed write never
-// leaves a truncated configuration.
 bool WriteFileLines(const fs::path& path, const std::vector<std::string>& lines) {
-  fs::path scratch = path.parent_path() / "tmp.out";
-  std::FILE* file = std::fopen(scratch.c_str(), "wb");
-  if (!file) {
-    show_setup_error("Error in open file: " + scratch.string(), -1);
-    return false;
-  }
-  bool written = true;
-  for (const std::string& line : lines) {
-    std::string record = line + "\n";
-    written = written && std::fwrite(record.data(), 1, record.size(), file) == record.size();
-  }
-  written = std::fclose(file) == 0 && written;
-  std::error_code error;
-  if (written) fs::rename(scratch, path, error);
-  if (!written || error) {
-    fs::remove(scratch, error);
-    show_setup_error("Error in open file: " + path.string(), -1);
-    return false;
-  }
-  return true;
+  if (ReplaceTextFile(path.string(), lines)) return true;
+  show_setup_error("Error in open file: " + path.string(), -1);
+  return false;
 }
 
 bool Present(const std::vector<std::string>& lines, int line) {

@@ -24,10 +24,6 @@ constexpr std::string_view kDirectiveExtension = ".ket";
 constexpr int kMaximumConfigLines = 10008;
 constexpr int kTitleLength = 80;
 
-std::string Used(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TrimmedLength(text))));
-}
-
 bool Blank(std::string_view text) { return TrimmedLength(text) == 0; }
 
 std::string Field(std::string_view text, std::size_t width) {
@@ -37,35 +33,16 @@ std::string Field(std::string_view text, std::size_t width) {
 }
 
 void WriteOpenError(int code, std::string_view what) {
-  UnitWriteLine(6, " *** error ***  open error, code =" + EditI(code, 5) + " file is " + Used(what));
+  UnitWriteLine(6, " *** error ***  open error, code =" + EditI(code, 5) + " file is " + TrimmedCopy(what));
 }
 
 void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
-
-// Lines of a text file without their line ends; false when it cannot be read.
-bool ReadLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::string content;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
-  std::fclose(file);
-  lines.clear();
-  std::size_t start = 0;
-  while (start < content.size() && lines.size() < static_cast<std::size_t>(kMaximumConfigLines)) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    lines.emplace_back(content.substr(start, end - start));
-    start = end + 1;
-  }
-  return true;
-}
 
 // True when the directive file says "%nowindow" before its "%end" or "%continue": the first three
 // letters after "%" decide, as the pre-passes read the file.
 bool AsksForNoWindow(std::string_view directive_file) {
   std::vector<std::string> lines;
-  if (Blank(directive_file) || !ReadLines(std::filesystem::path(Used(directive_file)), lines)) return false;
+  if (Blank(directive_file) || !ReadTextLines(TrimmedCopy(directive_file), lines)) return false;
   for (std::string line : lines) {
     line = line.substr(0, line.find('!'));
     if (line.empty() || line[0] != '%') continue;
@@ -96,7 +73,7 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     // not then point elsewhere.
     std::error_code error;
     if (k == 2 && !Blank(argument) && argument.rfind("newproj", 0) != 0) {
-      std::filesystem::path absolute = std::filesystem::absolute(Used(argument), error);
+      std::filesystem::path absolute = std::filesystem::absolute(TrimmedCopy(argument), error);
       if (!error) argument = absolute.string();
     }
     SendNamedPlotRequest(k, argument);
@@ -113,7 +90,7 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
 
   bool exists = false;
   if (!Blank(input)) {
-    input = Used(input);
+    input = TrimmedCopy(input);
     std::string name = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
     std::size_t length = 0;
     if (std::size_t dot = name.find('.'); dot != std::string::npos) {
@@ -142,23 +119,29 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     if (Blank(output)) output = base + ".out";
     statefile = base + ".bin";
   }
-  if (Blank(output) && !Blank(base)) output = Used(base) + ".out";
+  if (Blank(output) && !Blank(base)) output = TrimmedCopy(base) + ".out";
   if (status < 0) return;
 
   if (TestRunFlag == 0 && !Blank(output)) {
-    output = Used(output);
+    output = TrimmedCopy(output);
     std::error_code error;
     if (exists && std::filesystem::equivalent(output, input, error)) {
       // Opening it for writing would destroy the directives before they are read.
       status = -1;
       WriteOpenError(iostat::kCannotOpen, output);
     } else {
+      const std::string run_log = UnitFileName(6);
       UnitClose(6);
       UnitOpenSpec spec;
       spec.status = "unknown";
       spec.action = "write";
       if (int code = UnitOpen(6, output, spec); code != iostat::kOk) {
         status = -1;
+        // The run log keeps the listing, so the failure is written somewhere the user looks.
+        UnitOpenSpec append;
+        append.action = "write";
+        append.position = "append";
+        if (!run_log.empty()) UnitOpen(6, run_log, append);
         WriteOpenError(code, output);
       }
     }
@@ -173,9 +156,9 @@ void UpdateConfigurationFile(std::string_view input, std::string_view output) {
   if (p == std::string_view::npos) p = input.find(UpperCaseCopy(kDirectiveExtension));
   const std::string last_directive = p == std::string_view::npos ? "" : std::string(input.substr(0, p));
 
-  const std::filesystem::path path(Used(WorkPaths.config_file));
+  const std::string path = TrimmedCopy(WorkPaths.config_file);
   std::vector<std::string> lines;
-  if (Blank(WorkPaths.config_file) || !ReadLines(path, lines)) {
+  if (path.empty() || !ReadTextLines(path, lines, kMaximumConfigLines)) {
     WriteOpenError(iostat::kCannotOpen, WorkPaths.config_file);
     return;
   }
@@ -194,22 +177,8 @@ void UpdateConfigurationFile(std::string_view input, std::string_view output) {
       default: break;
     }
   }
-  std::filesystem::path scratch = path;
-  scratch += ".new";
-  std::FILE* file = std::fopen(scratch.c_str(), "wb");
-  if (!file) {
-    WriteOpenError(iostat::kCannotOpen, scratch.string());
-    return;
-  }
-  bool written = true;
-  for (const std::string& line : lines) {
-    std::string record = Used(line) + "\n";
-    written = written && std::fwrite(record.data(), 1, record.size(), file) == record.size();
-  }
-  written = std::fclose(file) == 0 && written;
-  std::error_code error;
-  if (written) std::filesystem::rename(scratch, path, error);
-  if (!written || error) std::filesystem::remove(scratch, error);
+  for (std::string& line : lines) line = TrimmedCopy(line);
+  if (!ReplaceTextFile(path, lines)) WriteOpenError(iostat::kCannotOpen, path);
 }
 
 void OpenStartupWindow() {
@@ -221,17 +190,17 @@ void OpenStartupWindow() {
   std::string title = JobTitle;
   int length = 0;
   TidyText(title, length);
-  title = Field("  " + Used(ProgramName) + ": " + title, kTitleLength);
+  title = Field("  " + TrimmedCopy(ProgramName) + ": " + title, kTitleLength);
   int n = 0;
   OpenGuiWindow(title, n);
   if (n < 0) {
     GraphicsEnabled = 0;
     DebugOutput = 1;
     std::string box =
-        " \n *******************************************\n *    The Display cannot be accessed !!!   *\n"
+        "\n *******************************************\n *    The Display cannot be accessed !!!   *\n"
         " *                                         *\n *  Program will go on without graphics    *\n";
     if (WorkFileNames(14).rfind('.', 0) == 0) box += " * only if a input file has been supplied  *\n";
-    box += " *******************************************\n \n";
+    box += " *******************************************\n\n";
     WriteStderr(box);
     return;
   }

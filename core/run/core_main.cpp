@@ -19,15 +19,11 @@ namespace {
 
 constexpr std::size_t kPathLength = 256;
 
-std::string Used(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TrimmedLength(text))));
-}
-
 void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 // Ten groups of a blank and the program name padded to 7 characters.
 std::string DefaultJobTitle() {
-  std::string group = " " + Used(ProgramName);
+  std::string group = " " + TrimmedCopy(ProgramName);
   group.resize(8, ' ');
   std::string title;
   for (int i = 0; i < 10; ++i) title += group;
@@ -35,7 +31,7 @@ std::string DefaultJobTitle() {
 }
 
 int EndOfRun(int status, std::string_view base) {
-  const std::string name = Used(ProgramName);
+  const std::string name = TrimmedCopy(ProgramName);
   const std::string banner =
       status >= 0 ? name + " ends OK " + "on: " + std::string(base) : name + " ends in error";
   if (GuiSessionState == 0 || UnattendedMode == 1)
@@ -51,10 +47,10 @@ int EndOfRun(int status, std::string_view base) {
 }  // namespace
 
 void StartCoreWithPath(std::string_view path) {
-  GroupFileName = Used(path.substr(0, std::min(path.size(), kPathLength)));
+  GroupFileName = TrimmedCopy(path.substr(0, std::min(path.size(), kPathLength)));
   std::string connected = UnitFileName(6);
   std::string last = connected.substr(connected.rfind('/') == std::string::npos ? 0 : connected.rfind('/') + 1);
-  if (!connected.empty() && last == Used(WorkFileNames(15))) {
+  if (!connected.empty() && last == TrimmedCopy(WorkFileNames(15))) {
     UnitWriteLine(6, "");
     UnitWriteLine(6, " Default Group File set to:");
     UnitWriteLine(6, "        " + GroupFileName);
@@ -63,8 +59,8 @@ void StartCoreWithPath(std::string_view path) {
 }
 
 void ReportNoGraphics() {
-  WriteStderr(" \n " + Used(ProgramName) + " will go on without graphics.  \n Results will be written in the file   \n" +
-              "         " + Used(WorkFileNames(15)) + "\n \n");
+  WriteStderr("\n " + TrimmedCopy(ProgramName) + " will go on without graphics.  \n Results will be written in the file   \n" +
+              "         " + TrimmedCopy(WorkFileNames(15)) + "\n\n");
 }
 
 int CoreMainProgram() {
@@ -76,7 +72,7 @@ int CoreMainProgram() {
   UnitOpenSpec log;
   log.status = "unknown";
   log.action = "write";
-  if (UnitOpen(6, config_directory + PathSeparatorChar + Used(ProgramName) + ".log", log) != iostat::kOk)
+  if (UnitOpen(6, config_directory + PathSeparatorChar + TrimmedCopy(ProgramName) + ".log", log) != iostat::kOk)
     FatalStop("Program cannot start");
   InitRunState();
   // Everything that behaves differently with a window comes after this.

@@ -38,10 +38,6 @@ constexpr int kTestUnit = 41;
 constexpr std::string_view kProduct = "Ket";
 constexpr std::string_view kHelpBase = "Kethelp";
 
-std::string Used(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TrimmedLength(text))));
-}
-
 bool CanOpen(const std::string& path) {
   UnitOpenSpec old;
   old.status = "old";
@@ -94,14 +90,14 @@ void TestRelease(int& status) {
 
 void CheckInstallation(int& status) {
   status = 0;
-  const std::string directory = Used(InstallDirectory);
+  const std::string directory = TrimmedCopy(InstallDirectory);
   // An installation whose data directory lies under "ketdir" keeps its files in "files" there.
   std::string data = directory;
   if (std::size_t at = data.rfind("ketdir"); at != std::string::npos)
     data = data.substr(0, at) + "files" + PathSeparatorChar;
   const std::string product(kProduct);
   const std::string help_base(kHelpBase);
-  HelpPagePath = directory + Used(ProgramName) + ".htm";
+  HelpPagePath = directory + TrimmedCopy(ProgramName) + ".htm";
   InstallationConfigPath = data + product + ".xen";
   SpgFilePath = data + product + ".spg";
   CifDictionaryPath = data + product + ".cif";
@@ -129,7 +125,7 @@ void CheckInstallation(int& status) {
   bool any_missing = false;
   bool configuration_present = true;
   for (const std::string* path : tested) {
-    const std::string name = Used(*path);
+    const std::string name = TrimmedCopy(*path);
     if (CanOpen(name)) {
       if (path == &SymmetryDatabasePath) SetSyminfoFileName(name);
       continue;

@@ -1,6 +1,8 @@
 #include "core/run/platform_services.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "core/base/text.hpp"
 #include "core/run/bridge.hpp"
@@ -12,11 +14,43 @@ namespace {
 
 const PlatformServices* Platform = nullptr;
 
-std::string Used(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TrimmedLength(text))));
+}  // namespace
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::size_t max_lines) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::string content;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
+  std::fclose(file);
+  lines.clear();
+  for (std::size_t start = 0; start < content.size() && lines.size() < max_lines;) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    std::erase(line, '\r');
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return true;
 }
 
-}  // namespace
+bool ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines) {
+  const std::string scratch = path + ".new";
+  std::FILE* file = std::fopen(scratch.c_str(), "wb");
+  if (!file) return false;
+  bool written = true;
+  for (const std::string& line : lines) {
+    std::string record = line + "\n";
+    written = written && std::fwrite(record.data(), 1, record.size(), file) == record.size();
+  }
+  written = std::fclose(file) == 0 && written;
+  std::error_code error;
+  if (written) std::filesystem::rename(scratch, path, error);
+  if (written && !error) return true;
+  std::filesystem::remove(scratch, error);
+  return false;
+}
 
 void InstallPlatformServices(const PlatformServices* services) { Platform = services; }
 
@@ -44,7 +78,7 @@ void CurrentDateText(std::string& text) {
 }
 
 void SetEnvironmentVariable(std::string_view text) {
-  if (Platform && Platform->set_environment) Platform->set_environment(Used(text));
+  if (Platform && Platform->set_environment) Platform->set_environment(TrimmedCopy(text));
 }
 
 void GetCurrentDirectoryText(std::string& text, int& n, int& status) {
@@ -81,11 +115,11 @@ int CheckConfigDirectory(std::string& text) {
 
 void SavePlotAsPNG(std::string_view file_name) {
   if (TrimmedLength(file_name) > 0 && GuiSessionState != 0)
-    ActiveWindowServices().save_drawing_png(Used(file_name).c_str());
+    ActiveWindowServices().save_drawing_png(TrimmedCopy(file_name).c_str());
 }
 
 bool ProgramInPath(std::string_view name) {
-  std::string used = Used(name);
+  std::string used = TrimmedCopy(name);
   if (used.empty() || !Platform || !Platform->find_in_path) return false;
   std::size_t slash = used.rfind('/');
   return Platform->find_in_path(slash == std::string::npos ? used : used.substr(slash + 1));

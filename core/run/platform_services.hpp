@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ket {
 
@@ -27,6 +28,13 @@ struct PlatformServices {
   // Flushes every output stream of the process.
   void (*flush_all_streams)();
 };
+
+// The lines of a text file without their line ends (carriage returns dropped), at most
+// max_lines; false when the file cannot be read.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::size_t max_lines = 100000);
+// Replaces the file with the lines, each ended by a line feed. The new text is written beside it
+// and renamed over it, so that a failed write never leaves a truncated file; false on failure.
+bool ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Installs the table; nullptr removes it. The table must live as long as it is installed.
 void InstallPlatformServices(const PlatformServices* services);

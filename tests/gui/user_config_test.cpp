@@ -82,7 +82,7 @@ TEST_F(UserConfig, CreatedReadBackAndRewrittenLineByLine) {
   EXPECT_EQ(saved[11], "3 1111 600 0 0 0 0 0 0  0 0");
   saved[11] = lines[11];
   EXPECT_EQ(saved, lines);  // nothing else changed
-  EXPECT_FALSE(fs::exists(home_ / ".ketora" / "tmp.out"));
+  EXPECT_FALSE(fs::exists(file.string() + ".new"));
 
   // With "--nocfg" the file is left alone.
   again.no_configuration = true;

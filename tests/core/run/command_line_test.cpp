@@ -209,9 +209,9 @@ TEST_F(CommandLine, StartupWindowOpensOrTheRunGoesOnWithoutGraphics) {
   EXPECT_EQ(GraphicsEnabled, 0);
   EXPECT_EQ(DebugOutput, 1);
   EXPECT_EQ(terminal,
-            " \n *******************************************\n *    The Display cannot be accessed !!!   *\n"
+            "\n *******************************************\n *    The Display cannot be accessed !!!   *\n"
             " *                                         *\n *  Program will go on without graphics    *\n"
-            " * only if a input file has been supplied  *\n *******************************************\n \n");
+            " * only if a input file has been supplied  *\n *******************************************\n\n");
 
   test::RecordingWindow window;
   GraphicsEnabled = 1;
