@@ -42,7 +42,11 @@ void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(
 // letters after "%" decide, as the pre-passes read the file.
 bool AsksForNoWindow(std::string_view directive_file) {
   std::vector<std::string> lines;
-  if (Blank(directive_file) || !ReadTextLines(TrimmedCopy(directive_file), lines)) return false;
+  std::string name = TrimmedCopy(directive_file);
+  // A name without an extension stands for the ".ket" file, as the command line reads it.
+  if (!name.empty() && name.find('.', name.rfind('/') == std::string::npos ? 0 : name.rfind('/')) == std::string::npos)
+    name += kDirectiveExtension;
+  if (name.empty() || !ReadTextLines(name, lines)) return false;
   for (std::string line : lines) {
     line = line.substr(0, line.find('!'));
     if (line.empty() || line[0] != '%') continue;

@@ -88,6 +88,7 @@ int CoreMainProgram() {
 
   if (GraphicsEnabled == 0) {
     GuiSessionState = 0;
+    TextConsoleFlag = 1;
     ReportNoGraphics();
   } else {
     OpenStartupWindow();

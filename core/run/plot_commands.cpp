@@ -195,6 +195,18 @@ void DrawRasterStick(int mode, int w, int c, int c2) {
   }
 }
 
+void DrawPlotBevelBox(int x1, int y1, int x2, int y2, int raised, int plain) {
+  // The colour slots that plot command 1 sets to 377 (dark grey) and 375 (white).
+  const int dark = GuiControl.colour_map[8];
+  const int light = GuiControl.colour_map[15];
+  const int outline = raised > 0 ? dark : light;
+  const int edge = raised > 0 ? light : dark;
+  DrawPlotBox(x1, y1, x2, y2, outline, plain != 0 ? GuiControl.background_mode : light);
+  const int left = PlotPointsX(1), top = PlotPointsY(1), right = PlotPointsX(2), bottom = PlotPointsY(2);
+  DrawPlotLine(left + 1, bottom, right, bottom, edge);
+  DrawPlotLine(right, bottom, right, top + 1, edge);
+}
+
 void EndRun(int mode) {
   if (mode == 1) {
     // One list-directed record: a leading blank, then the two texts side by side.

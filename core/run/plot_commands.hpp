@@ -62,6 +62,9 @@ void BeginPlotRaster(int k);
 void DrawRasterBall(int x, int y, int depth, int radius, int c, int x3, int y3);
 // End points in X1, Y1, X2, Y2 (and X3, X4, X6, X7 for the two-colour form).
 void DrawRasterStick(int mode, int w, int c, int c2);
+// A box with a bevel: outline and inner edges in the light and dark frame colours (exchanged when
+// raised <= 0), filled in the light colour or, when plain is non-zero, the background.
+void DrawPlotBevelBox(int x1, int y1, int x2, int y2, int raised, int plain);
 // mode 1: the program name and "Bye" on standard error. While a main window is open it is closed
 // (mode 0) or the window layer ends (mode 1).
 void EndRun(int mode);

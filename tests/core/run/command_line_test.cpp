@@ -190,7 +190,7 @@ TEST_F(CommandLine, GraphicsAreSettledBeforeTheRunStarts) {
     int graphics;
   };
   for (const Case& c : {Case{0, true, "w.ket", 0}, Case{1, false, "w.ket", 0}, Case{1, true, "w.ket", 1},
-                        Case{1, true, "n.ket", 0}, Case{1, true, "", 1}}) {
+                        Case{1, true, "n.ket", 0}, Case{1, true, "n", 0}, Case{1, true, "", 1}}) {
     GraphicsEnabled = 1;
     GuiControl.start_marker = c.marker;
     test::Recorded.window_system = c.display;

@@ -54,6 +54,19 @@ TEST_F(PlotCommands, BondIsABandWithRoundCaps) {
   EXPECT_EQ(Fields(Recorded.plots[2]), (std::vector<int>{11, 6, 7, 7, 47, 57, 50, 60}));
 }
 
+TEST_F(PlotCommands, BevelBoxEdgesFollowTheSortedCorners) {
+  GuiControl.colour_map[8] = 377;
+  GuiControl.colour_map[15] = 375;
+  DrawPlotBevelBox(50, 60, 10, 20, 1, 0);
+  DrawPlotBevelBox(10, 20, 50, 60, 0, 1);
+  ASSERT_EQ(Recorded.plots.size(), 6u);
+  EXPECT_EQ(Fields(Recorded.plots[0]), (std::vector<int>{17, 0, 377, 375, 10, 20, 50, 60}));
+  EXPECT_EQ(Fields(Recorded.plots[1]), (std::vector<int>{3, 0, 375, 375, 11, 60, 50, 60}));
+  EXPECT_EQ(Fields(Recorded.plots[2]), (std::vector<int>{3, 0, 375, 375, 50, 60, 50, 21}));
+  EXPECT_EQ(Fields(Recorded.plots[3]), (std::vector<int>{17, 0, 375, 0, 10, 20, 50, 60}));
+  EXPECT_EQ(Recorded.plots[4].c, 377);
+}
+
 TEST_F(PlotCommands, RequestsCarryTheirTextsAndResults) {
   SendNamedPlotRequest(3, "run.out  ");
   EXPECT_EQ(Recorded.plots.back().code, 3000);
