@@ -33,6 +33,7 @@ struct AppSetup {
   std::string product_name = "Ketora";
   std::string version = "17.10";
   std::string short_name = "Ket";
+  std::string lower_name = "ket";
   std::string install_dir;  // the directory holding files/
   std::string data_dir;     // install_dir + "/files"
   std::string working_dir;  // configuration line 6
@@ -60,6 +61,12 @@ bool app_setup_start(AppSetup& setup, int argc, const char* const* argv);
 bool config_dir_setup(AppSetup& setup);
 bool config_read_file(AppSetup& setup);
 bool config_create_file(AppSetup& setup);
+// Rewrites the sections whose bits are set (0 identity, 1 directory, 2 to 5 lines 3 to 6, 6 to 8
+// fonts, 9 and 10 lines 12 and 13, 11 colours) with their defaults; the recent structures are
+// reset every time.
+bool config_write_sections(AppSetup& setup, std::vector<std::string>& lines, unsigned mask);
+// The user's copy of the examples, the working directory of a new configuration.
+std::string user_examples_dir(const AppSetup& setup);
 // Rewrites line index + 1 with text; nothing is written with "--nocfg". The new file is written
 // beside the old one and renamed over it.
 bool config_save_line(const AppSetup& setup, int index, const std::string& text);

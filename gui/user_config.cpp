@@ -150,28 +150,40 @@ bool config_read_file(AppSetup& setup) {
   std::vector<std::string> lines;
   setup.project_files = {};
   if (!ReadFileLines(setup.config_file, lines)) return config_create_file(setup);
-  const std::string version = Present(lines, 1) ? lines[0].substr(lines[0].find(';') + 1) : "";
-  if (!Present(lines, 1) || lines[0].find(';') == std::string::npos ||
-      version.substr(0, version.find_last_not_of(' ') + 1) != setup.version || !Present(lines, 2) ||
-      lines[1] != setup.config_dir || !Present(lines, kEndMarkerLine) || lines[kEndMarkerLine - 1] != "18")
-    return config_create_file(setup);
-  // Lines 3 to 12 must all be there; a file that lost one is made afresh.
-  for (int line = 3; line <= 12; ++line)
-    if (line != 7 && line != 8 && !Present(lines, line)) return config_create_file(setup);
-  setup.browser = lines[2];
-  setup.povray_program = lines[3];
-  setup.group_file = lines[4];
-  setup.working_dir = lines[5];
+  unsigned mask = 0;
+  const std::size_t semicolon = Present(lines, 1) ? lines[0].find(';') : std::string::npos;
+  std::string version = semicolon == std::string::npos ? "" : lines[0].substr(semicolon + 1);
+  version.erase(version.find_last_not_of(' ') + 1);
+  if (version != setup.version) mask |= 1u;
+  if (!Present(lines, 2))
+    mask |= 1u << 1;
+  else if (lines[1] != setup.config_dir)
+    mask |= 1u;
+  std::string* texts[] = {&setup.browser, &setup.povray_program, &setup.group_file, &setup.working_dir};
+  for (int line = 3; line <= 6; ++line) {
+    if (Present(lines, line))
+      *texts[line - 3] = lines[static_cast<std::size_t>(line - 1)];
+    else
+      mask |= 1u << (line - 1);
+  }
   if (Present(lines, 7)) {
     setup.project_files[0] = lines[6] + ".ket";
     setup.project_files[1] = lines[6] + ".bin";
   }
   if (Present(lines, 8)) setup.project_files[2] = lines[7];
-  for (int i = 0; i < 3; ++i) setup.fonts[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(8 + i)];
-  ParseLine12(setup, lines[11]);
+  for (int i = 0; i < 3; ++i) {
+    if (Present(lines, 9 + i))
+      setup.fonts[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(8 + i)];
+    else
+      mask |= 1u << (6 + i);
+  }
+  if (Present(lines, 12))
+    ParseLine12(setup, lines[11]);
+  else
+    mask |= 1u << 9;
   if (Present(lines, 13)) {
     std::vector<int> v = Integers(lines[12], 4);
-    for (int i = 0; i < 4; ++i) setup.viewer_settings[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < 4; ++i) setup.viewer_settings[i] = v[i];
   }
   setup.recent_count = 0;
   for (int line = 14; line <= 18; ++line) {
@@ -180,58 +192,63 @@ bool config_read_file(AppSetup& setup) {
     setup.recent_names[static_cast<std::size_t>(setup.recent_count)] = name;
     if (name.size() >= 2) ++setup.recent_count;
   }
+  if (!Present(lines, kEndMarkerLine) || lines[kEndMarkerLine - 1] != "18") mask |= 1u;
+  if (mask & 1u) return config_create_file(setup);
+  if (mask != 0) return config_write_sections(setup, lines, mask);
   return true;
 }
 
-bool config_create_file(AppSetup& setup) {
-  std::vector<std::string> lines(kCreatedLines, " ");
-  setup.browser = "xdg-open";
-  setup.povray_program = "/usr/bin/povray";
-  setup.working_dir = home_dir();
-  setup.fonts = {"*", "*", "*"};
-  setup.draw_style = 3;
-  setup.window_width = 1020;
-  setup.window_height = 713;
-  setup.viewer_option_a = 1;
-  setup.background_mode = setup.kind;
-  setup.labels_on = 0;
-  setup.window_maximised = 0;
-  setup.update_check = 1;
-  setup.viewer_option_b = 0;
-  setup.window_x = -99;
-  setup.window_y = -99;
-  setup.viewer_settings = {};
-  setup.recent_count = 0;
-  lines[0] = setup.product_name + ";" + setup.version;
-  lines[1] = setup.config_dir;
-  lines[2] = setup.browser;
-  lines[3] = setup.povray_program;
-  lines[4] = setup.group_file;
-  lines[5] = setup.working_dir;
-  lines[6] = "";
-  lines[7] = "";
-  for (int i = 0; i < 3; ++i) lines[static_cast<std::size_t>(8 + i)] = "*";
-  lines[11] = Line12(setup);
-  lines[12] = "0 0 0 0";
-  for (int slot = 1; slot <= 5; ++slot) lines[static_cast<std::size_t>(12 + slot)] = "#" + std::to_string(slot);
-  for (int i = 0; i < 16; ++i)
-    lines[static_cast<std::size_t>(kSettingLines + i)] = std::to_string(kBasicColours[i][0]) + " " +
-                                                        std::to_string(kBasicColours[i][1]) + " " +
-                                                        std::to_string(kBasicColours[i][2]);
-  // Colour table entries 0 to 389 on lines 35 to 424: the scene colours, the drawable classes
-  // (black until the class tables are built) and the basic colours.
-  constexpr float kNoColour[3] = {0, 0, 0};
-  for (int entry = 0; entry < kColourEntries; ++entry) {
-    const float(&rgb)[3] = entry < 16 ? kSceneColours[entry] : entry >= 374 ? kBasicTableColours[entry - 374] : kNoColour;
-    lines[static_cast<std::size_t>(kSettingLines + 16 + entry)] = ColourLine(rgb);
+bool config_write_sections(AppSetup& setup, std::vector<std::string>& lines, unsigned mask) {
+  if (lines.size() < static_cast<std::size_t>(kCreatedLines)) lines.resize(kCreatedLines, " ");
+  auto bit = [mask](int k) { return (mask & (1u << k)) != 0; };
+  if (bit(0)) lines[0] = setup.product_name + ";" + setup.version;
+  if (bit(1)) lines[1] = setup.config_dir;
+  if (bit(2)) lines[2] = setup.browser = "xdg-open";
+  if (bit(3)) lines[3] = setup.povray_program = "/usr/bin/povray";
+  if (bit(4)) lines[4] = setup.group_file = (fs::path(setup.config_dir) / (setup.short_name + ".gru")).string();
+  if (bit(5)) lines[5] = setup.working_dir = user_examples_dir(setup);
+  for (int i = 0; i < 3; ++i)
+    if (bit(6 + i)) lines[static_cast<std::size_t>(8 + i)] = setup.fonts[static_cast<std::size_t>(i)] = "*";
+  if (bit(9)) {
+    lines[11] = "    3  1020  713    1    " + std::to_string(setup.kind % 10) + "  0  0  1 0 -99 -99";
+    ParseLine12(setup, lines[11]);
   }
-  lines[kEndMarkerLine - 1] = "18";
-  lines[kCreatedLines - 1] = "18";
-  if (!WriteFileLines(setup.config_file, lines)) {
+  if (bit(10)) {
+    lines[12] = "    0  0  0  0";
+    setup.viewer_settings = {};
+  }
+  for (int slot = 1; slot <= 5; ++slot) lines[static_cast<std::size_t>(12 + slot)] = "#" + std::to_string(slot);
+  setup.recent_count = 0;
+  if (bit(11)) {
+    for (int i = 0; i < 16; ++i)
+      lines[static_cast<std::size_t>(kSettingLines + i)] = std::to_string(kBasicColours[i][0]) + " " +
+                                                          std::to_string(kBasicColours[i][1]) + " " +
+                                                          std::to_string(kBasicColours[i][2]);
+    // Colour table entries 0 to 389 on lines 35 to 424: the scene colours, the drawable classes
+    // (black until the class tables are built) and the basic colours.
+    constexpr float kNoColour[3] = {0, 0, 0};
+    for (int entry = 0; entry < kColourEntries; ++entry) {
+      const float(&rgb)[3] =
+          entry < 16 ? kSceneColours[entry] : entry >= 374 ? kBasicTableColours[entry - 374] : kNoColour;
+      lines[static_cast<std::size_t>(kSettingLines + 16 + entry)] = ColourLine(rgb);
+    }
+    lines[kEndMarkerLine - 1] = "18";
+  }
+  if (bit(0)) lines[kCreatedLines - 1] = "18";
+  return WriteFileLines(setup.config_file, lines);
+}
+
+bool config_create_file(AppSetup& setup) {
+  std::vector<std::string> lines(kCreatedLines, "");
+  if (!config_write_sections(setup, lines, (1u << 12) - 1)) {
     show_setup_error("Error in open config file: " + setup.config_file, -9);
     return false;
   }
   return true;
+}
+
+std::string user_examples_dir(const AppSetup& setup) {
+  return home_dir() + "/share/ketora/examples/" + setup.lower_name;
 }
 
 bool config_save_line(const AppSetup& setup, int index, const std::string& text) {

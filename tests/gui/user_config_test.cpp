@@ -49,7 +49,9 @@ TEST_F(UserConfig, CreatedReadBackAndRewrittenLineByLine) {
   ASSERT_EQ(lines.size(), 441u);
   EXPECT_EQ(lines[0], "Ketora;17.10");
   EXPECT_EQ(lines[1], (home_ / ".ketora").string());
-  EXPECT_EQ(lines[11], "3 1020 713 1 1 0 0 1 0  -99 -99");
+  EXPECT_EQ(lines[11], "    3  1020  713    1    1  0  0  1 0 -99 -99");
+  EXPECT_EQ(lines[12], "    0  0  0  0");
+  EXPECT_EQ(lines[440], "18");
   EXPECT_EQ(lines[13], "#1");
   EXPECT_EQ(lines[424], "18");
 
@@ -80,6 +82,7 @@ TEST_F(UserConfig, CreatedReadBackAndRewrittenLineByLine) {
   std::vector<std::string> saved = FileLines(file);
   EXPECT_EQ(saved.size(), 441u);
   EXPECT_EQ(saved[11], "3 1111 600 0 0 0 0 0 0  0 0");
+  EXPECT_EQ(again.recent_count, 1);
   saved[11] = lines[11];
   EXPECT_EQ(saved, lines);  // nothing else changed
   EXPECT_FALSE(fs::exists(file.string() + ".new"));
@@ -88,6 +91,28 @@ TEST_F(UserConfig, CreatedReadBackAndRewrittenLineByLine) {
   again.no_configuration = true;
   ASSERT_TRUE(config_save_line(again, 2, "other browser"));
   EXPECT_EQ(FileLines(file)[2], lines[2]);
+}
+
+TEST_F(UserConfig, AMissingSectionIsRepairedAndTheRecentListReset) {
+  AppSetup setup;
+  ASSERT_TRUE(config_dir_setup(setup));
+  std::vector<std::string> lines = FileLines(setup.config_file);
+  lines[2] = "";
+  lines[6] = "/data/lys";
+  lines[13] = "/data/lys";
+  {
+    std::ofstream out(setup.config_file);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  AppSetup again;
+  ASSERT_TRUE(config_dir_setup(again));
+  std::vector<std::string> repaired = FileLines(setup.config_file);
+  EXPECT_EQ(repaired[2], "xdg-open");
+  EXPECT_EQ(repaired[13], "#1");
+  EXPECT_EQ(again.recent_count, 0);
+  repaired[2] = "";
+  repaired[13] = "/data/lys";
+  EXPECT_EQ(repaired, lines);  // the other lines stay
 }
 
 TEST_F(UserConfig, AnotherVersionIsReplacedAndAnUnusableDirectoryStopsTheStart) {
