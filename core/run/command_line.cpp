@@ -44,7 +44,7 @@ bool AsksForNoWindow(std::string_view directive_file) {
   std::vector<std::string> lines;
   std::string name = TrimmedCopy(directive_file);
   // A name without an extension stands for the ".ket" file, as the command line reads it.
-  if (!name.empty() && name.find('.', name.rfind('/') == std::string::npos ? 0 : name.rfind('/')) == std::string::npos)
+  if (!name.empty() && std::filesystem::path(name).filename().string().find('.') == std::string::npos)
     name += kDirectiveExtension;
   if (name.empty() || !ReadTextLines(name, lines)) return false;
   for (std::string line : lines) {
