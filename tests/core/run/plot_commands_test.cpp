@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/run/bridge.hpp"
+#include "core/run/platform_services.hpp"
 #include "core/run/start_records.hpp"
 #include "tests/core/run/recording_window.hpp"
 
@@ -116,6 +117,23 @@ TEST_F(PlotCommands, NothingIsSentWithoutGraphics) {
   EXPECT_TRUE(Recorded.plots.empty());
   EXPECT_EQ(status, 0);
   EXPECT_EQ(command, 0);
+}
+
+TEST_F(PlotCommands, WindowStubsActOnlyWhileAWindowIsOpen) {
+  DrawPlotDashedCircle(10, 10, 2, 1);
+  RefreshGuiWindow();
+  EXPECT_EQ(Recorded.invalidates, 0);
+  GuiSessionState = 1;
+  DrawPlotDashedCircle(10, 10, 2, 1);
+  EXPECT_EQ(Recorded.invalidates, 1);
+
+  std::string text;
+  int n = -1;
+  KeyvalToText('a', text, n);
+  EXPECT_EQ(text, "a");
+  EXPECT_EQ(n, 1);
+  KeyvalToText(0xffe1, text, n);  // Shift
+  EXPECT_EQ(n, 0);
 }
 
 TEST_F(PlotCommands, EndRunSaysByeAndClosesAnOpenWindowOnce) {
