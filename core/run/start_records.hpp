@@ -24,7 +24,7 @@ struct WORK_PATHS_TYPE {
 };
 
 struct RECENT_STRUCTURES_TYPE {
-  int count = 0;  // valid entries, 0 to 5
+  int count = 0;                                               // valid entries, 0 to 5
   std::array<std::string, kRecentStructuresCapacity> names{};  // newest first, without extension
 };
 
@@ -41,10 +41,10 @@ struct GUI_CONTROL_TYPE {
   int start_marker = 0;               // 1 when the window layer's program start ran
   int window_mode = 0;
   int program_stage = 0;
-  int hidden_window = 0;              // 1 keeps the main window hidden
-  int no_configuration = 0;           // 1 with "--nocfg": the configuration file is left alone
-  std::string directive_extension;    // ".ket", a NUL and a blank
-  std::string version_banner;         // "Ketora 17.10"
+  int hidden_window = 0;            // 1 keeps the main window hidden
+  int no_configuration = 0;         // 1 with "--nocfg": the configuration file is left alone
+  std::string directive_extension;  // ".ket", a NUL and a blank
+  std::string version_banner;       // "Ketora 17.10"
 };
 
 extern COMMAND_LINE_ARGS_TYPE CommandLineArgs;

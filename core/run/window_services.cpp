@@ -18,9 +18,9 @@ void HeadlessSavePng(const char*) {}
 std::string HeadlessKeyval(int) { return ""; }
 bool HeadlessWindowSystem() { return false; }
 
-constexpr WindowServices kHeadless{HeadlessDispatch, HeadlessProgress,  HeadlessRunStatus,
-                                   HeadlessMessageBox, HeadlessDialog, HeadlessInvalidate,
-                                   HeadlessSavePng,    HeadlessKeyval,     HeadlessWindowSystem};
+constexpr WindowServices kHeadless{HeadlessDispatch,   HeadlessProgress, HeadlessRunStatus,
+                                   HeadlessMessageBox, HeadlessDialog,   HeadlessInvalidate,
+                                   HeadlessSavePng,    HeadlessKeyval,   HeadlessWindowSystem};
 const WindowServices* Active = &kHeadless;
 
 }  // namespace

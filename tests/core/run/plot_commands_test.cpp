@@ -26,7 +26,9 @@ class PlotCommands : public ::testing::Test {
 };
 
 // code, n, c, c2 and the points X1, Y1, X2, Y2 of a record.
-std::vector<int> Fields(const test::PlotRecord& r) { return {r.code, r.n, r.c, r.c2, r.x[0], r.y[0], r.x[1], r.y[1]}; }
+std::vector<int> Fields(const test::PlotRecord& r) {
+  return {r.code, r.n, r.c, r.c2, r.x[0], r.y[0], r.x[1], r.y[1]};
+}
 
 TEST_F(PlotCommands, WrappersSendTheirRecords) {
   DrawPlotBox(30, 40, 10, 20, 4, 5);   // corners sorted

@@ -78,7 +78,8 @@ class RecordingWindow {
   static std::string Keyval(int keyval) { return keyval == 'a' ? "a" : ""; }
   static bool WindowSystem() { return Recorded.window_system; }
 
-  static constexpr WindowServices kTable{Dispatch, Progress, RunStatus, Box, Dialog, Invalidate, SavePng, Keyval, WindowSystem};
+  static constexpr WindowServices kTable{Dispatch,   Progress, RunStatus, Box,         Dialog,
+                                         Invalidate, SavePng,  Keyval,    WindowSystem};
 };
 
 }  // namespace ket::test
