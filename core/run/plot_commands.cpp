@@ -36,7 +36,7 @@ void SendNamedPlotRequest(int k, std::string_view text) { Send(k * 1000, 0, 0, 0
 
 void OpenGuiWindow(std::string_view title, int& status) {
   status = 0;
-  SendPlotCommand(status, plot_code::kOpenWindow, title, GuiControl.hidden_window, GuiControl.hidden_window);
+  SendPlotCommand(status, plot_code::kOpenWindow, title, HiddenWindow, HiddenWindow);
 }
 
 void WaitForUserCommand(int c, int& command) {

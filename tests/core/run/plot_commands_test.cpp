@@ -75,7 +75,7 @@ TEST_F(PlotCommands, RequestsCarryTheirTextsAndResults) {
   EXPECT_EQ(Recorded.plots.back().code, 3000);
   EXPECT_EQ(Recorded.plots.back().text, "run.out");
 
-  GuiControl.hidden_window = 1;
+  HiddenWindow = 1;
   int status = 5;
   OpenGuiWindow("  Ketora: test", status);
   EXPECT_EQ(status, 0);
