@@ -25,7 +25,8 @@ void prepare_environment() {
   if (std::setlocale(LC_ALL, "English") != nullptr) return;
   std::setlocale(LC_ALL, "");
   const std::lconv* conventions = std::localeconv();
-  if (conventions && conventions->decimal_point && std::strchr(conventions->decimal_point, ',')) std::setlocale(LC_ALL, "C");
+  if (conventions && conventions->decimal_point && std::strchr(conventions->decimal_point, ','))
+    std::setlocale(LC_ALL, "C");
   setenv("LC_NUMERIC", "en_US.UTF-8", 1);
 }
 
@@ -69,7 +70,8 @@ int program_start(int argc, const char* const* argv) {
   WorkPaths.config_dir = setup.config_dir;
   WorkPaths.working_dir = setup.working_dir;
   RecentStructures.count = setup.recent_count;
-  for (std::size_t i = 0; i < RecentStructures.names.size(); ++i) RecentStructures.names[i] = setup.recent_names[i];
+  for (std::size_t i = 0; i < RecentStructures.names.size(); ++i)
+    RecentStructures.names[i] = setup.recent_names[i];
   GuiControl.start_marker = 1;
   GuiControl.labels_on = setup.labels_on;
   GuiControl.draw_style = setup.draw_style;

@@ -71,14 +71,16 @@ std::string date_time_text() {
   std::tm local{};
   char buffer[26] = {};
   // The C library's own form, with English names whatever the locale says.
-  if (localtime_r(&now, &local) == nullptr || asctime_r(&local, buffer) == nullptr) return std::string(24, ' ') + "\n";
+  if (localtime_r(&now, &local) == nullptr || asctime_r(&local, buffer) == nullptr)
+    return std::string(24, ' ') + "\n";
   return std::string(buffer);
 }
 
 void set_environment(std::string_view name_value) {
   std::size_t equals = name_value.find('=');
   if (equals == std::string_view::npos || equals == 0) return;
-  setenv(std::string(name_value.substr(0, equals)).c_str(), std::string(name_value.substr(equals + 1)).c_str(), 1);
+  setenv(std::string(name_value.substr(0, equals)).c_str(),
+         std::string(name_value.substr(equals + 1)).c_str(), 1);
 }
 
 bool find_in_path_for_core(std::string_view name) {
@@ -96,8 +98,8 @@ void set_core_directories(std::string_view config_dir, std::string_view data_dir
 }
 
 const PlatformServices& SystemServicesTable() {
-  static const PlatformServices table{home_dir_for_core,     data_directory_text, current_directory_text,
-                                      date_time_text,        set_environment,     find_in_path_for_core,
+  static const PlatformServices table{home_dir_for_core, data_directory_text, current_directory_text,
+                                      date_time_text,    set_environment,     find_in_path_for_core,
                                       flush_all_streams};
   return table;
 }

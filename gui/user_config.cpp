@@ -30,16 +30,29 @@ constexpr int kBasicColours[16][3] = {{0, 0, 0},     {255, 255, 255}, {192, 192,
                                       {160, 0, 160}, {160, 160, 0},   {0, 0, 255},     {0, 255, 0},
                                       {0, 255, 255}, {255, 0, 0},     {255, 0, 255},   {255, 255, 0}};
 // The viewer's scene colours (entries 0 to 15 of the colour table).
-constexpr float kSceneColours[16][3] = {{0, 0, 0},          {1, 1, 1},    {0.8f, 1, 1},     {0.6f, 0.6f, 0.6f},
-                                        {1, 0, 0},          {0.83f, 0.83f, 0.83f}, {0.63f, 0, 0.63f},
-                                        {0.83f, 0.83f, 0.83f}, {0, 1, 1}, {1, 1, 0},        {0.83f, 0.83f, 0.83f},
-                                        {0, 0.8f, 0.8f},    {0, 0, 0},    {0.45f, 0.62f, 0.81f},
-                                        {0.04f, 0.015f, 0.24f}, {1, 1, 1}};
+constexpr float kSceneColours[16][3] = {{0, 0, 0},
+                                        {1, 1, 1},
+                                        {0.8f, 1, 1},
+                                        {0.6f, 0.6f, 0.6f},
+                                        {1, 0, 0},
+                                        {0.83f, 0.83f, 0.83f},
+                                        {0.63f, 0, 0.63f},
+                                        {0.83f, 0.83f, 0.83f},
+                                        {0, 1, 1},
+                                        {1, 1, 0},
+                                        {0.83f, 0.83f, 0.83f},
+                                        {0, 0.8f, 0.8f},
+                                        {0, 0, 0},
+                                        {0.45f, 0.62f, 0.81f},
+                                        {0.04f, 0.015f, 0.24f},
+                                        {1, 1, 1}};
 // The basic colours as the last sixteen entries of the colour table.
-constexpr float kBasicTableColours[16][3] = {{0, 0, 0},       {1, 1, 1},       {0.75f, 0.75f, 0.75f}, {0.5f, 0.5f, 0.5f},
-                                             {0, 0, 0.62f},   {0, 0.62f, 0},   {0, 0.62f, 0.62f},     {0.62f, 0, 0},
-                                             {0.62f, 0, 0.62f}, {0.62f, 0.62f, 0}, {0, 0, 1},            {0, 1, 0},
-                                             {0, 1, 1},       {1, 0, 0},       {1, 0, 1},             {1, 1, 0}};
+constexpr float kBasicTableColours[16][3] = {{0, 0, 0},          {1, 1, 1},     {0.75f, 0.75f, 0.75f},
+                                             {0.5f, 0.5f, 0.5f}, {0, 0, 0.62f}, {0, 0.62f, 0},
+                                             {0, 0.62f, 0.62f},  {0.62f, 0, 0}, {0.62f, 0, 0.62f},
+                                             {0.62f, 0.62f, 0},  {0, 0, 1},     {0, 1, 0},
+                                             {0, 1, 1},          {1, 0, 0},     {1, 0, 1},
+                                             {1, 1, 0}};
 
 bool ReadFileLines(const fs::path& path, std::vector<std::string>& lines) {
   if (!ReadTextLines(path.string(), lines)) return false;
@@ -72,9 +85,9 @@ std::vector<int> Integers(const std::string& text, std::size_t count) {
 
 std::string Line12(const AppSetup& s) {
   auto d = [](int v) { return std::to_string(v); };
-  return d(s.draw_style) + " " + d(s.window_width) + " " + d(s.window_height) + " " + d(s.viewer_option_a) + " " +
-         d(s.background_mode) + " " + d(s.labels_on) + " " + d(s.window_maximised) + " " + d(s.update_check) + " " +
-         d(s.viewer_option_b) + "  " + d(s.window_x) + " " + d(s.window_y);
+  return d(s.draw_style) + " " + d(s.window_width) + " " + d(s.window_height) + " " + d(s.viewer_option_a) +
+         " " + d(s.background_mode) + " " + d(s.labels_on) + " " + d(s.window_maximised) + " " +
+         d(s.update_check) + " " + d(s.viewer_option_b) + "  " + d(s.window_x) + " " + d(s.window_y);
 }
 
 void ParseLine12(AppSetup& s, const std::string& text) {
@@ -135,10 +148,11 @@ bool config_dir_setup(AppSetup& setup) {
   std::error_code error;
   if (!ReadableWritable(directory)) fs::create_directories(directory, error);
   if (!ReadableWritable(directory)) {
-    show_setup_error("Error in open configuration directory: " + setup.config_dir +
-                         ". \nYou must set the environment variable\n            KETCFGDIR\n to a directory with "
-                         "write permission!\n(see \"Installing the program\" in Help)",
-                     -9);
+    show_setup_error(
+        "Error in open configuration directory: " + setup.config_dir +
+            ". \nYou must set the environment variable\n            KETCFGDIR\n to a directory with "
+            "write permission!\n(see \"Installing the program\" in Help)",
+        -9);
     return false;
   }
   setup.config_file = (directory / (setup.product_name + "-" + setup.version + ".cfg")).string();
@@ -205,7 +219,8 @@ bool config_write_sections(AppSetup& setup, std::vector<std::string>& lines, uns
   if (bit(1)) lines[1] = setup.config_dir;
   if (bit(2)) lines[2] = setup.browser = "xdg-open";
   if (bit(3)) lines[3] = setup.povray_program = "/usr/bin/povray";
-  if (bit(4)) lines[4] = setup.group_file = (fs::path(setup.config_dir) / (setup.short_name + ".gru")).string();
+  if (bit(4))
+    lines[4] = setup.group_file = (fs::path(setup.config_dir) / (setup.short_name + ".gru")).string();
   if (bit(5)) lines[5] = setup.working_dir = user_examples_dir(setup);
   for (int i = 0; i < 3; ++i)
     if (bit(6 + i)) lines[static_cast<std::size_t>(8 + i)] = setup.fonts[static_cast<std::size_t>(i)] = "*";
@@ -217,19 +232,21 @@ bool config_write_sections(AppSetup& setup, std::vector<std::string>& lines, uns
     lines[12] = "    0  0  0  0";
     setup.viewer_settings = {};
   }
-  for (int slot = 1; slot <= 5; ++slot) lines[static_cast<std::size_t>(12 + slot)] = "#" + std::to_string(slot);
+  for (int slot = 1; slot <= 5; ++slot)
+    lines[static_cast<std::size_t>(12 + slot)] = "#" + std::to_string(slot);
   setup.recent_count = 0;
   if (bit(11)) {
     for (int i = 0; i < 16; ++i)
       lines[static_cast<std::size_t>(kSettingLines + i)] = std::to_string(kBasicColours[i][0]) + " " +
-                                                          std::to_string(kBasicColours[i][1]) + " " +
-                                                          std::to_string(kBasicColours[i][2]);
+                                                           std::to_string(kBasicColours[i][1]) + " " +
+                                                           std::to_string(kBasicColours[i][2]);
     // Colour table entries 0 to 389 on lines 35 to 424: the scene colours, the drawable classes
     // (black until the class tables are built) and the basic colours.
     constexpr float kNoColour[3] = {0, 0, 0};
     for (int entry = 0; entry < kColourEntries; ++entry) {
-      const float(&rgb)[3] =
-          entry < 16 ? kSceneColours[entry] : entry >= 374 ? kBasicTableColours[entry - 374] : kNoColour;
+      const float(&rgb)[3] = entry < 16     ? kSceneColours[entry]
+                             : entry >= 374 ? kBasicTableColours[entry - 374]
+                                            : kNoColour;
       lines[static_cast<std::size_t>(kSettingLines + 16 + entry)] = ColourLine(rgb);
     }
     lines[kEndMarkerLine - 1] = "18";

@@ -102,16 +102,19 @@ void ShowErrorBox(std::string_view title, std::string_view message, int kind, in
   if (GraphicsEnabled != 1) return;
   if (UnattendedMode != 0) {
     MessageTitle = "Warning";
-    ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(MessageText).c_str(), kind, kSelfClosingMs);
+    ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(MessageText).c_str(), kind,
+                                                kSelfClosingMs);
   } else {
-    ActiveWindowServices().dialog_answer_for_core(TrimmedCopy(MessageTitle).c_str(), TrimmedCopy(MessageText).c_str(), kind, answer);
+    ActiveWindowServices().dialog_answer_for_core(TrimmedCopy(MessageTitle).c_str(),
+                                                  TrimmedCopy(MessageText).c_str(), kind, answer);
   }
 }
 
 void ShowWarningBox(std::string_view message) {
   if (GraphicsEnabled != 1) return;
   MessageTitle = "Warning";
-  ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(message).c_str(), message_kind::kWarning, kSelfClosingMs);
+  ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(message).c_str(),
+                                              message_kind::kWarning, kSelfClosingMs);
 }
 
 void FatalStop(std::string_view text) {

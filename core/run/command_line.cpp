@@ -110,8 +110,8 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     if (int code = UnitOpen(5, input, old); code != iostat::kOk) {
       status = -2;
       WriteOpenError(code, input);
-      WriteStderr("       ******** Error ******** \n       Open error, code =" + EditI(code, 5) + "\n       file is " +
-                  input + "\n       *********************** \n\n");
+      WriteStderr("       ******** Error ******** \n       Open error, code =" + EditI(code, 5) +
+                  "\n       file is " + input + "\n       *********************** \n\n");
     } else {
       exists = true;
       UnitClose(5);
@@ -171,14 +171,21 @@ void UpdateConfigurationFile(std::string_view input, std::string_view output) {
   GetCurrentDirectoryText(directory, n, status);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     switch (i + 1) {
-      case 2: lines[i] = WorkPaths.config_dir; break;
+      case 2:
+        lines[i] = WorkPaths.config_dir;
+        break;
       case 6:
         lines[i] = directory;
         WorkPaths.working_dir = directory;
         break;
-      case 7: lines[i] = last_directive; break;
-      case 8: lines[i] = output; break;
-      default: break;
+      case 7:
+        lines[i] = last_directive;
+        break;
+      case 8:
+        lines[i] = output;
+        break;
+      default:
+        break;
     }
   }
   for (std::string& line : lines) line = TrimmedCopy(line);

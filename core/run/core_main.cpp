@@ -49,7 +49,8 @@ int EndOfRun(int status, std::string_view base) {
 void StartCoreWithPath(std::string_view path) {
   GroupFileName = TrimmedCopy(path.substr(0, std::min(path.size(), kPathLength)));
   std::string connected = UnitFileName(6);
-  std::string last = connected.substr(connected.rfind('/') == std::string::npos ? 0 : connected.rfind('/') + 1);
+  std::string last =
+      connected.substr(connected.rfind('/') == std::string::npos ? 0 : connected.rfind('/') + 1);
   if (!connected.empty() && last == TrimmedCopy(WorkFileNames(15))) {
     UnitWriteLine(6, "");
     UnitWriteLine(6, " Default Group File set to:");
@@ -59,8 +60,9 @@ void StartCoreWithPath(std::string_view path) {
 }
 
 void ReportNoGraphics() {
-  WriteStderr("\n " + TrimmedCopy(ProgramName) + " will go on without graphics.  \n Results will be written in the file   \n" +
-              "         " + TrimmedCopy(WorkFileNames(15)) + "\n\n");
+  WriteStderr("\n " + TrimmedCopy(ProgramName) +
+              " will go on without graphics.  \n Results will be written in the file   \n" + "         " +
+              TrimmedCopy(WorkFileNames(15)) + "\n\n");
 }
 
 int CoreMainProgram() {
@@ -72,7 +74,8 @@ int CoreMainProgram() {
   UnitOpenSpec log;
   log.status = "unknown";
   log.action = "write";
-  if (UnitOpen(6, config_directory + PathSeparatorChar + TrimmedCopy(ProgramName) + ".log", log) != iostat::kOk)
+  if (UnitOpen(6, config_directory + PathSeparatorChar + TrimmedCopy(ProgramName) + ".log", log) !=
+      iostat::kOk)
     FatalStop("Program cannot start");
   InitRunState();
   // Everything that behaves differently with a window comes after this.
@@ -95,7 +98,8 @@ int CoreMainProgram() {
   }
   if (!input.empty() && input.rfind("newproj", 0) != 0) {
     int answer = 0;
-    ShowErrorBox("Error", "The directives of " + input + " cannot be run: this build has no directive parser.",
+    ShowErrorBox("Error",
+                 "The directives of " + input + " cannot be run: this build has no directive parser.",
                  message_kind::kError, answer);
     status = -1;
   }

@@ -117,11 +117,11 @@ void CheckInstallation(int& status) {
   LoopScriptPath = data + "loop.scm";
 
   const std::vector<const std::string*> tested{
-      &HelpPagePath,      &InstallationConfigPath, &SpgFilePath,     &CifDictionaryPath,
-      &PostScriptProloguePath, &GroupFileName,     &RotationTablePath, &EgrTablePath,
-      &SymmetryDatabasePath, &HistogramLibraryPath, &HeteroTablePath, &MacTablePath,
-      &F12TablePath,      &HelpFilePath,           &CnvTablePath,    &MutateScriptPath,
-      &AddResidueScriptPath, &LoopScriptPath};
+      &HelpPagePath,           &InstallationConfigPath, &SpgFilePath,       &CifDictionaryPath,
+      &PostScriptProloguePath, &GroupFileName,          &RotationTablePath, &EgrTablePath,
+      &SymmetryDatabasePath,   &HistogramLibraryPath,   &HeteroTablePath,   &MacTablePath,
+      &F12TablePath,           &HelpFilePath,           &CnvTablePath,      &MutateScriptPath,
+      &AddResidueScriptPath,   &LoopScriptPath};
   bool any_missing = false;
   bool configuration_present = true;
   for (const std::string* path : tested) {

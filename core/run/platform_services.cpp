@@ -118,6 +118,11 @@ void SavePlotAsPNG(std::string_view file_name) {
     ActiveWindowServices().save_drawing_png(TrimmedCopy(file_name).c_str());
 }
 
+void KeyvalToText(int keyval, std::string& text, int& n) {
+  text = ActiveWindowServices().keyval_to_text(keyval);
+  n = static_cast<int>(text.size());
+}
+
 bool ProgramInPath(std::string_view name) {
   std::string used = TrimmedCopy(name);
   if (used.empty() || !Platform || !Platform->find_in_path) return false;

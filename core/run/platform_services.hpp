@@ -65,6 +65,8 @@ int IsWindowsSystem();
 int CheckConfigDirectory(std::string& text);
 // Saves the main window's drawing as a PNG file while a window is open.
 void SavePlotAsPNG(std::string_view file_name);
+// text := the typed character of a key value (UTF-8), n its length in bytes (0 for none).
+void KeyvalToText(int keyval, std::string& text, int& n);
 // True when an executable file named as the name's last component lies in a directory of PATH.
 // The working directory is never searched: a program dropped beside the data is not run.
 bool ProgramInPath(std::string_view name);

@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view kNoText = "  ";
 constexpr int kMeasureFieldLength = 128;
 
-void Send(int code, int n, int c, int c2, std::string_view text = kNoText) { SendPlotCommand(n, code, text, c, c2); }
+void Send(int code, int n, int c, int c2, std::string_view text = kNoText) {
+  SendPlotCommand(n, code, text, c, c2);
+}
 
 void SetPoint(int i, int x, int y) {
   PlotPointsX(i) = x;
@@ -34,7 +36,7 @@ void SendNamedPlotRequest(int k, std::string_view text) { Send(k * 1000, 0, 0, 0
 
 void OpenGuiWindow(std::string_view title, int& status) {
   status = 0;
-  SendPlotCommand(status, plot_code::kOpenWindow, title, GuiControl.hidden_window, GuiControl.hidden_window);
+  SendPlotCommand(status, plot_code::kOpenWindow, title, HiddenWindow, HiddenWindow);
 }
 
 void WaitForUserCommand(int c, int& command) {
@@ -64,10 +66,14 @@ void SetWindowTitle(std::string_view text) { Send(81, 0, 0, 0, text); }
 
 void DrawPlotPolyline(int npoints, int c, int mode) {
   int code = 0;
-  if (mode == 0) code = 14;
-  else if (mode == 1) code = 15;
-  else if (mode == -1) code = 16;
-  else return;
+  if (mode == 0)
+    code = 14;
+  else if (mode == 1)
+    code = 15;
+  else if (mode == -1)
+    code = 16;
+  else
+    return;
   Send(code, npoints, c, c);
 }
 
@@ -210,7 +216,8 @@ void DrawPlotBevelBox(int x1, int y1, int x2, int y2, int raised, int plain) {
 void EndRun(int mode) {
   if (mode == 1) {
     // One list-directed record: a leading blank, then the two texts side by side.
-    std::string line = " " + ProgramName.substr(0, static_cast<std::size_t>(TrimmedLength(ProgramName))) + "Bye\n";
+    std::string line =
+        " " + ProgramName.substr(0, static_cast<std::size_t>(TrimmedLength(ProgramName))) + "Bye\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
   if (GuiSessionState == 0) return;

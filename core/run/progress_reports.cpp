@@ -16,7 +16,9 @@ int SolveTarget = 0;
 
 namespace {
 
-void RunStatusRequest(int request) { ActiveWindowServices().run_status_update(request, SharedWorkText.c_str()); }
+void RunStatusRequest(int request) {
+  ActiveWindowServices().run_status_update(request, SharedWorkText.c_str());
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ void SetRunStatus(int mode, std::string_view text) {
       RunStatusRequest(2);
       break;
     case 1:
-      SharedWorkText = std::string(text.substr(
-          0, static_cast<std::size_t>(std::min(TrimmedLength(text), kSharedWorkTextLength - 1))));
+      SharedWorkText = std::string(
+          text.substr(0, static_cast<std::size_t>(std::min(TrimmedLength(text), kSharedWorkTextLength - 1))));
       RunStatusRequest(3);
       break;
     default:

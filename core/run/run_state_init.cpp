@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-
 namespace ket {
 
-const std::array<std::string, kWorkFileCount> WorkFileExtensions{
-    ".bin", ".hkl", ".res", ".plt", ".err", ".mpt", ".pat", "    ",
-    ".png", "    ", "    ", "    ", "    ", ".ket", ".out"};
+const std::array<std::string, kWorkFileCount> WorkFileExtensions{".bin", ".hkl", ".res", ".plt", ".err",
+                                                                 ".mpt", ".pat", "    ", ".png", "    ",
+                                                                 "    ", "    ", "    ", ".ket", ".out"};
 FixedArray<std::string, kWorkFileCount> WorkFileNames;
 std::string JobTitle;
 FixedArray<int, 2> DisplayModeBlock;
@@ -52,7 +51,8 @@ void SetRunDefaults() {
 }  // namespace
 
 void InitRunState() {
-  for (std::size_t i = 0; i < NumberReaderCharacters.size(); ++i) NumberReaderCharacters[i] = kNumberReaderLiteral[i];
+  for (std::size_t i = 0; i < NumberReaderCharacters.size(); ++i)
+    NumberReaderCharacters[i] = kNumberReaderLiteral[i];
   TranslationFractions = {0.0f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 1.0f};
   TranslationFractionsWrapped = {0.0f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.0f};
   SetRunDefaults();

@@ -5,6 +5,6 @@ namespace ket {
 COMMAND_LINE_ARGS_TYPE CommandLineArgs;
 WORK_PATHS_TYPE WorkPaths;
 RECENT_STRUCTURES_TYPE RecentStructures;
-GUI_CONTROL_TYPE GuiControl;
+int HiddenWindow = 0;
 
 }  // namespace ket

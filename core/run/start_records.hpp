@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "core/run/shared_records.hpp"
+
 namespace ket {
 
 constexpr int kCommandLineArgsCapacity = 10;
@@ -24,32 +26,15 @@ struct WORK_PATHS_TYPE {
 };
 
 struct RECENT_STRUCTURES_TYPE {
-  int count = 0;  // valid entries, 0 to 5
+  int count = 0;                                               // valid entries, 0 to 5
   std::array<std::string, kRecentStructuresCapacity> names{};  // newest first, without extension
 };
 
-// The fields of the main shared record that the start-up reads and writes (the program's name is
-// ProgramName of core/run/bridge.hpp). The whole record, with the display and run fields of the
-// other subsystems, joins the shared records.
-struct GUI_CONTROL_TYPE {
-  int background_mode = 0;  // 0 black, 1 white background
-  int foreground_mode = 0;  // its complement
-  int labels_on = 0;
-  int draw_style = 0;
-  std::array<int, 16> colour_map{};   // the sixteen basic colours, set by plot command 1
-  std::array<int, 5> colour_extra{};  // five further colour indices
-  int start_marker = 0;               // 1 when the window layer's program start ran
-  int window_mode = 0;
-  int program_stage = 0;
-  int hidden_window = 0;              // 1 keeps the main window hidden
-  int no_configuration = 0;           // 1 with "--nocfg": the configuration file is left alone
-  std::string directive_extension;    // ".ket", a NUL and a blank
-  std::string version_banner;         // "Ketora 17.10"
-};
+// 1 when the main window is to be built hidden ("%hidden"): it is opened but never shown.
+extern int HiddenWindow;
 
 extern COMMAND_LINE_ARGS_TYPE CommandLineArgs;
 extern WORK_PATHS_TYPE WorkPaths;
 extern RECENT_STRUCTURES_TYPE RecentStructures;
-extern GUI_CONTROL_TYPE GuiControl;
 
 }  // namespace ket

@@ -15,11 +15,12 @@ void HeadlessMessageBox(const char*, const char*, int, int) {}
 void HeadlessDialog(const char*, const char*, int, int&) {}
 void HeadlessInvalidate() {}
 void HeadlessSavePng(const char*) {}
+std::string HeadlessKeyval(int) { return ""; }
 bool HeadlessWindowSystem() { return false; }
 
-constexpr WindowServices kHeadless{HeadlessDispatch, HeadlessProgress,  HeadlessRunStatus,
-                                   HeadlessMessageBox, HeadlessDialog, HeadlessInvalidate,
-                                   HeadlessSavePng,    HeadlessWindowSystem};
+constexpr WindowServices kHeadless{HeadlessDispatch,   HeadlessProgress, HeadlessRunStatus,
+                                   HeadlessMessageBox, HeadlessDialog,   HeadlessInvalidate,
+                                   HeadlessSavePng,    HeadlessKeyval,   HeadlessWindowSystem};
 const WindowServices* Active = &kHeadless;
 
 }  // namespace

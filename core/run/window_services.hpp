@@ -4,6 +4,8 @@
 // commands are refused, reports and boxes are dropped and no dialog ever waits for a user.
 #pragma once
 
+#include <string>
+
 namespace ket {
 
 struct WindowServices {
@@ -21,6 +23,8 @@ struct WindowServices {
   void (*plot_invalidate)();
   // Saves the main window's drawing as a PNG file.
   void (*save_drawing_png)(const char* file_name);
+  // The character of a key value as UTF-8 (empty for a key without one, such as Shift).
+  std::string (*keyval_to_text)(int keyval);
   // True when a window could be opened at all (a display is reachable); decided before anything
   // that behaves differently with a window.
   bool (*window_system_available)();

@@ -1,6 +1,6 @@
 // Runs the built program as a user would, without a display.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,7 +66,8 @@ TEST_F(KetoraRun, HeadlessRunFromTheParentDirectory) {
                          "         job.out\n"),
             std::string::npos)
       << stderr_;
-  EXPECT_NE(stderr_.find("   Ketora ends in error: check output file or Ketora.log\n KetoraBye\n"), std::string::npos);
+  EXPECT_NE(stderr_.find("   Ketora ends in error: check output file or Ketora.log\n KetoraBye\n"),
+            std::string::npos);
   // The output file lies in the working directory, the directive file was found through sub/.
   const std::string output = Slurp(root_ / "work" / "job.out");
   EXPECT_NE(output.find("The directives of sub/job.ket cannot be run"), std::string::npos) << output;

@@ -26,7 +26,11 @@ TEST(ProgramStart, ArgumentScan) {
       {{"ketora", "--subx", "--NOCFG"}, 3, {"ketora", "--subx", "--NOCFG"}, true, false},
       {{"ketora", "--sub", "a", "--sub"}, 2, {"ketora", "a"}, false, false},
       {{"ketora", long_name, "b"}, 3, {"ketora", "", "b"}, true, false},
-      {{"k", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, 10, {"k", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, true, false},
+      {{"k", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+       10,
+       {"k", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+       true,
+       false},
   };
   for (const Scan& c : cases) {
     std::vector<const char*> argv;

@@ -50,7 +50,7 @@ TEST_F(SystemServices, ProgramsAreFoundOnPathOnly) {
   setenv("PATH", ("/nonexistent::.:" + (root_ / "bin").string()).c_str(), 1);
   EXPECT_TRUE(ProgramInPath("refmac5  "));
   EXPECT_TRUE(ProgramInPath("/somewhere/else/refmac5"));  // the last component is looked for
-  EXPECT_FALSE(ProgramInPath("buccaneer"));  // in the working directory only: never run
+  EXPECT_FALSE(ProgramInPath("buccaneer"));               // in the working directory only: never run
   EXPECT_FALSE(ProgramInPath("notexec"));
   EXPECT_FALSE(ProgramInPath("   "));
 }
@@ -58,7 +58,8 @@ TEST_F(SystemServices, ProgramsAreFoundOnPathOnly) {
 TEST_F(SystemServices, InstallationIsFoundFromTheProgramPath) {
   // Build tree: the program beside files/.
   fs::create_directories(root_ / "build" / "files");
-  EXPECT_EQ(resolve_installation(program_dir((root_ / "build" / "ketora").string())), (root_ / "build").string());
+  EXPECT_EQ(resolve_installation(program_dir((root_ / "build" / "ketora").string())),
+            (root_ / "build").string());
   // Installed: bin/ketora with files/ beside bin/.
   fs::create_directories(root_ / "prefix" / "bin");
   fs::create_directories(root_ / "prefix" / "files");
@@ -90,7 +91,8 @@ TEST_F(SystemServices, DirectoriesDateAndEnvironment) {
   CurrentDateText(date);
   ASSERT_EQ(date.size(), 26u);
   EXPECT_TRUE(std::regex_match(
-      date.substr(0, 24), std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
+      date.substr(0, 24),
+      std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
       << date;
   EXPECT_EQ(date.substr(24), std::string("\n\0", 2));
 

@@ -241,8 +241,9 @@ TEST_F(Bridge, CurrentDateTextPutsTheDateAndANulAtTheStart) {
   CurrentDateText(text);
   EXPECT_EQ(text, "old");  // no date service: nothing written
 
-  static const PlatformServices dated{nullptr, nullptr, nullptr, [] { return std::string("Thu Dec 17 19:08:05 2026\n"); },
-                                      nullptr, nullptr, nullptr};
+  static const PlatformServices dated{
+      nullptr, nullptr, nullptr, [] { return std::string("Thu Dec 17 19:08:05 2026\n"); },
+      nullptr, nullptr, nullptr};
   InstallPlatformServices(&dated);
   CurrentDateText(text);
   EXPECT_EQ(text, std::string("Thu Dec 17 19:08:05 2026\n\0", 26));

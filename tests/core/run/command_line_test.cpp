@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 std::string WorkDirectory;
 std::string CurrentDirectory() { return WorkDirectory; }
 std::string DataDirectory() { return "/opt/ketora/files/"; }
-const PlatformServices kPlatform{nullptr, DataDirectory, CurrentDirectory, nullptr, nullptr, nullptr, nullptr};
+const PlatformServices kPlatform{nullptr, DataDirectory, CurrentDirectory, nullptr,
+                                 nullptr, nullptr,       nullptr};
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path);
@@ -159,11 +160,12 @@ TEST_F(CommandLine, WindowSideHearsAnAbsoluteDirectivePath) {
 TEST_F(CommandLine, ConfigurationFileRecordsTheRun) {
   WorkPaths.config_dir = "/home/u/.ketora";
   WorkPaths.config_file = (root_ / "Ketora-17.10.cfg").string();
-  std::ofstream(WorkPaths.config_file) << "Ketora;17.10\nold dir\nbrowser\npovray\ngroup\nold work\nold\nold.out\n*\n";
+  std::ofstream(WorkPaths.config_file)
+      << "Ketora;17.10\nold dir\nbrowser\npovray\ngroup\nold work\nold\nold.out\n*\n";
   Arguments({"dir/abc"});
   EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(Slurp(WorkPaths.config_file),
-            "Ketora;17.10\n/home/u/.ketora\nbrowser\npovray\ngroup\n" + root_.string() + "\ndir/abc\nabc.out\n*\n");
+  EXPECT_EQ(Slurp(WorkPaths.config_file), "Ketora;17.10\n/home/u/.ketora\nbrowser\npovray\ngroup\n" +
+                                              root_.string() + "\ndir/abc\nabc.out\n*\n");
   EXPECT_EQ(WorkPaths.working_dir, root_.string());
   EXPECT_FALSE(fs::exists(WorkPaths.config_file + ".new"));
 

@@ -19,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDataFiles[] = {"Ket.xen", "Ket.spg",  "Ket.cif",    "Ket.ps",         "Ket.rot",
-                                      "Ket.egr", "syminfo.lib", "hist.lib", "hetero.txt",    "Ket.mac",
-                                      "Ket.f12", "Kethelp.hlp", "Ket.cnv",  "mutate-res.scm", "add-res.scm",
-                                      "loop.scm"};
+constexpr const char* kDataFiles[] = {"Ket.xen",    "Ket.spg",        "Ket.cif",     "Ket.ps",
+                                      "Ket.rot",    "Ket.egr",        "syminfo.lib", "hist.lib",
+                                      "hetero.txt", "Ket.mac",        "Ket.f12",     "Kethelp.hlp",
+                                      "Ket.cnv",    "mutate-res.scm", "add-res.scm", "loop.scm"};
 
 // A complete installation in a temporary directory: data files in files/, the help page beside.
 class InstallationCheck : public ::testing::Test {
@@ -78,14 +78,16 @@ TEST_F(InstallationCheck, MissingFilesWithoutGraphicsAreWarningsAndTheReleaseIsS
   EXPECT_EQ(status, 0);
   EXPECT_EQ(terminal, "\n\n ***** ERROR *****\n Missing files:\n " + Data("hist.lib").string() + "\n " +
                           Data("Ket.cnv").string() + "\n");
-  EXPECT_EQ(listing_.Text(), "\n\n *** WARNING ***  File " + Data("hist.lib").string() + " does not exist.\n\n\n" +
-                                 " *** WARNING ***  File " + Data("Ket.cnv").string() + " does not exist.\n");
+  EXPECT_EQ(listing_.Text(), "\n\n *** WARNING ***  File " + Data("hist.lib").string() +
+                                 " does not exist.\n\n\n" + " *** WARNING ***  File " +
+                                 Data("Ket.cnv").string() + " does not exist.\n");
 
   // A wrong release is an error even when other files are missing.
   std::ofstream(Data("Ket.xen")) << "01.11\n";
   Check(status);
   EXPECT_EQ(status, -2);
-  EXPECT_NE(listing_.Text().find("\n\n ERROR: In Ket.xen file the release should be 01.12 !!\n\n"), std::string::npos);
+  EXPECT_NE(listing_.Text().find("\n\n ERROR: In Ket.xen file the release should be 01.12 !!\n\n"),
+            std::string::npos);
 }
 
 TEST_F(InstallationCheck, WithGraphicsAMissingFileIsAnErrorBox) {
@@ -105,7 +107,8 @@ TEST_F(InstallationCheck, EmptyConfigurationFileFailsTheReleaseTest) {
   int status = 0;
   Check(status);
   EXPECT_EQ(status, -2);
-  EXPECT_NE(listing_.Text().find(" ERROR: In Ket.xen file the release should be 01.12 !!"), std::string::npos);
+  EXPECT_NE(listing_.Text().find(" ERROR: In Ket.xen file the release should be 01.12 !!"),
+            std::string::npos);
 }
 
 TEST_F(InstallationCheck, KetdirComponentPointsToTheFilesDirectory) {

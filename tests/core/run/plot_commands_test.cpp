@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/run/bridge.hpp"
+#include "core/run/platform_services.hpp"
 #include "core/run/start_records.hpp"
 #include "tests/core/run/recording_window.hpp"
 
@@ -25,7 +26,9 @@ class PlotCommands : public ::testing::Test {
 };
 
 // code, n, c, c2 and the points X1, Y1, X2, Y2 of a record.
-std::vector<int> Fields(const test::PlotRecord& r) { return {r.code, r.n, r.c, r.c2, r.x[0], r.y[0], r.x[1], r.y[1]}; }
+std::vector<int> Fields(const test::PlotRecord& r) {
+  return {r.code, r.n, r.c, r.c2, r.x[0], r.y[0], r.x[1], r.y[1]};
+}
 
 TEST_F(PlotCommands, WrappersSendTheirRecords) {
   DrawPlotBox(30, 40, 10, 20, 4, 5);   // corners sorted
@@ -72,7 +75,7 @@ TEST_F(PlotCommands, RequestsCarryTheirTextsAndResults) {
   EXPECT_EQ(Recorded.plots.back().code, 3000);
   EXPECT_EQ(Recorded.plots.back().text, "run.out");
 
-  GuiControl.hidden_window = 1;
+  HiddenWindow = 1;
   int status = 5;
   OpenGuiWindow("  Ketora: test", status);
   EXPECT_EQ(status, 0);
@@ -116,6 +119,23 @@ TEST_F(PlotCommands, NothingIsSentWithoutGraphics) {
   EXPECT_TRUE(Recorded.plots.empty());
   EXPECT_EQ(status, 0);
   EXPECT_EQ(command, 0);
+}
+
+TEST_F(PlotCommands, WindowStubsActOnlyWhileAWindowIsOpen) {
+  DrawPlotDashedCircle(10, 10, 2, 1);
+  RefreshGuiWindow();
+  EXPECT_EQ(Recorded.invalidates, 0);
+  GuiSessionState = 1;
+  DrawPlotDashedCircle(10, 10, 2, 1);
+  EXPECT_EQ(Recorded.invalidates, 1);
+
+  std::string text;
+  int n = -1;
+  KeyvalToText('a', text, n);
+  EXPECT_EQ(text, "a");
+  EXPECT_EQ(n, 1);
+  KeyvalToText(0xffe1, text, n);  // Shift
+  EXPECT_EQ(n, 0);
 }
 
 TEST_F(PlotCommands, EndRunSaysByeAndClosesAnOpenWindowOnce) {

@@ -75,9 +75,11 @@ class RecordingWindow {
   }
   static void Invalidate() { ++Recorded.invalidates; }
   static void SavePng(const char*) {}
+  static std::string Keyval(int keyval) { return keyval == 'a' ? "a" : ""; }
   static bool WindowSystem() { return Recorded.window_system; }
 
-  static constexpr WindowServices kTable{Dispatch, Progress, RunStatus, Box, Dialog, Invalidate, SavePng, WindowSystem};
+  static constexpr WindowServices kTable{Dispatch,   Progress, RunStatus, Box,         Dialog,
+                                         Invalidate, SavePng,  Keyval,    WindowSystem};
 };
 
 }  // namespace ket::test
