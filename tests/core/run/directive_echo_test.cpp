@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/run/banners.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/installation_check.hpp"
 #include "core/run/job_records.hpp"
+#include "core/run/platform_services.hpp"
 #include "tests/core/run/parser_fixture.hpp"
 
 namespace ket {
 namespace {
 
 using test::ParserTest;
+
+// Only the programs named here are found.
+std::vector<std::string> Installed;
+bool FindInstalled(std::string_view name) {
+  return std::find(Installed.begin(), Installed.end(), name) != Installed.end();
+}
+const PlatformServices kInstalledPrograms{nullptr, nullptr, nullptr, nullptr, nullptr, FindInstalled, nullptr};
 
 TEST_F(ParserTest, EchoOfASmallDirectiveFile) {
   InstallationConfigPath = "Ket.xen";
@@ -119,6 +130,31 @@ TEST_F(ParserTest, PreprocessingNotesAreEchoedWhenPresent) {
   EXPECT_NE(text.find(" Ketora : Pre Processing routine                     Release : Ketora 17.10\n"),
             std::string::npos);
   EXPECT_NE(text.find("\n  twinning checked\nno ice rings\n\n +++"), std::string::npos);
+}
+
+TEST_F(ParserTest, ModelBuildingNeedsRefmacAndTheRequestedProgram) {
+  InstallPlatformServices(&kInstalledPrograms);
+  struct Case {
+    std::vector<std::string> installed;
+    const char* request;
+    int effective;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"coot", "cbuccaneer"}, "%amb", 0, "           Refmac and/or Buccaneer and/or ARP/wARP not installed.\n"},
+      {{"refmac5", "coot"}, "%amb arp", 0,
+       "           Automated Model Building required (ARP/wARP)\n           ... but not installed\n"},
+      {{"refmac5", "cnautilus"}, "%amb nautilus", 4, "           Automated Model Building required (Nautilus)\n\n"},
+  };
+  for (const Case& c : cases) {
+    Installed = c.installed;
+    ASSERT_EQ(Parse({c.request, "%data", "%end"}), 0);
+    EXPECT_EQ(EffectiveModelBuilding, c.effective) << c.request;
+    EXPECT_NE(listing_.Text().find(c.message), std::string::npos) << c.request;
+  }
+  // Without Refmac nothing else is looked for.
+  EXPECT_EQ(OutsideProgramsFound.coot, 0);
+  InstallPlatformServices(nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "core/base/io_units.hpp"
 #include "core/base/text.hpp"
 #include "core/run/directive_echo.hpp"
+#include "core/base/loaded_data.hpp"
 #include "tests/core/run/parser_fixture.hpp"
+#include "tests/core/run/recording_window.hpp"
 
 namespace ket {
 namespace {
@@ -220,6 +222,37 @@ TEST_F(ParserTest, AnEleventhImportIsQueuedWithoutItsName) {
 
   EXPECT_EQ(Parse({"%import", "%end"}), -2);
   EXPECT_EQ(MessageText, "Error on reading command %import.\nExpected a file name.");
+}
+
+TEST_F(ParserTest, CancelledDataAndTheInputOfInvariants) {
+  LoadedDataStatus = {};
+  LoadedDataStatus(data_flag::kCell) = 1;
+  LoadedDataStatus(data_flag::kCellContent) = 1;
+  ASSERT_EQ(Parse({"%cancel 3", "%cancel 0", "%data", "%invariants", "%end"}), 0);
+  EXPECT_EQ(LoadedDataStatus(data_flag::kCell), 1);
+  EXPECT_EQ(LoadedDataStatus(data_flag::kCellContent), 0);
+  EXPECT_EQ(listing_.Text().find("Invariants need normalized reflections."), std::string::npos);
+
+  // Invariants without the data job and without reflections: the box, but the parse goes on.
+  EXPECT_EQ(Parse({"%invariants", "%end"}), 0);
+  EXPECT_NE(listing_.Text().find("Invariants need normalized reflections."), std::string::npos);
+
+  std::vector<std::string> lines(11, "%cancel 1");
+  lines.push_back("%end");
+  EXPECT_EQ(Parse(lines), -2);
+  EXPECT_EQ(MessageText, " Error in command %%cancel 1");
+  LoadedDataStatus = {};
+}
+
+TEST_F(ParserTest, NowindowClosesAnOpenWindow) {
+  test::RecordingWindow window;
+  GraphicsEnabled = 1;
+  GuiSessionState = 1;
+  ASSERT_EQ(Parse({"%nowindow", "%data", "%end"}), 0);
+  EXPECT_EQ(GraphicsEnabled, 0);
+  EXPECT_EQ(GuiSessionState, 0);
+  ASSERT_FALSE(test::Recorded.plots.empty());
+  EXPECT_EQ(test::Recorded.plots.back().code, 0);
 }
 
 }  // namespace
