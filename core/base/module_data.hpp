@@ -3,7 +3,7 @@
 // terms of the block's sizing counts; its one allocate-and-release routine hands the table to the
 // routines below, so that every block allocates, releases and reports failure the same way.
 //
-// Three ways to allocate, as the blocks need them:
+// Four ways to allocate, as the blocks need them:
 //   AllocateBlockMembers  brings every member to the shape of the counts (lists that follow the
 //                         reflection count);
 //   AllocateKeptMembers   allocates the members that are absent and keeps the others as they are,

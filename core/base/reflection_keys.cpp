@@ -106,7 +106,10 @@ bool SetReflectionKeyLimits(int max_h, int max_k, int max_l) {
   return true;
 }
 
-int PackedReflectionKey(int h, int k, int l) { return h * KeyStrideH + k * KeyStrideK + l; }
+int PackedReflectionKey(int h, int k, int l) {
+  // Formed in 64 bits so that indices outside the limits give a wrong key, never an overflow.
+  return static_cast<int>(static_cast<std::int64_t>(h) * KeyStrideH + static_cast<std::int64_t>(k) * KeyStrideK + l);
+}
 
 bool ReflectionKeyEntry(int h, int k, int l, int& entry) {
   int max_h = 0;
