@@ -12,8 +12,8 @@
 //                         every member afresh (tables that each run sizes anew);
 //   AllocateFreshMembers  allocates a block that must not exist yet: an existing member is a
 //                         failure.
-// Every member is attempted, also after one has failed; then any failure writes the block's
-// message and stops the run. Releasing frees the members that are allocated and skips the others,
+// The keep and renew ways attempt every member, also after one has failed; any failure then writes
+// the block's message and stops the run. Releasing frees the members that are allocated and skips the others,
 // so a member that a user released on its own never turns a release into a failure.
 #pragma once
 
