@@ -4,5 +4,6 @@ namespace ket {
 
 int PhaseInputMode = 0;
 int CalculatedDataSwitch = 0;
+int WavelengthCount = 0;
 
 }  // namespace ket

@@ -8,5 +8,7 @@ namespace ket {
 extern int PhaseInputMode;
 // 1 when the calculated-data directive names no file (data to be calculated from a model).
 extern int CalculatedDataSwitch;
+// Wavelengths (data sets) of anomalous data, from the "anom" directives; 0 before any.
+extern int WavelengthCount;
 
 }  // namespace ket
