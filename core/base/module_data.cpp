@@ -108,10 +108,13 @@ int TryReleaseMembers(std::span<const BlockMember> members) {
   return 0;
 }
 
+int TryReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate) {
+  return gate.Allocated() ? TryReleaseMembers(members) : 0;
+}
+
 void ReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate,
                          const BlockMessage& failure) {
-  if (!gate.Allocated()) return;
-  if (TryReleaseMembers(members) != 0) StopOnBlockFailure(failure);
+  if (TryReleaseGatedMembers(members, gate) != 0) StopOnBlockFailure(failure);
 }
 
 void ZeroBlockMembers(std::span<const BlockMember> members) {

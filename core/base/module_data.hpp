@@ -20,6 +20,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "core/base/arrays.hpp"
 
@@ -54,7 +55,7 @@ constexpr int kMaxMemberRank = 7;
 class BlockMember {
  public:
   template <class T, int R>
-  BlockMember(Array<T, R>& array, const std::array<Extent, R>& shape, int lower_bound = 1)
+  BlockMember(Array<T, R>& array, const std::type_identity_t<std::array<Extent, R>>& shape, int lower_bound = 1)
       : array_(&array), ops_(&kOps<T, R>), rank_(R), lower_bound_(lower_bound) {
     for (int d = 0; d < R; ++d) shape_[d] = shape[d];
   }
@@ -162,6 +163,8 @@ void ReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember
 // Releases the allocated members in order without a gate; returns the number of real failures
 // (the chain stops at the first). Reports nothing.
 int TryReleaseMembers(std::span<const BlockMember> members);
+// The same, but only when gate is allocated (0 otherwise).
+int TryReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate);
 
 // Sets every element of every allocated member to zero.
 void ZeroBlockMembers(std::span<const BlockMember> members);
