@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/base/loaded_data.hpp"
 #include "core/base/permissible_origins.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/output/display_cell.hpp"
-#include "core/run/run_constants.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {
@@ -88,6 +88,8 @@ void SetCellFromRecord(const CellRecord& record) {
                four_pi_sq * as * bs,    four_pi_sq * as * cs,    four_pi_sq * bs * cs};
   for (int i = 1; i <= 6; ++i) m.BetaToU(i) = 1.0f / m.UToBeta(i);
   m.BetaToU(7) = 1.0f / (TwoPi * (2.0f * TwoPi));
+
+  LoadedDataStatus(data_flag::kCell) = 1;
 }
 
 void SetCellMetric() {

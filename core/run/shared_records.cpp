@@ -2,6 +2,6 @@
 
 namespace ket {
 
-GUI_CONTROL GuiControl{};
+GUI_CONTROL_TYPE GuiControl;
 
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -10,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/loaded_data.hpp"
+#include "core/base/permissible_origins.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/output/display_cell.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace ket {
 namespace {
@@ -21,6 +25,7 @@ namespace {
 // of a general point under its space group.
 struct ReferenceCase {
   std::string name;
+  std::string symbol;  // lower case, one blank between the parts
   std::array<double, 6> cell{};
   double volume = 0;
   std::vector<double> reciprocal, G, Gstar, frac, orth, orthcz, recipbasis;
@@ -63,9 +68,9 @@ std::vector<ReferenceCase> LoadReference() {
     else if (key == "orthcz") c.orthcz = Numbers(in);
     else if (key == "recipbasis") c.recipbasis = Numbers(in);
     else if (key == "group") {
-      std::string symbol;
       int count;
-      in >> symbol >> c.lattice >> c.centro >> c.family >> count;
+      in >> c.symbol >> c.lattice >> c.centro >> c.family >> count;
+      for (char& ch : c.symbol) ch = ch == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     } else if (key == "op") {
       const std::vector<double> v = Numbers(in);
       std::array<int, 9> r{};
@@ -135,6 +140,14 @@ void LoadGroup(const ReferenceCase& c) {
   s.FullOperatorCount = m;
 }
 
+// Group, cell and metric of a reference case, as a crystal-data set-up leaves them.
+void SetUpCrystal(const ReferenceCase& c) {
+  LoadGroup(c);
+  SetCellFromRecord(RecordOf(c.cell));
+  CellMetric.MetricState = kMetricStale;
+  SetCellMetric();
+}
+
 std::array<double, 3> Reduced(const FixedArray<float, 3>& x) {
   std::array<double, 3> r{};
   for (int i = 0; i < 3; ++i) {
@@ -146,6 +159,7 @@ std::array<double, 3> Reduced(const FixedArray<float, 3>& x) {
 
 // Every image is in the reference orbit, and the images cover it.
 void ExpectSameOrbit(const std::vector<std::array<double, 3>>& images, const ReferenceCase& c) {
+  EXPECT_EQ(images.size(), c.orbit.size()) << c.name;
   std::vector<bool> seen(c.orbit.size(), false);
   for (const auto& image : images) {
     bool found = false;
@@ -160,6 +174,21 @@ void ExpectSameOrbit(const std::vector<std::array<double, 3>>& images, const Ref
     EXPECT_TRUE(found) << c.name << " image " << image[0] << " " << image[1] << " " << image[2];
   }
   EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(c.orbit.size())) << c.name;
+}
+
+// Images under the basic operators with sign and centring vector, as the callers enumerate them.
+std::vector<std::array<double, 3>> ImagesByBasicOperators(const FixedArray<float, 3>& x) {
+  std::vector<std::array<double, 3>> images;
+  FixedArray<float, 3> out;
+  for (int n = 1; n <= SymmetryData.LatticePointCount; ++n)
+    for (float s : {1.0f, -1.0f}) {
+      if (s < 0 && SymmetryData.Centrosymmetric == 0) continue;
+      for (int k = 1; k <= SymmetryData.OperatorCount; ++k) {
+        ApplySymOp(x, k, s, out, n);
+        images.push_back(Reduced(out));
+      }
+    }
+  return images;
 }
 
 class CellMetricTest : public ::testing::Test {
@@ -177,7 +206,9 @@ TEST_F(CellMetricTest, DerivedQuantitiesAgreeWithTheReference) {
   for (const ReferenceCase& c : cases_) {
     SCOPED_TRACE(c.name);
     const CellRecord record = RecordOf(c.cell);
+    LoadedDataStatus(data_flag::kCell) = 0;
     SetCellFromRecord(record);
+    EXPECT_EQ(LoadedDataStatus(data_flag::kCell), 1);
     EXPECT_TRUE(WorkingCell == record);
     const CELL_METRIC_TYPE& m = CellMetric;
     EXPECT_NEAR(m.Volume, c.volume, 1e-5 * c.volume);
@@ -228,28 +259,14 @@ TEST_F(CellMetricTest, OrthogonalCellAndMonoclinicMetricTermsAreExact) {
 TEST_F(CellMetricTest, OperatorsGiveTheReferenceOrbit) {
   for (const ReferenceCase& c : cases_) {
     SCOPED_TRACE(c.name);
-    LoadGroup(c);
-    SetCellFromRecord(RecordOf(c.cell));
-    CellMetric.MetricState = kMetricStale;
-    SetCellMetric();
+    SetUpCrystal(c);
     const FixedArray<float, 3> x{c.point[0], c.point[1], c.point[2]};
 
-    // Basic operators with sign and centring vector, as the callers enumerate them.
-    std::vector<std::array<double, 3>> images;
-    FixedArray<float, 3> out;
-    for (int n = 1; n <= SymmetryData.LatticePointCount; ++n)
-      for (float s : {1.0f, -1.0f}) {
-        if (s < 0 && SymmetryData.Centrosymmetric == 0) continue;
-        for (int k = 1; k <= SymmetryData.OperatorCount; ++k) {
-          ApplySymOp(x, k, s, out, n);
-          images.push_back(Reduced(out));
-        }
-      }
-    EXPECT_EQ(images.size(), c.orbit.size());
-    ExpectSameOrbit(images, c);
+    ExpectSameOrbit(ImagesByBasicOperators(x), c);
 
     // The expanded list: a general position has no repeats.
-    images.clear();
+    std::vector<std::array<double, 3>> images;
+    FixedArray<float, 3> out;
     for (int k = 1; k <= SymmetryData.FullOperatorCount; ++k) {
       int flag = 0;
       ApplySymOpToPoint(k, x, out, flag);
@@ -258,6 +275,27 @@ TEST_F(CellMetricTest, OperatorsGiveTheReferenceOrbit) {
     }
     ExpectSameOrbit(images, c);
   }
+}
+
+// The same orbits from the operators that the symbol set-up builds.
+TEST_F(CellMetricTest, GroupsSetUpFromTheirSymbolsGiveTheReferenceOrbit) {
+  const std::string saved_path = SpgFilePath;
+  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+  for (const ReferenceCase& c : cases_) {
+    SCOPED_TRACE(c.symbol);
+    SetCellFromRecord(RecordOf(c.cell));
+    SymmetryData = SYMMETRY_DATA_TYPE();
+    SymmetryData.SpaceGroupSymbol = c.symbol;
+    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
+    int status = 0;
+    SetupSpaceGroup(status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(CellMetric.MetricState, kMetricCurrent);
+    const FixedArray<float, 3> x{c.point[0], c.point[1], c.point[2]};
+    ExpectSameOrbit(ImagesByBasicOperators(x), c);
+    EXPECT_EQ(AllowedOrigins.AllowedOriginsComputed, 1);
+  }
+  SpgFilePath = saved_path;
 }
 
 TEST_F(CellMetricTest, MetricSetUpGivesPolarAxesAndLatticePoints) {
@@ -270,10 +308,7 @@ TEST_F(CellMetricTest, MetricSetUpGivesPolarAxesAndLatticePoints) {
                                {"phos", 1, 1},     {"rnase", 0, 1}, {"triclinic", 0, 1}};
   for (const ReferenceCase& c : cases_) {
     SCOPED_TRACE(c.name);
-    LoadGroup(c);
-    SetCellFromRecord(RecordOf(c.cell));
-    CellMetric.MetricState = kMetricStale;
-    SetCellMetric();
+    SetUpCrystal(c);
     const Expected& e = *std::find_if(std::begin(expected), std::end(expected), [&](const Expected& x) { return c.name == x.name; });
     EXPECT_EQ(SymmetryData.PolarCode, e.polar);
     EXPECT_EQ(SymmetryData.LatticePointCount, e.points);
