@@ -16,7 +16,8 @@ Array<float> RbcSavedValues;
 namespace {
 const BlockMember kGroupA[] = {
     {CorrSampleDistance, {kCount1}}, {CorrSampleDensity, {kCount1}}, {CorrProfileTable, {kCount1, 2}}};
-const BlockMember kGroupB[] = {{RbcSavedPairsA, {2, kCount1}}, {RbcSavedPairsB, {2, kCount1}}, {RbcSavedValues, {kCount1}}};
+const BlockMember kGroupB[] = {
+    {RbcSavedPairsA, {2, kCount1}}, {RbcSavedPairsB, {2, kCount1}}, {RbcSavedValues, {kCount1}}};
 constexpr BlockMessage kAllocationError{"CorrMod Allocation Error"};
 constexpr BlockMessage kReleaseError{"CorrMod DeAllocation Error"};
 

@@ -10,9 +10,9 @@
 
 namespace ket {
 
-extern Array<float> CorrSampleDistance;    // (N), N = nx ny nz
-extern Array<float> CorrSampleDensity;     // (N)
-extern Array<float, 2> CorrProfileTable;   // (N, 2)
+extern Array<float> CorrSampleDistance;   // (N), N = nx ny nz
+extern Array<float> CorrSampleDensity;    // (N)
+extern Array<float, 2> CorrProfileTable;  // (N, 2)
 
 extern Array<float, 2> RbcSavedPairsA;  // (2, nrefl)
 extern Array<float, 2> RbcSavedPairsB;  // (2, nrefl)

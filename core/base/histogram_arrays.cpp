@@ -23,7 +23,8 @@ void AllocHistoStuff(int& mode) {
     const long counts[] = {nreflDim};
     int failures = TryAllocateMissingMembers(kFirstPair, counts);
     if (pairs_due) failures += TryAllocateMissingMembers(kSecondPair, counts);
-    if (failures != 0) StopOnBlockFailure(BlockMessage{"HistoStuff Allocation error ", ReportUnit::kOutputUnit});
+    if (failures != 0)
+      StopOnBlockFailure(BlockMessage{"HistoStuff Allocation error ", ReportUnit::kOutputUnit});
     ZeroBlockMembers(kFirstPair);
     if (pairs_due) ZeroBlockMembers(kSecondPair);
   } else {

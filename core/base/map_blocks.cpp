@@ -27,48 +27,41 @@ constexpr std::array<Extent, 3> kGrid{kCount1, kCount2, kCount3};
 constexpr int kFromZero = 0;
 
 const BlockMember kMapPatterson[] = {
-    {PattersonMap, kGrid, kFromZero},     {SuperpositionMap, kGrid, kFromZero},
-    {PeakMarkGrid, kGrid, kFromZero},     {PattersonWorkMap, kGrid, kFromZero},
-    {TrialFourierMap, kGrid, kFromZero},  {SharedWorkMap, kGrid, kFromZero},
+    {PattersonMap, kGrid, kFromZero},    {SuperpositionMap, kGrid, kFromZero},
+    {PeakMarkGrid, kGrid, kFromZero},    {PattersonWorkMap, kGrid, kFromZero},
+    {TrialFourierMap, kGrid, kFromZero}, {SharedWorkMap, kGrid, kFromZero},
     {FourierMapCopy, kGrid, kFromZero}};
 // The grids after the Patterson and superposition maps start at zero.
 const std::span<const BlockMember> kMapPattersonCleared = std::span(kMapPatterson).subspan(2);
-const BlockMember kMappaCorrezione[] = {{CorrectionMap, kGrid, kFromZero}, {CorrectionMapAux, kGrid, kFromZero}};
+const BlockMember kMappaCorrezione[] = {{CorrectionMap, kGrid, kFromZero},
+                                        {CorrectionMapAux, kGrid, kFromZero}};
 const BlockMember kMapPrint[] = {{PrintMap, kGrid, kFromZero}};
 const BlockMember kMapShi[] = {{ShiGrid1, kGrid, kFromZero},
                                {ShiGrid2, kGrid, kFromZero},
                                {ShiGrid3, kGrid, kFromZero},
                                {ShiGrid4, kGrid, kFromZero}};
-
-// The keep strategy on the current FFT grid, the zero fill of the given members, or the release
-// gated on the block's first grid.
-void AllocGridBlock(int mode, std::span<const BlockMember> block, std::span<const BlockMember> cleared,
-                    std::string_view allocation_error, std::string_view release_error) {
-  if (mode == 1) {
-    AllocateKeptMembers(block, FFTGridExtents(), BlockMessage{allocation_error});
-    ZeroBlockMembers(cleared);
-  } else {
-    ReleaseGatedMembers(block, block.front(), BlockMessage{release_error});
-  }
-}
 }  // namespace
 
 void AllocMapPatterson(int& mode) {
-  AllocGridBlock(mode, kMapPatterson, kMapPattersonCleared, "MapPatterson Allocation Error",
-                 "MapPatterson DeAllocation Error");
+  AllocKeptBlock(mode, kMapPatterson, FFTGridExtents(), kMapPattersonCleared,
+                 BlockMessage{"MapPatterson Allocation Error"},
+                 BlockMessage{"MapPatterson DeAllocation Error"});
 }
 
 void AllocMappaCorrezione(int& mode) {
-  AllocGridBlock(mode, kMappaCorrezione, kMappaCorrezione, "MappaCorrezione Allocation Error",
-                 "MappaCorrezione DeAllocation Error");
+  AllocKeptBlock(mode, kMappaCorrezione, FFTGridExtents(), kMappaCorrezione,
+                 BlockMessage{"MappaCorrezione Allocation Error"},
+                 BlockMessage{"MappaCorrezione DeAllocation Error"});
 }
 
 void AllocMapPrint(int& mode) {
-  AllocGridBlock(mode, kMapPrint, kMapPrint, "MapPrint Allocation Error", "MapPrint DeAllocation Error");
+  AllocKeptBlock(mode, kMapPrint, FFTGridExtents(), kMapPrint, BlockMessage{"MapPrint Allocation Error"},
+                 BlockMessage{"MapPrint DeAllocation Error"});
 }
 
 void AllocMapShi(int& mode) {
-  AllocGridBlock(mode, kMapShi, kMapShi, "MapShi Allocation Error", "MapShi DeAllocation Error");
+  AllocKeptBlock(mode, kMapShi, FFTGridExtents(), kMapShi, BlockMessage{"MapShi Allocation Error"},
+                 BlockMessage{"MapShi DeAllocation Error"});
 }
 
 }  // namespace ket

@@ -117,6 +117,17 @@ void ReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember
   if (TryReleaseGatedMembers(members, gate) != 0) StopOnBlockFailure(failure);
 }
 
+void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<const long> counts,
+                    std::span<const BlockMember> cleared, const BlockMessage& allocation_failure,
+                    const BlockMessage& release_failure) {
+  if (mode == 1) {
+    AllocateKeptMembers(block, counts, allocation_failure);
+    ZeroBlockMembers(cleared);
+  } else {
+    ReleaseGatedMembers(block, block.front(), release_failure);
+  }
+}
+
 void ZeroBlockMembers(std::span<const BlockMember> members) {
   for (const BlockMember& member : members) {
     if (member.Allocated()) member.Zero();
@@ -127,7 +138,9 @@ bool BlockMembersAllocated(std::span<const BlockMember> members) {
   return std::all_of(members.begin(), members.end(), [](const BlockMember& m) { return m.Allocated(); });
 }
 
-int ReportUnitNumber(ReportUnit unit) { return unit == ReportUnit::kOutputUnit ? OutputUnit : kStandardOutput; }
+int ReportUnitNumber(ReportUnit unit) {
+  return unit == ReportUnit::kOutputUnit ? OutputUnit : kStandardOutput;
+}
 
 void StopOnBlockFailure(const BlockMessage& failure) {
   UnitWriteLine(ReportUnitNumber(failure.unit), " " + std::string(failure.text));

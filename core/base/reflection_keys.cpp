@@ -67,12 +67,10 @@ void SplitBalanced(std::int64_t value, int stride, std::int64_t& q, int& r) {
 }  // namespace
 
 void AllocIsr(int& mode) {
-  if (mode == 1) {
-    const long counts[] = {ReflectionKeyCount};
-    AllocateKeptMembers(kIsr, counts, BlockMessage{"Isr Allocation error ", ReportUnit::kOutputUnit});
-  } else {
-    ReleaseGatedMembers(kIsr, kIsr[0], BlockMessage{"Isr DeAllocation Error"});
-  }
+  // The key table is left as it is: the stages that fill it clear it first.
+  const long counts[] = {ReflectionKeyCount};
+  AllocKeptBlock(mode, kIsr, counts, {}, BlockMessage{"Isr Allocation error ", ReportUnit::kOutputUnit},
+                 BlockMessage{"Isr DeAllocation Error"});
 }
 
 void AllocInvarStuff(int& mode) {
@@ -108,7 +106,10 @@ bool SetReflectionKeyLimits(int max_h, int max_k, int max_l) {
   return true;
 }
 
-int PackedReflectionKey(int h, int k, int l) { return h * KeyStrideH + k * KeyStrideK + l; }
+int PackedReflectionKey(int h, int k, int l) {
+  // Formed in 64 bits so that indices outside the limits give a wrong key, never an overflow.
+  return static_cast<int>(static_cast<std::int64_t>(h) * KeyStrideH + static_cast<std::int64_t>(k) * KeyStrideK + l);
+}
 
 bool ReflectionKeyEntry(int h, int k, int l, int& entry) {
   int max_h = 0;
@@ -134,9 +135,10 @@ void UnpackReflectionKey(int key, int& h, int& k, int& l) {
 }
 
 int EquivCapacityFor(int operator_count, int strong_count, int weak_count) {
-  const std::int64_t wanted = static_cast<std::int64_t>(operator_count) *
-                              (static_cast<std::int64_t>(strong_count) + weak_count);
-  return static_cast<int>(std::clamp<std::int64_t>(wanted, kMinimumEquivCapacity, std::numeric_limits<int>::max()));
+  const std::int64_t wanted =
+      static_cast<std::int64_t>(operator_count) * (static_cast<std::int64_t>(strong_count) + weak_count);
+  return static_cast<int>(
+      std::clamp<std::int64_t>(wanted, kMinimumEquivCapacity, std::numeric_limits<int>::max()));
 }
 
 }  // namespace ket

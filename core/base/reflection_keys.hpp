@@ -24,15 +24,15 @@ constexpr int kQuartetCapacity = 90000;
 extern Array<int> ReflectionKeyTable;  // (ReflectionKeyCount): entry of each absolute key, 0 none
 
 // InvarStuff; the equivalents arrays are indexed by (r - 1) nsym + s.
-extern Array<int> EquivKey;               // key of the equivalent; 0 repeats an earlier one
+extern Array<int> EquivKey;  // key of the equivalent; 0 repeats an earlier one
 extern Array<int> EquivH;
 extern Array<int> EquivK;
 extern Array<int> EquivL;
-extern Array<int> EquivShift;             // phase shift in units of 15 degrees, 0-23
-extern Array<int, 2> TripletTable;        // (3, 300000): one packed triplet per column
-extern Array<int, 2> QuartetTable;        // (7, 90000): one packed quartet per column
-extern Array<float> TripletStrength;      // (300000): strength after the probability formula
-extern Array<float> TripletStrengthRaw;   // (300000): strength before it
+extern Array<int> EquivShift;            // phase shift in units of 15 degrees, 0-23
+extern Array<int, 2> TripletTable;       // (3, 300000): one packed triplet per column
+extern Array<int, 2> QuartetTable;       // (7, 90000): one packed quartet per column
+extern Array<float> TripletStrength;     // (300000): strength after the probability formula
+extern Array<float> TripletStrengthRaw;  // (300000): strength before it
 
 // Mode 1 allocates ReflectionKeyTable when absent (contents left to the stage that fills it);
 // any other mode releases it. Failures write "Isr Allocation error " to the listing unit or "Isr

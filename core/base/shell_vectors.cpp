@@ -25,7 +25,7 @@ Array<int> iph;
 
 namespace {
 // Counts: reflections, shells.
-const BlockMember kArrays[] = {{ReflResolution, {kCount1}}, {ReflShell, {kCount1}},
+const BlockMember kArrays[] = {{ReflResolution, {kCount1}},    {ReflShell, {kCount1}},
                                {ReflNormAmplitude, {kCount1}}, {ReflSortKey, {kCount1}},
                                {ReflSortOrder, {kCount1}},     {ShellMeanWork, {kCount2}},
                                {ShellScale, {kCount2}},        {ShellLimits, {kCount2, 2}}};
@@ -54,13 +54,10 @@ void AllocArrays(int& mode) {
 }
 
 void AllocPhaseStuff(int& mode) {
-  if (mode == 1) {
-    const long counts[] = {PhaseRelationsLength};
-    AllocateKeptMembers(kPhaseStuff, counts, BlockMessage{"PhaseStuff Allocation error ", ReportUnit::kOutputUnit});
-    ZeroBlockMembers(kPhaseStuff);
-  } else {
-    ReleaseGatedMembers(kPhaseStuff, kPhaseStuff[0], BlockMessage{"PhaseStuff DeAllocation Error"});
-  }
+  const long counts[] = {PhaseRelationsLength};
+  AllocKeptBlock(mode, kPhaseStuff, counts, kPhaseStuff,
+                 BlockMessage{"PhaseStuff Allocation error ", ReportUnit::kOutputUnit},
+                 BlockMessage{"PhaseStuff DeAllocation Error"});
 }
 
 void ShellPositions(int shell, int shell_count, int reflection_count, int& first, int& last) {
