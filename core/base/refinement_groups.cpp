@@ -6,6 +6,7 @@
 
 #include "core/base/module_data.hpp"
 #include "core/model/lsq_control.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace ket {
 
@@ -51,10 +52,6 @@ namespace {
 
 constexpr BlockMessage kAllocationError{"Group(s) Allocation Error"};
 constexpr BlockMessage kReleaseError{"Group(s) DeAllocation Error"};
-
-// The degree factors of the whole core: radians = degrees x 0.017453294, and back x 57.295776.
-constexpr float kDegToRad = 0.017453294f;
-constexpr float kRadToDeg = 57.295776f;
 
 // Counts: G groups, A atoms of the largest group type, the group-section lines. The label words
 // come last: they alone are not cleared.
@@ -109,9 +106,9 @@ void AllocGroups(int& mode) {
 
 void GroupRotationMatrix(float theta, float phi, float psi, Matrix3& r, Matrix3& d_theta, Matrix3& d_phi,
                          Matrix3& d_psi) {
-  const float t = theta * kDegToRad;
-  const float f = phi * kDegToRad;
-  const float p = psi * kDegToRad;
+  const float t = theta * DegToRad;
+  const float f = phi * DegToRad;
+  const float p = psi * DegToRad;
   const float st = std::sin(t), ct = std::cos(t);
   const float sf = std::sin(f), cf = std::cos(f);
   const float sp = std::sin(p), cp = std::cos(p);
@@ -164,15 +161,15 @@ void GroupAnglesFromRotation(const Matrix3& r, float& theta, float& phi, float& 
   // Row 3 is (s_phi s_theta, -c_phi s_theta, c_theta) and column 3 (s_theta s_psi, s_theta c_psi,
   // c_theta), so with s_theta >= 0 the two-argument arc tangents give phi and psi in the right
   // quadrant without dividing by s_theta. Rounding can push |R33| past 1: clamp it for arccos.
-  theta = std::acos(std::clamp(r(3, 3), -1.0f, 1.0f)) * kRadToDeg;
+  theta = std::acos(std::clamp(r(3, 3), -1.0f, 1.0f)) * RadToDeg;
   const float s_theta = std::hypot(r(3, 1), r(3, 2));
   if (s_theta > 1.0e-6f) {
-    phi = std::atan2(r(3, 1), -r(3, 2)) * kRadToDeg;
-    psi = std::atan2(r(1, 3), r(2, 3)) * kRadToDeg;
+    phi = std::atan2(r(3, 1), -r(3, 2)) * RadToDeg;
+    psi = std::atan2(r(1, 3), r(2, 3)) * RadToDeg;
   } else {
     // theta = 0 or 180: R11 = cos(phi -+ psi), R12 = sin(phi -+ psi); the sum (or difference) goes
     // into phi.
-    phi = std::atan2(r(1, 2), r(1, 1)) * kRadToDeg;
+    phi = std::atan2(r(1, 2), r(1, 1)) * RadToDeg;
     psi = 0.0f;
   }
 }
