@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 #include "core/base/module_data.hpp"
 
@@ -108,7 +109,137 @@ void InitialiseSlot(StoredModel& m, StoredModelOrder& o) {
   m.ResidueNumbering = 0;
 }
 
+// Copies element (..., i, c) or (..., i) of every leading index between two arrays that share
+// their leading extents.
+template <class T>
+void CopyColumn(const Array<T, 3>& from, int fc, int fi, Array<T, 3>& to, int tc, int ti) {
+  for (long k = 1; k <= from.size(1); ++k) to(k, ti, tc) = from(k, fi, fc);
+}
+template <class T>
+void CopyColumn(const Array<T, 2>& from, int fi, Array<T, 2>& to, int ti) {
+  for (long k = 1; k <= from.size(1); ++k) to(k, ti) = from(k, fi);
+}
+
 }  // namespace
+
+void CopyStoredAtom(const StoredModel& from, int fc, int fi, StoredModel& to, int tc, int ti) {
+  CopyColumn(from.AtomParameters, fc, fi, to.AtomParameters, tc, ti);
+  CopyColumn(from.AuxCoordinates, fc, fi, to.AuxCoordinates, tc, ti);
+  CopyColumn(from.OrthoCoordinates, fc, fi, to.OrthoCoordinates, tc, ti);
+  CopyColumn(from.AnisoB, fc, fi, to.AnisoB, tc, ti);
+  CopyColumn(from.CoordinateEsd, fc, fi, to.CoordinateEsd, tc, ti);
+  CopyColumn(from.AnisoBEsd, fc, fi, to.AnisoBEsd, tc, ti);
+  to.AtomCode(ti, tc) = from.AtomCode(fi, fc);
+  to.IsoB(ti, tc) = from.IsoB(fi, fc);
+  to.AtomName(ti, tc) = from.AtomName(fi, fc);
+  to.ResidueName(ti, tc) = from.ResidueName(fi, fc);
+  to.AltLocation(ti, tc) = from.AltLocation(fi, fc);
+  to.ChainId(ti, tc) = from.ChainId(fi, fc);
+  to.SecondaryMark(ti, tc) = from.SecondaryMark(fi, fc);
+  to.InsertionCode(ti, tc) = from.InsertionCode(fi, fc);
+  to.ResidueNumber(ti, tc) = from.ResidueNumber(fi, fc);
+  to.DisplacementKind(ti, tc) = from.DisplacementKind(fi, fc);
+  to.IsoBEsd(ti, tc) = from.IsoBEsd(fi, fc);
+  to.RecordKind(ti, tc) = from.RecordKind(fi, fc);
+  to.ElementSymbol(ti, tc) = from.ElementSymbol(fi, fc);
+  to.ElementSerial(ti) = from.ElementSerial(fi);
+  to.AtomStyle(ti) = from.AtomStyle(fi);
+  to.AtomLabel(ti) = from.AtomLabel(fi);
+  to.SiteComponents(ti) = from.SiteComponents(fi);
+  CopyColumn(from.ComponentShare, fi, to.ComponentShare, ti);
+  to.OccupancyEsd(ti) = from.OccupancyEsd(fi);
+  CopyColumn(from.ComponentValue, fi, to.ComponentValue, ti);
+  to.HydrogenParent(ti) = from.HydrogenParent(fi);
+}
+
+void ClearStoredAtom(StoredModel& m, StoredModelOrder& o, int i) {
+  for (long c = 1; c <= m.AtomParameters.size(3); ++c) {
+    for (Array<float, 3>* a : {&m.AtomParameters, &m.AuxCoordinates, &m.OrthoCoordinates, &m.AnisoB,
+                               &m.CoordinateEsd, &m.AnisoBEsd}) {
+      for (long k = 1; k <= a->size(1); ++k) (*a)(k, i, c) = 0.0f;
+    }
+    m.AtomCode(i, c) = 0;
+    m.IsoB(i, c) = 0.0f;
+    m.AtomName(i, c) = "    ";
+    m.ResidueName(i, c) = "    ";
+    m.ElementSymbol(i, c) = "    ";
+    m.AltLocation(i, c) = ' ';
+    m.ChainId(i, c) = ' ';
+    m.SecondaryMark(i, c) = ' ';
+    m.InsertionCode(i, c) = ' ';
+    m.ResidueNumber(i, c) = 0;
+    m.DisplacementKind(i, c) = 0;
+    m.IsoBEsd(i, c) = 0.0f;
+    m.RecordKind(i, c) = -1;
+  }
+  m.ElementSerial(i) = 0;
+  m.AtomStyle(i) = 0;
+  m.AtomLabel(i) = std::string(16, ' ');
+  m.SiteComponents(i) = 0;
+  m.OccupancyEsd(i) = 0.0f;
+  m.HydrogenParent(i) = 0;
+  for (long k = 1; k <= 4; ++k) {
+    m.ComponentShare(k, i) = 0.0f;
+    m.ComponentValue(k, i) = 0.0f;
+  }
+  o.AtomOrder(i) = i;
+  o.AtomOrderMark(i) = 1;
+}
+
+void RemoveStoredAtoms(int slot, const Array<int>& mask) {
+  if (!StoredModelAllocated(slot) || !ModelAtomCount.allocated() || slot > ModelAtomCount.size()) return;
+  StoredModel& m = StoredModels(slot);
+  StoredModelOrder& o = StoredModelOrders(slot);
+  const int count = std::clamp(ModelAtomCount(slot), 0, StoredModelAtomExtent(slot));
+  const long copies = m.AtomParameters.size(3);
+  int kept = 0;
+  for (int i = 1; i <= count; ++i) {
+    if (i <= mask.size() && mask(i) == 1) continue;
+    ++kept;
+    if (kept == i) continue;
+    for (long c = 1; c <= copies; ++c) CopyStoredAtom(m, static_cast<int>(c), i, m, static_cast<int>(c), kept);
+    o.AtomOrderMark(kept) = o.AtomOrderMark(i);
+  }
+  ModelAtomCount(slot) -= count - kept;
+}
+
+void ResizeStoredModel(int slot, int nat) {
+  if (!StoredModelAllocated(slot) || !ModelAtomCount.allocated() || slot > ModelAtomCount.size()) return;
+  StoredModel old = std::move(StoredModels(slot));
+  StoredModelOrder old_order = std::move(StoredModelOrders(slot));
+  StoredModels(slot) = StoredModel{};
+  StoredModelOrders(slot) = StoredModelOrder{};
+  const int count = ModelAtomCount(slot);
+  ModelAtomCount(slot) = nat;
+  int status = 0;
+  AllocKanuModelArrays(slot, status);
+  ModelAtomCount(slot) = count;
+  if (status != 0) StopOnBlockFailure(kAllocationError);
+  StoredModel& m = StoredModels(slot);
+  StoredModelOrder& o = StoredModelOrders(slot);
+  m.SpeciesA = old.SpeciesA;
+  m.SpeciesB = old.SpeciesB;
+  m.SpeciesC = old.SpeciesC;
+  m.SpeciesDispersion = old.SpeciesDispersion;
+  m.SpeciesAtomicNumber = old.SpeciesAtomicNumber;
+  m.SpeciesCellCount = old.SpeciesCellCount;
+  m.SpeciesSymbolCode = old.SpeciesSymbolCode;
+  m.SpeciesCount = old.SpeciesCount;
+  m.ResidueNumbering = old.ResidueNumbering;
+  m.TrialNumber = old.TrialNumber;
+  m.RFactor = old.RFactor;
+  m.ViewRotation = old.ViewRotation;
+  const long copies = std::min(old.AtomParameters.size(3), m.AtomParameters.size(3));
+  for (long c = 1; c <= copies; ++c) m.CopyMark(c) = old.CopyMark(c);
+  const long atoms = std::min(old.AtomParameters.size(2), m.AtomParameters.size(2));
+  for (long i = 1; i <= atoms; ++i) {
+    for (long c = 1; c <= copies; ++c) {
+      CopyStoredAtom(old, static_cast<int>(c), static_cast<int>(i), m, static_cast<int>(c), static_cast<int>(i));
+    }
+    o.AtomOrder(i) = old_order.AtomOrder(i);
+    o.AtomOrderMark(i) = old_order.AtomOrderMark(i);
+  }
+}
 
 bool StoredModelAllocated(int slot) { return SlotInModule(slot) && StoredModels(slot).AtomParameters.allocated(); }
 

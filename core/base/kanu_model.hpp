@@ -100,6 +100,21 @@ void AllocKanuModelArrays(int& slot, int& status);
 // Releases the slot's arrays; status counts the arrays that were not allocated or failed.
 void FreeStoredModelRecord(int& slot, int& status);
 
+// Copies every per-atom field of atom from_atom, copy from_copy, of one slot into atom to_atom,
+// copy to_copy, of another (or the same) slot: the per-copy fields between the two copies, the
+// fields without a copy extent between the two atoms.
+void CopyStoredAtom(const StoredModel& from, int from_copy, int from_atom, StoredModel& to, int to_copy,
+                    int to_atom);
+// Gives atom i of every copy of a slot the values of a new slot (zero, blank, record kind -1).
+void ClearStoredAtom(StoredModel& model, StoredModelOrder& order, int atom);
+// Removes the atoms whose mask entry is 1 from every copy of the slot, moving each later atom
+// down with all of its fields, and lowers ModelAtomCount by the number removed. Atoms beyond the
+// mask or the count are kept.
+void RemoveStoredAtoms(int slot, const Array<int>& mask);
+// Makes room for nat atoms in an allocated slot, keeping its atoms, species table and run values;
+// ModelAtomCount of the slot keeps its value.
+void ResizeStoredModel(int slot, int nat);
+
 // True when slot names a slot of the module whose arrays exist.
 bool StoredModelAllocated(int slot);
 // Atom extent (nat) of an allocated slot.
