@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/base/atomi.hpp"
+#include "core/base/kanu_model.hpp"
 #include "core/base/module_data.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/rotated_reflections.hpp"
@@ -117,6 +117,12 @@ int CopyArrayInto(const Array<T, R>& from, Array<T, R>& to) {
   return 0;
 }
 
+// Atoms of the current model: the stored model that the model input and the archive work on.
+int CurrentModelAtomCount() {
+  const bool present = ModelAtomCount.allocated() && CurrentModel >= 1 && CurrentModel <= ModelAtomCount.size();
+  return present ? ModelAtomCount(CurrentModel) : 0;
+}
+
 }  // namespace
 
 long CanonicalPackedIndex(int h, int k, int l) {
@@ -131,7 +137,7 @@ long CanonicalPackedIndex(int h, int k, int l) {
 void AllocRiflessi_c(int& mode) {
   if (mode == 1) {
     SetIndexTableVariables();
-    const bool with_model = ModelAtomCount > 0;
+    const bool with_model = CurrentModelAtomCount() > 0;
     const long operators = (1L + SavedCentrosymmetricFlag) * SavedSymOpCountNoInversion;
     const long counts[] = {rc::CalcReflCount, rc::IndexTableLength, nreflDim, operators};
     int failures = TryAllocateMissingMembers(kCalcGroup, counts);

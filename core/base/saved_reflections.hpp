@@ -48,7 +48,7 @@ extern Array<float, 2> TraslaWork;
 long CanonicalPackedIndex(int h, int k, int l);
 
 // Mode 1 sets the index-table variables and allocates the absent arrays (the model-dependent ones
-// only while ModelAtomCount is positive), then clears the look-up table, the intensities and
+// only while the current stored model has atoms), then clears the look-up table, the intensities and
 // amplitudes and, with a model, CalcE2 and CalcS2. Any other mode releases each group that exists.
 void AllocRiflessi_c(int& mode);
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/atomi.hpp"
+#include "core/base/kanu_model.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/rotated_reflections.hpp"
 #include "core/base/run_parameters.hpp"
@@ -20,19 +20,26 @@ class CalculatedReflections : public ::testing::Test {
     Call(AllocRiflessi_mio, 2);
     Call(AllocRiflessi_c, 2);
     Call(AllocRuotaRiflessi, 2);
+    Call(AllocKanuModel, 2);
+    ModelCapacity = 0;
     MaxIndex.fill(0);
-    ModelAtomCount = 0;
     nreflDim = 0;
     SavedCentrosymmetricFlag = 0;
     SavedSymOpCountNoInversion = 0;
   }
   static void Call(void (*alloc)(int&), int mode) { alloc(mode); }
-  // A list of n calculated reflections for indices up to (h, k, l), over N working reflections.
+  // A list of n calculated reflections for indices up to (h, k, l), over N working reflections,
+  // for a current model of the given atoms.
   static void AllocateList(int n, int h, int k, int l, int working, int atoms) {
     rc::CalcReflCount = n;
     MaxIndex = {h, k, l};
     nreflDim = working;
-    ModelAtomCount = atoms;
+    if (!ModelAtomCount.allocated()) {
+      ModelCapacity = 1;
+      CurrentModel = 1;
+      Call(AllocKanuModel, 0);
+    }
+    ModelAtomCount(CurrentModel) = atoms;
     Call(AllocRiflessi_c, 1);
   }
 };
