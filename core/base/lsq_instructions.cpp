@@ -5,8 +5,6 @@
 
 namespace ket {
 
-// Texts are cleared to empty strings, which are blank lines of any declared width.
-
 int LsqInstructionCount = -1;
 Array<int> LsqInstructionKeys;
 Array<std::string> LsqInstructionLines;

@@ -10,7 +10,7 @@
 
 namespace ket {
 
-constexpr int kInstructionLineLength = 80;
+// Lines are cleared to empty strings, which are blank lines of any declared width.
 
 // LsqStuff12: the current instruction list.
 extern int LsqInstructionCount;                // -1 before any list is read

@@ -11,10 +11,6 @@
 
 namespace ket {
 
-constexpr int kGroupLabelLength = 16;
-constexpr int kGroupTypeRecordLength = 20;
-constexpr int kGroupLineLength = 80;
-
 extern int GroupCount;       // groups (G)
 extern int GroupMaxAtoms;    // atoms of the largest group type (A)
 extern int GroupLineCount;   // non-blank lines of the group section, the "END" line included
@@ -54,8 +50,8 @@ extern Array<int, 2> GroupAtoms;                  // (A, G)
 extern Array<float, 3> GroupAtomCoords;           // (3, A, G)
 extern Array<std::string> GroupTypeRecord;        // (G): 20 characters
 
-// Mode 1 allocates the arrays that are absent and clears all of them (texts to blanks) except
-// GroupLabelWords; any other mode releases the block.
+// Mode 1 allocates the arrays that are absent and clears all of them except GroupLabelWords (texts
+// to empty strings, that is blanks of their width); any other mode releases the block.
 void AllocGroups(int& mode);
 
 using Matrix3 = FixedArray<float, 3, 3>;
