@@ -4,33 +4,23 @@
 // rhombohedral axes, so that operator lists in either setting are named.
 //
 //   make_ket_cnv KET_SPG OUTPUT
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/base/cell_metric.hpp"
 #include "core/base/operator_list_names.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/run/run_globals.hpp"
+#include "tests/core/base/site_symmetry_test_support.hpp"
 
 namespace {
 
 // Sets up symbol in the cell; false when the set-up refuses it.
-bool SetUp(const std::string& symbol, const std::vector<float>& cell) {
-  ket::CellRecord record;
-  ket::FixedArray<float, 6> edges;
-  for (int i = 1; i <= 6; ++i) record(i) = edges(i) = cell[static_cast<std::size_t>(i - 1)];
-  ket::SetCellFromRecord(record);
-  ket::CellMetric.MetricState = ket::kMetricStale;
-  ket::SymmetryData = ket::SYMMETRY_DATA_TYPE();
-  ket::SymmetryData.SpaceGroupSymbol = symbol;
-  ket::SymmetryData.SpaceGroupSymbol.resize(ket::kSpaceGroupSymbolLength, ' ');
-  ket::DetectRhombohedralAxes(ket::SymmetryData.SpaceGroupSymbol, edges, ket::SymmetryData.RhombohedralAxes);
-  int status = 0;
-  ket::SetupSpaceGroup(status);
-  return status == 0;
+bool SetUp(const std::string& symbol, const std::array<float, 6>& cell) {
+  return ket::test::SetUpGroupInCell(symbol, cell, ket::SpgFilePath) == 0;
 }
 
 bool WriteEntry(std::ofstream& out, const std::string& symbol) {
@@ -72,8 +62,8 @@ int main(int argc, char** argv) {
     symbol.erase(symbol.find_last_not_of(' ') + 1);
     if (symbol.empty() || !done.insert(symbol).second) continue;
     const bool r_group = symbol[0] == 'r';
-    const std::vector<float> cell = r_group ? std::vector<float>{10, 10, 30, 90, 90, 120}
-                                            : std::vector<float>{10, 11, 12, 90, 90, 90};
+    const std::array<float, 6> cell = r_group ? std::array<float, 6>{10, 10, 30, 90, 90, 120}
+                                              : std::array<float, 6>{10, 11, 12, 90, 90, 90};
     if (!SetUp(symbol, cell) || !WriteEntry(out, symbol)) {
       std::cerr << symbol << ": not written\n";
       ++failures;

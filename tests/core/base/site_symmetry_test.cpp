@@ -15,7 +15,7 @@
 #include "core/base/site_constraints.hpp"
 #include "core/base/site_symmetry_symbol.hpp"
 #include "core/base/space_group_setup.hpp"
-#include "core/run/run_globals.hpp"
+#include "tests/core/base/site_symmetry_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {
@@ -25,22 +25,7 @@ using Matrix = std::array<int, 9>;
 
 // Sets up the group of symbol (the installation's data base) in the cell.
 void SetUpGroup(const std::string& symbol, const std::array<float, 6>& cell) {
-  CellRecord record;
-  for (int i = 1; i <= 6; ++i) record(i) = cell[static_cast<std::size_t>(i - 1)];
-  SetCellFromRecord(record);
-  CellMetric.MetricState = kMetricStale;
-  SymmetryData = SYMMETRY_DATA_TYPE();
-  SymmetryData.SpaceGroupSymbol = symbol;
-  SymmetryData.SpaceGroupSymbol.resize(kSpaceGroupSymbolLength, ' ');
-  FixedArray<float, 6> edges;
-  for (int i = 1; i <= 6; ++i) edges(i) = record(i);
-  DetectRhombohedralAxes(symbol, edges, SymmetryData.RhombohedralAxes);
-  const std::string saved = SpgFilePath;
-  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-  int status = 0;
-  SetupSpaceGroup(status);
-  SpgFilePath = saved;
-  ASSERT_EQ(status, 0) << symbol;
+  ASSERT_EQ(test::SetUpGroupInCell(symbol, cell, std::string(KET_FILES_DIR) + "/Ket.spg"), 0) << symbol;
   ASSERT_EQ(CellMetric.MetricState, kMetricCurrent);
 }
 

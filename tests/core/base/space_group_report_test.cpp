@@ -9,33 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "core/base/cell_metric.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/permissible_origins.hpp"
 #include "core/base/space_group_database.hpp"
 #include "core/base/space_group_setup.hpp"
-#include "core/run/run_globals.hpp"
+#include "tests/core/base/site_symmetry_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {
 namespace {
 
 void SetUpGroup(const std::string& symbol, const std::array<float, 6>& cell) {
-  CellRecord record;
-  FixedArray<float, 6> edges;
-  for (int i = 1; i <= 6; ++i) record(i) = edges(i) = cell[static_cast<std::size_t>(i - 1)];
-  SetCellFromRecord(record);
-  CellMetric.MetricState = kMetricStale;
-  SymmetryData = SYMMETRY_DATA_TYPE();
-  SymmetryData.SpaceGroupSymbol = symbol;
-  SymmetryData.SpaceGroupSymbol.resize(kSpaceGroupSymbolLength, ' ');
-  DetectRhombohedralAxes(SymmetryData.SpaceGroupSymbol, edges, SymmetryData.RhombohedralAxes);
-  const std::string saved = SpgFilePath;
-  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-  int status = 0;
-  SetupSpaceGroup(status);
-  SpgFilePath = saved;
-  ASSERT_EQ(status, 0) << symbol;
+  ASSERT_EQ(test::SetUpGroupInCell(symbol, cell, std::string(KET_FILES_DIR) + "/Ket.spg"), 0) << symbol;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
