@@ -14,6 +14,7 @@
 
 #include "core/base/io_units.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "tests/core/base/site_symmetry_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {
@@ -184,6 +185,21 @@ TEST_F(OperatorListNamesTest, OperatorListsAreNamed) {
     const std::string lower = Trimmed(std::string(1, static_cast<char>(named[0] - 'A' + 'a')) + named.substr(1));
     ASSERT_TRUE(reference.count(lower)) << named;
     EXPECT_EQ(ReferenceKeys(reference.at(lower)), ReferenceKeys(reference.at(symbol))) << named;
+  }
+}
+
+// R groups on rhombohedral axes have entries of their own.
+TEST_F(OperatorListNamesTest, RhombohedralAxesOperatorListsAreNamed) {
+  for (const std::string symbol : {"r 3 2", "r -3 m"}) {
+    ASSERT_EQ(test::SetUpGroupInCell(symbol, {7, 7, 7, 75, 75, 75}, std::string(KET_FILES_DIR) + "/Ket.spg"), 0);
+    ASSERT_EQ(SymmetryData.RhombohedralAxes, 1);
+    SymmetryData.SpaceGroupSymbol = std::string(16, ' ');
+    int found = 0;
+    IdentifySpaceGroupSymbol(found);
+    EXPECT_EQ(found, 1);
+    std::string expected = "R" + symbol.substr(1);
+    expected.resize(16, ' ');
+    EXPECT_EQ(SymmetryData.SpaceGroupSymbol, expected);
   }
 }
 
