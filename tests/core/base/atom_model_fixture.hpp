@@ -35,6 +35,11 @@ class AtomModelTest : public ::testing::Test {
     int release = 2;
     AllocAtomi(release);
     SavedPointStyle.deallocate();
+    AtomCapacity = 0;
+    BondCapacity = 0;
+    PeakCapacity = 0;
+    PeakLinkCapacity = 0;
+    PeakNeighbourLimit = 12;
     int everything = 99;
     AllocConnectivity(everything);
     AllocKanuModel(release);
