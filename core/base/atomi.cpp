@@ -464,7 +464,10 @@ void AllocAtomi(int& mode) {
       int connectivity_mode = 0;
       AllocConnectivity(connectivity_mode);
     }
-    ModelAtomCount.fill(AtomCapacity);
+    // Empty slots are sized with the new list; the counts of stored models stay theirs.
+    for (int slot = 1; slot <= ModelAtomCount.size(); ++slot) {
+      if (!StoredModelAllocated(slot)) ModelAtomCount(slot) = AtomCapacity;
+    }
   } else if (AtomSite.size(2) < AtomCapacity || !BlockMembersAllocated(CoreMembers())) {
     // Growth, or arrays that a procedure released on its own: the pass grows and re-creates them.
     AllocMolcom(release);

@@ -134,10 +134,8 @@ void LoadArchivedSolution() {
   const int slot = CurrentModel;
   if (!StoredModelAllocated(slot)) return;
   const int count = std::clamp(ModelAtomCount(slot), 0, StoredModelAtomExtent(slot));
-  // Room for the slot's atoms; a first allocation of the list must not change the stored counts.
-  const Array<int> stored_counts = ModelAtomCount;
+  // The working list may be too small for the slot.
   EnsureAtomCapacity(count);
-  ModelAtomCount = stored_counts;
 
   const StoredModel& m = StoredModels(slot);
   WorkingViewRotation = m.ViewRotation;
