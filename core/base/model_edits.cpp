@@ -11,7 +11,6 @@
 #include "core/base/model_blocks.hpp"
 #include "core/base/molcom.hpp"
 #include "core/base/species_tables.hpp"
-#include "core/base/text.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/shared_records.hpp"
 
@@ -22,11 +21,14 @@ namespace {
 // Bond counts that operation 100 stores.
 constexpr int kMaxStoredBonds = 9998;
 
+// A text cut to the width of its field.
+std::string CutText(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
+
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 void EditAtom(StoredModel& m, int n, std::string_view label, int species, const std::array<float, 6>& values) {
   if (!IsBlank(label)) {
-    m.AtomLabel(n) = FitText(label, kAtomLabelLength);
+    m.AtomLabel(n) = CutText(label, kAtomLabelLength);
     m.ElementSerial(n) = n <= AtomSerial.size() ? AtomSerial(n) : 0;
   }
   for (int k = 1; k <= 3; ++k) m.AtomParameters(k, n, 1) = values[k - 1];
@@ -48,14 +50,14 @@ void AppendAtom(int slot, int n, std::string_view label, int species, const std:
   ClearStoredAtom(m, StoredModelOrders(slot), m_index);
   ModelAtomCount(slot) = m_index;
   m.AtomStyle(m_index) = GuiControl.draw_style;
-  m.AtomLabel(m_index) = FitText(label, kAtomLabelLength);
+  m.AtomLabel(m_index) = CutText(label, kAtomLabelLength);
   m.ElementSerial(m_index) = n >= 1 && n <= AtomSerial.size() ? AtomSerial(n) : 0;
   for (int k = 1; k <= 5; ++k) m.AtomParameters(k, m_index, 1) = values[k - 1];
   m.IsoB(m_index, 1) = values[5];
   m.AtomCode(m_index, 1) = species * 10000;
   m.RecordKind(m_index, 1) = 0;
   const bool declared = species >= 1 && species <= SpeciesLimit - 1 && species <= kSpeciesTableSize;
-  m.ElementSymbol(m_index, 1) = declared ? FitText(SpeciesSymbols(species), 4) : std::string(4, ' ');
+  m.ElementSymbol(m_index, 1) = declared ? CutText(SpeciesSymbols(species), 4) : std::string(4, ' ');
 }
 
 void MakeIsotropic(StoredModel& m, int n, float value) {
