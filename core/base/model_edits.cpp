@@ -73,25 +73,6 @@ void MakeIsotropic(StoredModel& m, int n, float value) {
   for (int k = 1; k <= 6; ++k) m.AnisoB(k, n, 1) = 0.0f;
 }
 
-void StoreBonds(int slot) {
-  const int k = AtomBondList.size() >= 1 ? AtomBondList(1) : 0;
-  if (k < 1 || k > kMaxStoredBonds || 3L * k + 1 > AtomBondList.size()) return;
-  if (!ModelBondLists.allocated()) {
-    int mode = 0;
-    AllocConnectivity(mode);
-  }
-  if (slot > ModelBondCount.size() || slot > ModelBondLists.size()) return;
-  ModelBondCount(slot) = k;
-  Array<float, 2>& bonds = ModelBondLists(slot).ModelBonds;
-  if (!bonds.allocated() || bonds.size(2) < k) {
-    int mode = 1;
-    AllocConnectivity(mode);
-  }
-  for (int b = 1; b <= k; ++b) {
-    for (int v = 1; v <= 3; ++v) bonds(v, b) = static_cast<float>(AtomBondList(3 * b - 2 + v));
-  }
-}
-
 }  // namespace
 
 void EditModelAtom(int n, int operation, std::string_view label, int species, const std::array<float, 6>& values) {
@@ -128,7 +109,10 @@ void EditModelAtom(int n, int operation, std::string_view label, int species, co
       }
       break;
     case 100:
-      StoreBonds(slot);
+      // Only a plain bond count is stored; a marker or a list too long keeps the stored bonds.
+      if (AtomBondList.size() >= 1 && AtomBondList(1) >= 1 && AtomBondList(1) <= kMaxStoredBonds) {
+        StoreModelBonds(AtomBondList);
+      }
       break;
     case 200:
       for (int i = 1; i <= std::min<long>(count, PointStyle.size()); ++i) m.AtomStyle(i) = PointStyle(i);
