@@ -6,7 +6,6 @@
 #include "core/base/permissible_origins.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/output/display_cell.hpp"
-#include "core/run/run_constants.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {

@@ -29,18 +29,8 @@ struct ParserState {
   int TwoFoldPairFlag = 0;
 };
 
-// The 16 characters of a symbol in lower case, with the minus of a cubic "-3" in the second
-// group removed (p m -3 m is read as p m 3 m).
-std::string SymbolForParsing(std::string_view symbol) {
-  std::string text(symbol.substr(0, kSpaceGroupSymbolLength));
-  text.resize(kSpaceGroupSymbolLength, ' ');
-  ToLowerCase(text);
-  if (text[4] == '-' && text[5] == '3') text = text.substr(0, 4) + "3" + text.substr(6) + " ";
-  return text;
-}
-
-std::string SymbolForMessage(const std::string& work) {
-  std::string text = work.substr(0, static_cast<std::size_t>(TextLengthTrimmed(work)));
+std::string SymbolForMessage(std::string_view work) {
+  std::string text(work.substr(0, static_cast<std::size_t>(TextLengthTrimmed(work))));
   if (!text.empty()) UpperCaseChar(text[0]);
   return text;
 }
@@ -51,10 +41,6 @@ void ReportSymbolProblem(const std::string& message) {
   ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
 }
 
-void SymbolNotUnderstood(const std::string& work) {
-  ReportSymbolProblem("Problems handling space group symbol:\n" + SymbolForMessage(work) +
-                      "\nPlease check it !!!");
-}
 
 int LatticeFromLetter(char c) {
   switch (c) {
@@ -346,6 +332,18 @@ void CopyOriginTranslations(SYMMETRY_DATA_TYPE& sym) {
 
 }  // namespace
 
+std::string SymbolForParsing(std::string_view symbol) {
+  std::string text(symbol.substr(0, kSpaceGroupSymbolLength));
+  text.resize(kSpaceGroupSymbolLength, ' ');
+  ToLowerCase(text);
+  if (text[4] == '-' && text[5] == '3') text = text.substr(0, 4) + "3" + text.substr(6) + " ";
+  return text;
+}
+
+void ReportUnreadableSymbol(std::string_view symbol) {
+  ReportSymbolProblem("Problems handling space group symbol:\n" + SymbolForMessage(symbol) + "\nPlease check it !!!");
+}
+
 void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const FixedArray<int, 3>& shift,
                                int& status) {
   ParserState st;
@@ -355,7 +353,7 @@ void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const Fi
   st.ParserLattice = LatticeFromLetter(st.SymbolWork[0]);
   if (st.ParserLattice == 0) {
     // A lattice letter outside p a b c f i r: reported, never used.
-    SymbolNotUnderstood(st.SymbolWork);
+    ReportUnreadableSymbol(st.SymbolWork);
     status = -1;
     return;
   }
@@ -368,7 +366,7 @@ void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const Fi
   const auto& O = st.AxisOrders;
   const int x = FindKey(100 * O(1) + 10 * O(2) + O(3) + S(1, 3) + S(2, 3) + S(3, 3));
   if (x == 0) {
-    SymbolNotUnderstood(st.SymbolWork);
+    ReportUnreadableSymbol(st.SymbolWork);
     status = -1;
     return;
   }
@@ -383,7 +381,7 @@ void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const Fi
   for (int code : codes) {
     // Hexagonal matrices exist only for the trigonal and hexagonal point groups.
     if ((code < 0 ? -code : code) + h > kBasicMatrixCount) {
-      SymbolNotUnderstood(st.SymbolWork);
+      ReportUnreadableSymbol(st.SymbolWork);
       status = -1;
       return;
     }
@@ -438,7 +436,7 @@ void ParseHermannMauguinSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const Fi
     ++sym.GeneratorCount;
   }
   if (!CloseGroup(sym, st, total)) {
-    SymbolNotUnderstood(st.SymbolWork);
+    ReportUnreadableSymbol(st.SymbolWork);
     status = -1;
     return;
   }

@@ -8,7 +8,6 @@
 #include "core/base/text.hpp"
 #include "core/base/cell_metric.hpp"
 #include "core/run/bridge.hpp"
-#include "core/run/run_constants.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {

@@ -1,7 +1,9 @@
 #include "core/base/space_group_setup.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "core/base/cell_metric.hpp"
 #include "core/base/hm_symbol.hpp"
@@ -9,7 +11,6 @@
 #include "core/base/space_group_database.hpp"
 #include "core/base/spg_list.hpp"
 #include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
 
 namespace ket {
 
@@ -41,15 +42,6 @@ std::string SixteenCharacters(std::string_view text) {
   return s;
 }
 
-// The symbol's text with its lattice letter upper case in the set-up's error box.
-void ReportSymbolNotUsable(const std::string& symbol) {
-  std::string text = symbol.substr(0, static_cast<std::size_t>(TextLengthTrimmed(symbol)));
-  if (!text.empty()) UpperCaseChar(text[0]);
-  MessageText = "Problems handling space group symbol:\n" + text + "\nPlease check it !!!";
-  int answer = 0;
-  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
-}
-
 // Operators from the symbol (or on rhombohedral axes), then the lattice type, its multiplicity
 // and the rhombohedral-axes test. Works on sym only; status -1 when the symbol is not usable.
 void BuildGroupFromSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const FixedArray<int, 3>& shift,
@@ -68,7 +60,7 @@ void BuildGroupFromSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const FixedAr
     if (LatticeLetters[t - 1] == lower[0]) type = t;
   }
   if (type == 0) {
-    ReportSymbolNotUsable(lower);
+    ReportUnreadableSymbol(lower);
     status = -1;
     return;
   }
@@ -125,8 +117,7 @@ void SetupSpaceGroup(int& status) {
 
   std::string original = SixteenCharacters(sym.SpaceGroupSymbol);
   ToLowerCase(original);
-  std::string parsing = original;
-  if (parsing[4] == '-' && parsing[5] == '3') parsing = parsing.substr(0, 4) + "3" + parsing.substr(6) + " ";
+  std::string parsing = SymbolForParsing(original);
 
   // Numbers and synonyms become the data base's own symbol; a malformed symbol is refused here.
   FindSpaceGroupInSpgFile(parsing, status);
@@ -135,7 +126,7 @@ void SetupSpaceGroup(int& status) {
   sym.DataBaseTypeNumber = SpgTypeCode;
   CellMetric.MetricState = kMetricStale;
   if (status < 0) {
-    ReportSymbolNotUsable(parsing);
+    ReportUnreadableSymbol(parsing);
     return;
   }
 

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <utility>
 #include <vector>
 
 #include "core/base/io_units.hpp"
 #include "core/base/text.hpp"
+#include "core/run/window_services.hpp"
 
 namespace ket {
 
 std::string MessageText;
 std::string MessageTitle;
 int GraphicsEnabled = 1;
+int GuiSessionState = 0;
+std::array<int, 8> MessageKinds{};
 int UnattendedMode = 0;
 std::string ProgramName = "Ketora";
 FixedArray<int, kPlotPointCount> PlotPointsX;
@@ -28,26 +30,11 @@ constexpr int kTitleKeep = 80;
 constexpr int kFatalBlockLength = 500;
 constexpr int kSelfClosingMs = 6000;
 
-// Without a window: no drawing context for any drawing command and no window to open, no box to
-// show, and a question is left unanswered.
-int HeadlessDispatch(int*, int*, int&, int code, int, int, char*, int) {
-  return code >= 1 && code <= 998 ? -1 : 0;
-}
-void HeadlessDialog(const char*, const char*, int, int&) {}
-void HeadlessMessageBox(const char*, const char*, int, int) {}
-
-constexpr PlotDevice kHeadless{HeadlessDispatch, HeadlessDialog, HeadlessMessageBox};
-const PlotDevice* Device = &kHeadless;
-
 // text without trailing blanks, cut to keep characters; a blank text becomes one blank.
 std::string BoxField(std::string_view text, int keep) {
   std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(TextLengthTrimmed(text)),
                                              static_cast<std::size_t>(keep));
   return length == 0 ? std::string(" ") : std::string(text.substr(0, length));
-}
-
-std::string Used(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
 }
 
 // The lines of the framed message: a line ends at a line feed, or at the last blank within 70
@@ -77,8 +64,6 @@ std::vector<std::string> FrameLines(std::string_view message) {
 
 }  // namespace
 
-void RegisterPlotDevice(const PlotDevice* device) { Device = device ? device : &kHeadless; }
-
 void ShowErrorBox(std::string_view title, std::string_view message, int kind, int& answer) {
   // Callers often compose the message in MessageText itself: take both copies before storing.
   std::string text = BoxField(message, kMessageKeep);
@@ -89,36 +74,47 @@ void ShowErrorBox(std::string_view title, std::string_view message, int kind, in
   if (listing) {
     std::string frame = "  *" + std::string(kFrameWidth, '*') + "*";
     if (UnitWriteLine(OutputUnit, frame) != iostat::kOk) {
-      MessageText = Used(MessageText) + ". Also the directory is write-protected.";
-      Device->dialog_answer(Used(MessageTitle).c_str(), MessageText.c_str(), kind, answer);
+      MessageText = TrimmedCopy(MessageText) + ". Also the directory is write-protected.";
+      // Only a watched run may wait on a dialog: a batch run must never block.
+      if (GraphicsEnabled == 1 && UnattendedMode == 0) {
+        ActiveWindowServices().dialog_answer_for_core(TrimmedCopy(MessageTitle).c_str(), MessageText.c_str(),
+                                                      kind, answer);
+      } else {
+        std::string line = TrimmedCopy(MessageTitle) + ": " + MessageText + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        answer = 1;
+      }
       return;
     }
     std::string field;
     CentreTextAndWrite(1, kFrameWidth, field, std::string_view(MessageTitle).substr(0, kFrameWidth));
   }
   if (kind == message_kind::kFatal) {
-    MessageText = Used(MessageText) + "\n" + Used(ProgramName) + " will be terminated!!!";
+    MessageText = TrimmedCopy(MessageText) + "\n" + TrimmedCopy(ProgramName) + " will be terminated!!!";
     MessageText.resize(std::min<std::size_t>(MessageText.size(), kMessageTextLength));
   }
   if (listing) {
     std::string field;
-    for (const std::string& line : FrameLines(Used(MessageText)))
+    for (const std::string& line : FrameLines(TrimmedCopy(MessageText)))
       CentreTextAndWrite(1, kFrameWidth, field, line);
     UnitWriteLine(OutputUnit, "  *" + std::string(kFrameWidth, '*') + "*");
   }
   if (GraphicsEnabled != 1) return;
   if (UnattendedMode != 0) {
     MessageTitle = "Warning";
-    Device->message_box(MessageTitle.c_str(), Used(MessageText).c_str(), kind, kSelfClosingMs);
+    ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(MessageText).c_str(), kind,
+                                                kSelfClosingMs);
   } else {
-    Device->dialog_answer(Used(MessageTitle).c_str(), Used(MessageText).c_str(), kind, answer);
+    ActiveWindowServices().dialog_answer_for_core(TrimmedCopy(MessageTitle).c_str(),
+                                                  TrimmedCopy(MessageText).c_str(), kind, answer);
   }
 }
 
 void ShowWarningBox(std::string_view message) {
   if (GraphicsEnabled != 1) return;
   MessageTitle = "Warning";
-  Device->message_box(MessageTitle.c_str(), Used(message).c_str(), message_kind::kWarning, kSelfClosingMs);
+  ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(message).c_str(),
+                                              message_kind::kWarning, kSelfClosingMs);
 }
 
 void FatalStop(std::string_view text) {
@@ -139,26 +135,23 @@ void FatalStop(std::string_view text) {
   throw RunStopped(-1);
 }
 
-void FlushStdout() { std::fflush(nullptr); }
-
-void CurrentDateText(std::string& text) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char buffer[26] = {};
-  if (localtime_r(&now, &local) == nullptr || asctime_r(&local, buffer) == nullptr) return;
-  if (text.size() < sizeof buffer) text.resize(sizeof buffer, ' ');
-  text.replace(0, sizeof buffer, buffer, sizeof buffer);
-}
-
 void SendPlotCommand(int& n, int code, std::string_view text, int c, int c2) {
   if (GraphicsEnabled == 0) return;
+  PutPlotCommandText(text);
+  if (ActiveWindowServices().plot_device_dispatch(PlotPointsX.data(), PlotPointsY.data(), n, code, c, c2,
+                                                  PlotCommandText, kPlotCommandTextSize) < 0)
+    n = -1;
+}
+
+void PutPlotCommandText(std::string_view text) {
   std::size_t length =
       std::min<std::size_t>(static_cast<std::size_t>(TrimmedLength(text)), kPlotCommandTextSize - 1);
   text.copy(PlotCommandText, length);
   PlotCommandText[length] = '\0';
-  if (Device->dispatch(PlotPointsX.data(), PlotPointsY.data(), n, code, c, c2, PlotCommandText,
-                       kPlotCommandTextSize) < 0)
-    n = -1;
+}
+
+std::string TrimmedCopy(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(TrimmedLength(text))));
 }
 
 }  // namespace ket

@@ -1,14 +1,16 @@
 // The core's only way to the window layer and to the end of the process: message boxes, the
-// fatal stop, and plot commands. The window layer registers its entries as a function table at
-// start; with none registered a headless device answers: no drawing context, no dialogs, and
-// every message still goes to the listing.
+// fatal stop, and plot commands. Everything reaches the window through the table of
+// core/run/window_services.hpp; with the headless table no box is shown and every message still
+// goes to the listing.
 #pragma once
 
+#include <array>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "core/base/arrays.hpp"
+#include "core/run/platform_services.hpp"
 
 namespace ket {
 
@@ -46,6 +48,10 @@ extern std::string MessageText;
 extern std::string MessageTitle;
 // 1 while plot commands and message boxes may reach the window layer.
 extern int GraphicsEnabled;
+// 0 no main window; 1 the main window is open; 2 a structure is being displayed.
+extern int GuiSessionState;
+// The kind codes of the message boxes, filled by InitGuiSide.
+extern std::array<int, 8> MessageKinds;
 // Set for runs that nobody watches: boxes that would wait for the user close by themselves.
 extern int UnattendedMode;
 // Name of the program, used in the fatal-error line of a message box.
@@ -55,21 +61,10 @@ extern FixedArray<int, kPlotPointCount> PlotPointsX;
 extern FixedArray<int, kPlotPointCount> PlotPointsY;
 extern char PlotCommandText[kPlotCommandTextSize];
 
-// The window layer's entries. Texts are NUL-terminated.
-struct PlotDevice {
-  // Carries out one plot command; returns 0, or -1 when the command was refused (no window).
-  int (*dispatch)(int* x, int* y, int& n, int code, int c, int c2, char* text, int capacity);
-  // Modal dialog of the given kind; stores the user's answer.
-  void (*dialog_answer)(const char* title, const char* message, int kind, int& answer);
-  // Box that closes itself after timeout_ms milliseconds.
-  void (*message_box)(const char* title, const char* message, int kind, int timeout_ms);
-};
-// Registers the window layer's entries; nullptr returns to the headless device.
-void RegisterPlotDevice(const PlotDevice* device);
-
 // Frames the message in the listing (when OutputUnit is 6) and, with graphics, shows it in a box
 // of the given kind; answer receives the answer of a dialog that waits for the user and is
-// otherwise left as it was. Never stops the run.
+// otherwise left as it was. Never stops the run. When the listing cannot be written, the message
+// goes to a dialog only in a watched run with graphics; otherwise to standard error, answer 1.
 void ShowErrorBox(std::string_view title, std::string_view message, int kind, int& answer);
 // With graphics, shows the message in a box titled "Warning" that closes by itself; nothing goes
 // to the listing.
@@ -77,14 +72,13 @@ void ShowWarningBox(std::string_view message);
 // Writes "Program Stopped.", the text (when not empty) and "Check Output File." to standard
 // output, flushes every open unit and throws RunStopped.
 [[noreturn]] void FatalStop(std::string_view text);
-// Flushes every open output stream, standard output included.
-void FlushStdout();
-// Writes the local date and time in the C library's 26-character form ("Thu Dec 17 19:08:05
-// 2026", a line feed, a NUL) at the start of text, which grows to 26 characters if shorter.
-void CurrentDateText(std::string& text);
 // Hands one command to the plot device: nothing while GraphicsEnabled is 0; otherwise the text's
 // used part (cut to 256 characters) goes to PlotCommandText and n becomes -1 when the device
 // refuses the command.
 void SendPlotCommand(int& n, int code, std::string_view text, int c, int c2);
+// The text without its trailing blanks and NULs: the part a blank-padded field uses.
+std::string TrimmedCopy(std::string_view text);
+// PlotCommandText := the text's used part (cut to 256 characters) and a NUL.
+void PutPlotCommandText(std::string_view text);
 
 }  // namespace ket

@@ -2,7 +2,7 @@
 
 namespace ket {
 
-GUI_CONTROL GuiControl{};
+GUI_CONTROL_TYPE GuiControl;
 
 std::int32_t* core_label_shown = nullptr;
 std::int32_t* core_point_style = nullptr;

@@ -1,65 +1,65 @@
 // Records that the computing core and the window layer share in place: plain data that exists
 // for the whole process, zero at start, filled by the program start and the core's
 // initialisation. The window layer reaches them through its table of record addresses; the core
-// names them directly. Texts are fixed-width, NUL-terminated and blank-padded.
+// names them directly. Texts are std::string: they carry their own length, and the window layer
+// takes them NUL-terminated through c_str().
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace ket {
 
 // The main shared window-control record; fields in order. Fields the window layer never touches
 // are marked "core".
-struct GUI_CONTROL {
-  std::int32_t drawn_atom_count;       // items of the drawn structure; sizes the core's display arrays
-  std::int32_t pending_command;        // user command not yet taken: 1 skip, 2 stop, 3-8 plot window
-  std::int32_t pending_command_value;  // digit key d gives d + 1; certain other keys 10
-  std::int32_t background_mode;        // 0 black, 1 white background of the drawing
-  std::int32_t foreground_mode;        // complement of background_mode
-  std::int32_t labels_on;              // atom labels drawn
-  std::int32_t cell_on;                // unit cell drawn
-  std::int32_t no_draw;                // 1 after "nodraw": the core leaves the drawing alone
-  std::int32_t basic_colour_base;      // colour index of the first basic colour (374)
-  std::int32_t draw_style;             // drawing style 1-8, the initial style of every point
-  std::int32_t class_colour_base;      // added to a drawable class number for its colour (15)
-  std::int32_t map_display_state;      // core: the map and peak drawing
-  float display_radius;                // radius limit of displayed atoms around the centre
-  float neighbour_distance;            // distance limit of the closest-atom report
-  std::int32_t item_kind_codes[8];     // codes of the kinds of displayed items, 1-8
-  std::int32_t aided_build_count;      // entries of aided_build_codes
-  std::int32_t aided_build_codes[101];  // op 1000 + (5 + ta) 100 + (5 + tb) 10 + (5 + tc)
-  std::int32_t colour_map[16];         // colour index of each standard colour
-  std::int32_t colour_extra[5];        // five further colour indices
-  std::int32_t style_option;           // option index of the plot-style dialog
-  float style_value;                   // value of the plot-style dialog
-  std::int32_t picked[1000];           // entry 0 the count, 1-999 the picked atoms
-  char product_name[256];
-  std::int32_t product_name_length;
-  std::int32_t start_marker;           // 1 once the program start has run
-  std::int32_t centric;                // 1 for a centrosymmetric space group
-  std::int32_t move_in_p_enabled;
-  std::int32_t window_mode;            // 0 normal menus; 2 View and File only
-  std::int32_t program_stage;          // selects the sensitivity of menubar and toolbar
-  std::int32_t symmetry_on;            // symmetry-generated atoms shown
-  std::int32_t backbone_available;     // nonzero when a protein sequence is known
-  std::int32_t display_mode;           // core: 2 set by the structure-solution job for large structures
-  std::int32_t replacement_state;      // core: molecular-replacement state
-  std::int32_t atom_allocation_state;  // core: atom-allocation state
-  std::int32_t exit_requested;         // 1 after the hidden "Quit" button
-  std::int32_t second_area_in_use;     // the second drawing area carries the plot panel
-  std::int32_t grid_on;                // grid drawn
-  std::int32_t vellano_setting;        // integer of the "vellano" directive
-  std::int32_t trial_state;            // core: trial bookkeeping of the phasing procedures
-  std::int32_t version_banner_length;
-  std::int32_t run_start_state;        // core: 1 at run start
-  std::int32_t no_configuration;       // 1 when started with "--nocfg"
-  char directive_extension[6];         // ".ket", NUL and a blank
-  char name_list[24][60];              // names for the model-builder dialog; ends at an empty one
-  char version_banner[256];
-  char export_file[256];               // file chosen for the last export
+struct GUI_CONTROL_TYPE {
+  std::int32_t drawn_atom_count = 0;                  // items of the drawn structure; sizes the core's display arrays
+  std::int32_t pending_command = 0;                   // user command not yet taken: 1 skip, 2 stop, 3-8 plot window
+  std::int32_t pending_command_value = 0;             // digit key d gives d + 1; certain other keys 10
+  std::int32_t background_mode = 0;                   // 0 black, 1 white background of the drawing
+  std::int32_t foreground_mode = 0;                   // complement of background_mode
+  std::int32_t labels_on = 0;                         // atom labels drawn
+  std::int32_t cell_on = 0;                           // unit cell drawn
+  std::int32_t no_draw = 0;                           // 1 after "nodraw": the core leaves the drawing alone
+  std::int32_t basic_colour_base = 0;                 // colour index of the first basic colour (374)
+  std::int32_t draw_style = 0;                        // drawing style 1-8, the initial style of every point
+  std::int32_t class_colour_base = 0;                 // added to a drawable class number for its colour (15)
+  std::int32_t map_display_state = 0;                 // core: the map and peak drawing
+  float display_radius = 0.0f;                        // radius limit of displayed atoms around the centre
+  float neighbour_distance = 0.0f;                    // distance limit of the closest-atom report
+  std::array<std::int32_t, 8> item_kind_codes{};      // codes of the kinds of displayed items, 1-8
+  std::int32_t aided_build_count = 0;                 // entries of aided_build_codes
+  std::array<std::int32_t, 101> aided_build_codes{};  // op 1000 + (5 + ta) 100 + (5 + tb) 10 + (5 + tc)
+  std::array<std::int32_t, 16> colour_map{};          // colour index of each standard colour
+  std::array<std::int32_t, 5> colour_extra{};         // five further colour indices
+  std::int32_t style_option = 0;                      // option index of the plot-style dialog
+  float style_value = 0.0f;                           // value of the plot-style dialog
+  std::array<std::int32_t, 1000> picked{};            // entry 0 the count, 1-999 the picked atoms
+  std::string product_name;
+  std::int32_t start_marker = 0;  // 1 once the program start has run
+  std::int32_t centric = 0;       // 1 for a centrosymmetric space group
+  std::int32_t move_in_p_enabled = 0;
+  std::int32_t window_mode = 0;            // 0 normal menus; 2 View and File only
+  std::int32_t program_stage = 0;          // selects the sensitivity of menubar and toolbar
+  std::int32_t symmetry_on = 0;            // symmetry-generated atoms shown
+  std::int32_t backbone_available = 0;     // nonzero when a protein sequence is known
+  std::int32_t display_mode = 0;           // core: 2 set by the structure-solution job for large structures
+  std::int32_t replacement_state = 0;      // core: molecular-replacement state
+  std::int32_t atom_allocation_state = 0;  // core: atom-allocation state
+  std::int32_t exit_requested = 0;         // 1 after the hidden "Quit" button
+  std::int32_t second_area_in_use = 0;     // the second drawing area carries the plot panel
+  std::int32_t grid_on = 0;                // grid drawn
+  std::int32_t vellano_setting = 0;        // integer of the "vellano" directive
+  std::int32_t trial_state = 0;            // core: trial bookkeeping of the phasing procedures
+  std::int32_t run_start_state = 0;        // core: 1 at run start
+  std::int32_t no_configuration = 0;       // 1 when started with "--nocfg"
+  std::string directive_extension;         // ".ket", NUL and a blank
+  std::array<std::string, 24> name_list;   // names for the model-builder dialog; ends at an empty one
+  std::string version_banner;              // "Ketora 17.10"
+  std::string export_file;                 // file chosen for the last export
 };
-extern GUI_CONTROL GuiControl;
+extern GUI_CONTROL_TYPE GuiControl;
 
 // Core arrays that the window layer reads and writes in place. The core hands over an array's
 // address (and the extents of a two-dimensional one) when it allocates it, and null when it

@@ -5,6 +5,9 @@
 //   ket_probe SYMBOL            look-up by symbol ("P 21/c", "-P 2ybc", "Fd3m")
 //   ket_probe NUMBER [SETTING]  look-up by number and setting ordinal (default 1)
 //   ket_probe --table           the 530 settings: number, code, extended, spaced and Hall symbol
+//   ket_probe --setup SYMBOL [a b c alpha beta gamma]
+//                               the current-group set-up from a Hermann-Mauguin symbol (lower case,
+//                               blanks between lattice letter and groups) and the metric of the cell
 //
 // The library is the SYMINFO environment variable when set, else the build tree's copy.
 #include <cstdlib>
@@ -12,11 +15,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/cell_metric.hpp"
 #include "core/base/fractions.hpp"
+#include "core/base/space_group_setup.hpp"
 #include "core/base/spacegroup_print.hpp"
 #include "core/base/spacegroup_settings.hpp"
 #include "core/base/syminfo_lookup.hpp"
 #include "core/base/text.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace {
 
@@ -72,6 +78,44 @@ void PrintGroup(const ket::SPACEG_TYPE& g) {
   Line("cheshire", g.cheshireText);
 }
 
+template <class Matrix>
+void PrintMatrix(std::string_view key, const Matrix& m) {
+  for (int i = 1; i <= 3; ++i) std::cout << key << ' ' << m(i, 1) << ' ' << m(i, 2) << ' ' << m(i, 3) << '\n';
+}
+
+// The set-up of the current space group and the metric of the given cell.
+int PrintSetup(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: ket_probe --setup SYMBOL [a b c alpha beta gamma]\n";
+    return 2;
+  }
+  ket::SpgFilePath = KET_FILES_DIR "/Ket.spg";
+  ket::CellRecord cell;
+  const float defaults[6] = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
+  for (int i = 1; i <= 6; ++i) cell(i) = argc > 2 + i ? std::strtof(argv[2 + i], nullptr) : defaults[i - 1];
+  ket::SetCellFromRecord(cell);
+  ket::SymmetryData.SpaceGroupSymbol = argv[2];
+  int status = 0;
+  ket::SetupSpaceGroup(status);
+  if (status != 0) {
+    std::cout << "status " << status << '\n';
+    return 1;
+  }
+  const ket::SYMMETRY_DATA_TYPE& s = ket::SymmetryData;
+  std::cout << "number " << s.SpaceGroupNumber << "\nlattice " << ket::LatticeLetters[s.LatticeType - 1]
+            << "\ncentrosymmetric " << s.Centrosymmetric << "\nbasic " << s.OperatorCount << "\nfull "
+            << s.FullOperatorCount << "\nlatticepoints " << s.LatticePointCount << '\n';
+  for (int k = 1; k <= s.OperatorTextCount; ++k) std::cout << "op " << Trimmed(s.OperatorText(k)) << '\n';
+  std::cout << "origins " << s.OriginTranslationCount << '\n';
+  const ket::CELL_METRIC_TYPE& m = ket::CellMetric;
+  std::cout << "volume " << m.Volume << "\nreciprocal " << m.ReciprocalEdges(1) << ' ' << m.ReciprocalEdges(2) << ' '
+            << m.ReciprocalEdges(3) << '\n';
+  PrintMatrix("G", m.DirectMetric);
+  PrintMatrix("Gstar", m.ReciprocalMetric);
+  PrintMatrix("orth", m.OrthogonalisationCz);
+  return 0;
+}
+
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char ch : text) {
@@ -84,7 +128,7 @@ bool AllDigits(std::string_view text) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table\n";
+    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell]\n";
     return 2;
   }
   const std::string_view arg = argv[1];
@@ -92,6 +136,7 @@ int main(int argc, char** argv) {
     PrintTable();
     return 0;
   }
+  if (arg == "--setup") return PrintSetup(argc, argv);
   const char* env = std::getenv("SYMINFO");
   if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
   if (AllDigits(arg)) {

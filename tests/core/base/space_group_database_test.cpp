@@ -8,7 +8,6 @@
 
 #include "core/base/cell_metric.hpp"
 #include "core/run/bridge.hpp"
-#include "core/run/run_constants.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 

@@ -4,56 +4,21 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "core/base/io_units.hpp"
 #include "tests/core/listing_capture.hpp"
+#include "tests/core/run/recording_window.hpp"
 
 namespace ket {
 namespace {
 
 namespace fs = std::filesystem;
 
-// What a registered window layer was asked to do.
-struct DeviceLog {
-  std::vector<int> codes;
-  std::vector<std::string> texts;
-  std::string dialog_title, dialog_message, box_title, box_message;
-  int dialog_kind = 0, box_timeout = 0, dialogs = 0, boxes = 0;
-  int dispatch_result = 0;
-};
-DeviceLog Log;
-
-int FakeDispatch(int* x, int*, int& n, int code, int, int, char* text, int capacity) {
-  EXPECT_EQ(x, PlotPointsX.data());
-  EXPECT_EQ(capacity, 257);
-  Log.codes.push_back(code);
-  Log.texts.emplace_back(text);
-  if (code == 70) n = 42;
-  return Log.dispatch_result;
-}
-void FakeDialog(const char* title, const char* message, int kind, int& answer) {
-  ++Log.dialogs;
-  Log.dialog_title = title;
-  Log.dialog_message = message;
-  Log.dialog_kind = kind;
-  answer = 1;
-}
-void FakeBox(const char* title, const char* message, int, int timeout_ms) {
-  ++Log.boxes;
-  Log.box_title = title;
-  Log.box_message = message;
-  Log.box_timeout = timeout_ms;
-}
-const PlotDevice kFake{FakeDispatch, FakeDialog, FakeBox};
-
 class Bridge : public ::testing::Test {
  protected:
-  void SetUp() override { Log = DeviceLog(); }
   void TearDown() override {
-    RegisterPlotDevice(nullptr);
     GraphicsEnabled = 1;
     UnattendedMode = 0;
     OutputUnit = 6;
@@ -131,55 +96,67 @@ TEST_F(Bridge, ErrorBoxCutsLongTextsAndAddsTheFatalLine) {
 
 TEST_F(Bridge, ErrorBoxWritesNothingOffTheMainListingButStillShowsTheDialog) {
   test::ListingCapture listing;
-  RegisterPlotDevice(&kFake);
+  test::RecordingWindow window;
   OutputUnit = 50;
   int answer = 0;
   ShowErrorBox("Question", "Overwrite?  ", message_kind::kYesNo, answer);
   EXPECT_EQ(listing.Text(), "");
-  EXPECT_EQ(Log.dialogs, 1);
-  EXPECT_EQ(Log.dialog_title, "Question");
-  EXPECT_EQ(Log.dialog_message, "Overwrite?");
-  EXPECT_EQ(Log.dialog_kind, message_kind::kYesNo);
+  EXPECT_EQ(test::Recorded.dialogs, 1);
+  EXPECT_EQ(test::Recorded.dialog_title, "Question");
+  EXPECT_EQ(test::Recorded.dialog_message, "Overwrite?");
+  EXPECT_EQ(test::Recorded.dialog_kind, message_kind::kYesNo);
   EXPECT_EQ(answer, 1);
 
   // Unattended runs get a box that closes itself, titled "Warning".
   UnattendedMode = 1;
   ShowErrorBox("Question", "Overwrite?", message_kind::kYesNo, answer);
-  EXPECT_EQ(Log.dialogs, 1);
-  EXPECT_EQ(Log.boxes, 1);
-  EXPECT_EQ(Log.box_title, "Warning");
-  EXPECT_EQ(Log.box_timeout, 6000);
+  EXPECT_EQ(test::Recorded.dialogs, 1);
+  EXPECT_EQ(test::Recorded.boxes, 1);
+  EXPECT_EQ(test::Recorded.box_title, "Warning");
+  EXPECT_EQ(test::Recorded.box_timeout, 6000);
   EXPECT_EQ(MessageTitle, "Warning");
 
   // The warning box shows without touching the listing.
   MessageTitle = "old";
   ShowWarningBox("disk almost full  ");
-  EXPECT_EQ(Log.boxes, 2);
-  EXPECT_EQ(Log.box_message, "disk almost full");
+  EXPECT_EQ(test::Recorded.boxes, 2);
+  EXPECT_EQ(test::Recorded.box_message, "disk almost full");
   EXPECT_EQ(MessageTitle, "Warning");
 
   // Without graphics nothing is shown.
   GraphicsEnabled = 0;
   ShowErrorBox("Question", "Overwrite?", message_kind::kYesNo, answer);
   ShowWarningBox("x");
-  EXPECT_EQ(Log.boxes + Log.dialogs, 3);
+  EXPECT_EQ(test::Recorded.boxes + test::Recorded.dialogs, 3);
 }
 
-TEST_F(Bridge, ErrorBoxOnAReadOnlyListingAsksTheUser) {
+TEST_F(Bridge, ErrorBoxOnAReadOnlyListingAsksOnlyAWatchedRun) {
   fs::path path = fs::temp_directory_path() / ("ket_bridge_ro_" + std::to_string(getpid()));
   std::ofstream(path) << "kept\n";
   UnitOpenSpec spec;
   spec.status = "old";
   spec.action = "read";
   ASSERT_EQ(UnitOpen(6, path.string(), spec), iostat::kOk);
-  RegisterPlotDevice(&kFake);
-  GraphicsEnabled = 0;  // the dialog is shown whatever the flags say
-  UnattendedMode = 1;
+  test::RecordingWindow window;
   int answer = 0;
   ShowErrorBox("ERROR", "cannot write", message_kind::kError, answer);
-  EXPECT_EQ(Log.dialogs, 1);
-  EXPECT_EQ(Log.dialog_message, "cannot write. Also the directory is write-protected.");
+  EXPECT_EQ(test::Recorded.dialogs, 1);
+  EXPECT_EQ(test::Recorded.dialog_message, "cannot write. Also the directory is write-protected.");
   EXPECT_EQ(answer, 1);
+
+  // Without graphics, or with nobody watching, the message goes to standard error: a batch run
+  // never waits on a dialog.
+  for (auto [graphics, unattended] : {std::pair{0, 0}, std::pair{1, 1}}) {
+    GraphicsEnabled = graphics;
+    UnattendedMode = unattended;
+    answer = 0;
+    testing::internal::CaptureStderr();
+    ShowErrorBox("ERROR", "cannot write", message_kind::kError, answer);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: cannot write. Also the directory is write-protected.\n");
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(test::Recorded.dialogs + test::Recorded.boxes, 1);
+  }
   UnitClose(6);
   std::ifstream in(path);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -239,39 +216,42 @@ TEST_F(Bridge, PlotCommandsReachOnlyARegisteredWindow) {
   SendPlotCommand(n, 999, " ", 0, 0);
   EXPECT_EQ(n, 7);
 
-  RegisterPlotDevice(&kFake);
+  test::RecordingWindow window;
+  test::Recorded.returned_n = 42;
   n = 0;
-  SendPlotCommand(n, 70, std::string("label \0\0  ", 10), 0, 0);
+  SendPlotCommand(n, 999, std::string("label \0\0  ", 10), 0, 0);
   EXPECT_EQ(n, 42);
-  EXPECT_EQ(Log.texts.back(), "label");
+  EXPECT_EQ(test::Recorded.plots.back().text, "label");
   SendPlotCommand(n, 81, std::string(300, 'z'), 0, 0);
-  EXPECT_EQ(Log.texts.back(), std::string(256, 'z'));
-  Log.dispatch_result = -1;
+  EXPECT_EQ(test::Recorded.plots.back().text, std::string(256, 'z'));
+  test::Recorded.dispatch_result = -1;
   SendPlotCommand(n, 2, "", 0, 0);
   EXPECT_EQ(n, -1);
-  EXPECT_EQ(Log.texts.back(), "");
+  EXPECT_EQ(test::Recorded.plots.back().text, "");
 
   GraphicsEnabled = 0;
   n = 3;
   SendPlotCommand(n, 2, "x", 0, 0);
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(Log.codes.size(), 3u);
+  EXPECT_EQ(test::Recorded.plots.size(), 3u);
 }
 
-TEST_F(Bridge, CurrentDateTextHasTheCLibraryForm) {
+TEST_F(Bridge, CurrentDateTextPutsTheDateAndANulAtTheStart) {
   std::string text = "old";
   CurrentDateText(text);
-  ASSERT_EQ(text.size(), 26u);
-  EXPECT_TRUE(std::regex_match(
-      text.substr(0, 24),
-      std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
-      << text;
-  EXPECT_EQ(text[24], '\n');
-  EXPECT_EQ(text[25], '\0');
+  EXPECT_EQ(text, "old");  // no date service: nothing written
+
+  static const PlatformServices dated{
+      nullptr, nullptr, nullptr, [] { return std::string("Thu Dec 17 19:08:05 2026\n"); },
+      nullptr, nullptr, nullptr};
+  InstallPlatformServices(&dated);
+  CurrentDateText(text);
+  EXPECT_EQ(text, std::string("Thu Dec 17 19:08:05 2026\n\0", 26));
   std::string longer(40, '#');
   CurrentDateText(longer);
   EXPECT_EQ(longer.size(), 40u);
   EXPECT_EQ(longer.substr(26), std::string(14, '#'));
+  InstallPlatformServices(nullptr);
 }
 
 }  // namespace

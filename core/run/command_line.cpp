@@ -1,0 +1,230 @@
+#include "core/run/command_line.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "core/base/fortran_format.hpp"
+#include "core/base/io_units.hpp"
+#include "core/base/text.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/plot_commands.hpp"
+#include "core/run/run_state_init.hpp"
+#include "core/run/start_records.hpp"
+#include "core/run/window_services.hpp"
+
+namespace ket {
+
+int TestRunFlag = 0;
+
+namespace {
+
+constexpr std::string_view kDirectiveExtension = ".ket";
+constexpr int kMaximumConfigLines = 10008;
+constexpr int kTitleLength = 80;
+
+bool Blank(std::string_view text) { return TrimmedLength(text) == 0; }
+
+std::string Field(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, std::min(width, text.size())));
+  field.resize(width, ' ');
+  return field;
+}
+
+void WriteOpenError(int code, std::string_view what) {
+  UnitWriteLine(6, " *** error ***  open error, code =" + EditI(code, 5) + " file is " + TrimmedCopy(what));
+}
+
+void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// True when the directive file says "%nowindow" before its "%end" or "%continue": the first three
+// letters after "%" decide, as the pre-passes read the file.
+bool AsksForNoWindow(std::string_view directive_file) {
+  std::vector<std::string> lines;
+  std::string name = TrimmedCopy(directive_file);
+  // A name without an extension stands for the ".ket" file, as the command line reads it.
+  if (!name.empty() && std::filesystem::path(name).filename().string().find('.') == std::string::npos)
+    name += kDirectiveExtension;
+  if (name.empty() || !ReadTextLines(name, lines)) return false;
+  for (std::string line : lines) {
+    line = line.substr(0, line.find('!'));
+    if (line.empty() || line[0] != '%') continue;
+    std::string key = LowerCaseCopy(line.substr(1, 3));
+    if (key == "end" || key == "con") return false;
+    if (key == "now") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void DecideGraphicsMode(std::string_view directive_file) {
+  if (GuiControl.start_marker == 0 || !ActiveWindowServices().window_system_available() ||
+      AsksForNoWindow(directive_file))
+    GraphicsEnabled = 0;
+}
+
+void ReadCommandLine(int& status, std::string& input, std::string& output, std::string& statefile,
+                     std::string& base) {
+  base.clear();
+  const int count = CommandLineArgs.count;
+  input = count == 3 || count == 2 ? CommandLineArgs.args[1] : "";
+  output = count == 3 ? CommandLineArgs.args[2] : "";
+  for (int k = 2; k <= count && k <= kCommandLineArgsCapacity; ++k) {
+    std::string argument = CommandLineArgs.args[static_cast<std::size_t>(k - 1)];
+    // The window side may change directory when it hears of the project: a relative name must
+    // not then point elsewhere.
+    std::error_code error;
+    if (k == 2 && !Blank(argument) && argument.rfind("newproj", 0) != 0) {
+      std::filesystem::path absolute = std::filesystem::absolute(TrimmedCopy(argument), error);
+      if (!error) argument = absolute.string();
+    }
+    SendNamedPlotRequest(k, argument);
+  }
+  int n = 0;
+  GetDataDirectoryText(InstallDirectory, n);
+
+  if (input.rfind("newproj", 0) == 0) {
+    output.clear();
+    base.clear();
+    return;
+  }
+  GuiControl.directive_extension = std::string(kDirectiveExtension) + std::string(1, '\0') + " ";
+
+  bool exists = false;
+  if (!Blank(input)) {
+    input = TrimmedCopy(input);
+    std::string name = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
+    std::size_t length = 0;
+    if (std::size_t dot = name.find('.'); dot != std::string::npos) {
+      length = dot;
+    } else {
+      input += kDirectiveExtension;
+      length = static_cast<std::size_t>(TrimmedLength(name));
+    }
+    base = name.substr(0, length);
+    UnitOpenSpec old;
+    old.status = "old";
+    old.action = "read";
+    if (int code = UnitOpen(5, input, old); code != iostat::kOk) {
+      status = -2;
+      WriteOpenError(code, input);
+      WriteStderr("       ******** Error ******** \n       Open error, code =" + EditI(code, 5) +
+                  "\n       file is " + input + "\n       *********************** \n\n");
+    } else {
+      exists = true;
+      UnitClose(5);
+    }
+    if (output.rfind("%test", 0) == 0) {
+      TestRunFlag = 1;
+      output.clear();
+    }
+    if (Blank(output)) output = base + ".out";
+    statefile = base + ".bin";
+  }
+  if (Blank(output) && !Blank(base)) output = TrimmedCopy(base) + ".out";
+  if (status < 0) return;
+
+  if (TestRunFlag == 0 && !Blank(output)) {
+    output = TrimmedCopy(output);
+    std::error_code error;
+    if (exists && std::filesystem::equivalent(output, input, error)) {
+      // Opening it for writing would destroy the directives before they are read.
+      status = -1;
+      WriteOpenError(iostat::kCannotOpen, output);
+    } else {
+      const std::string run_log = UnitFileName(6);
+      UnitClose(6);
+      UnitOpenSpec spec;
+      spec.status = "unknown";
+      spec.action = "write";
+      if (int code = UnitOpen(6, output, spec); code != iostat::kOk) {
+        status = -1;
+        // The run log keeps the listing, so the failure is written somewhere the user looks.
+        UnitOpenSpec append;
+        append.action = "write";
+        append.position = "append";
+        if (!run_log.empty()) UnitOpen(6, run_log, append);
+        WriteOpenError(code, output);
+      }
+    }
+  }
+  if (exists && GuiControl.no_configuration != 1) UpdateConfigurationFile(input, output);
+  WorkFileNames(14) = Field(input, kWorkFileNameLength);
+  WorkFileNames(15) = Field(output, kWorkFileNameLength);
+}
+
+void UpdateConfigurationFile(std::string_view input, std::string_view output) {
+  std::size_t p = input.find(kDirectiveExtension);
+  if (p == std::string_view::npos) p = input.find(UpperCaseCopy(kDirectiveExtension));
+  const std::string last_directive = p == std::string_view::npos ? "" : std::string(input.substr(0, p));
+
+  const std::string path = TrimmedCopy(WorkPaths.config_file);
+  std::vector<std::string> lines;
+  if (path.empty() || !ReadTextLines(path, lines, kMaximumConfigLines)) {
+    WriteOpenError(iostat::kCannotOpen, WorkPaths.config_file);
+    return;
+  }
+  std::string directory;
+  int n = 0, status = 0;
+  GetCurrentDirectoryText(directory, n, status);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    switch (i + 1) {
+      case 2:
+        lines[i] = WorkPaths.config_dir;
+        break;
+      case 6:
+        lines[i] = directory;
+        WorkPaths.working_dir = directory;
+        break;
+      case 7:
+        lines[i] = last_directive;
+        break;
+      case 8:
+        lines[i] = output;
+        break;
+      default:
+        break;
+    }
+  }
+  for (std::string& line : lines) line = TrimmedCopy(line);
+  if (!ReplaceTextFile(path, lines)) WriteOpenError(iostat::kCannotOpen, path);
+}
+
+void OpenStartupWindow() {
+  if (GraphicsEnabled == 0) return;
+  PlotPointsX(1) = RequestedWindowWidth;
+  PlotPointsY(1) = RequestedWindowHeight;
+  PlotPointsX(2) = 0;
+  PlotPointsX(3) = 1;
+  std::string title = JobTitle;
+  int length = 0;
+  TidyText(title, length);
+  title = Field("  " + TrimmedCopy(ProgramName) + ": " + title, kTitleLength);
+  int n = 0;
+  OpenGuiWindow(title, n);
+  if (n < 0) {
+    GraphicsEnabled = 0;
+    DebugOutput = 1;
+    std::string box =
+        "\n *******************************************\n *    The Display cannot be accessed !!!   *\n"
+        " *                                         *\n *  Program will go on without graphics    *\n";
+    if (WorkFileNames(14).rfind('.', 0) == 0) box += " * only if a input file has been supplied  *\n";
+    box += " *******************************************\n\n";
+    WriteStderr(box);
+    return;
+  }
+  PlotCharWidth = static_cast<float>(PlotPointsX(2));
+  PlotCharHeight = static_cast<float>(PlotPointsY(2));
+  GuiControl.background_mode = PlotPointsY(8);
+  GuiControl.foreground_mode = 1 - PlotPointsY(8);
+  GuiControl.draw_style = PlotPointsX(8);
+  GuiControl.labels_on = PlotPointsX(7);
+  RequestedWindowWidth = PlotPointsX(1);
+  RequestedWindowHeight = PlotPointsY(1);
+  GuiSessionState = 1;
+  FullWindowPlotArea = {1, 1, PlotPointsX(1), PlotPointsY(1)};
+}
+
+}  // namespace ket

@@ -1,0 +1,41 @@
+// The seam between the computing core and the window layer. The core calls the window only
+// through this table; the window layer installs its own table at program start. Until then, and
+// in every run without a display, the headless table answers: no window can be opened, drawing
+// commands are refused, reports and boxes are dropped and no dialog ever waits for a user.
+#pragma once
+
+#include <string>
+
+namespace ket {
+
+struct WindowServices {
+  // Carries out one plot command; 0, or -1 when refused (no window, no drawing context).
+  int (*plot_device_dispatch)(int* x, int* y, int& n, int code, int c, int c2, char* text, int capacity);
+  // Progress bar and status bar: request 1 bar to done/total, 2 reset and show, 3 hide, 4 text.
+  void (*progress_bar_update)(int spare, int request, int done, int total, const char* text);
+  // Run toolbar: request 1 show it, 2 back to the main toolbar, 3 the status text.
+  void (*run_status_update)(int request, const char* text);
+  // Box that closes by itself after timeout_ms milliseconds.
+  void (*message_box_for_core)(const char* title, const char* message, int kind, int timeout_ms);
+  // Modal dialog of the given kind; stores the user's answer.
+  void (*dialog_answer_for_core)(const char* title, const char* message, int kind, int& answer);
+  // Repaints the main drawing area from its off-screen surface.
+  void (*plot_invalidate)();
+  // Saves the main window's drawing as a PNG file.
+  void (*save_drawing_png)(const char* file_name);
+  // The character of a key value as UTF-8 (empty for a key without one, such as Shift).
+  std::string (*keyval_to_text)(int keyval);
+  // True when a window could be opened at all (a display is reachable); decided before anything
+  // that behaves differently with a window.
+  bool (*window_system_available)();
+};
+
+// The table compiled into the core.
+const WindowServices& HeadlessWindowServices();
+// Installs the window layer's table; nullptr returns to the headless table. The table must live
+// as long as it is installed.
+void InstallWindowServices(const WindowServices* services);
+// The table in use.
+const WindowServices& ActiveWindowServices();
+
+}  // namespace ket

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gui/app_setup.hpp"
+
+namespace ket {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FileLines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class UserConfig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("ket_home_" + std::to_string(getpid()));
+    fs::create_directories(home_);
+    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home_.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("HOME", saved_home_.c_str(), 1);
+    fs::remove_all(home_);
+  }
+  fs::path home_;
+  std::string saved_home_;
+};
+
+TEST_F(UserConfig, CreatedReadBackAndRewrittenLineByLine) {
+  AppSetup setup;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(config_dir_setup(setup));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const fs::path file = home_ / ".ketora" / "Ketora-17.10.cfg";
+  EXPECT_EQ(setup.config_file, file.string());
+  std::vector<std::string> lines = FileLines(file);
+  ASSERT_EQ(lines.size(), 441u);
+  EXPECT_EQ(lines[0], "Ketora;17.10");
+  EXPECT_EQ(lines[1], (home_ / ".ketora").string());
+  EXPECT_EQ(lines[11], "    3  1020  713    1    1  0  0  1 0 -99 -99");
+  EXPECT_EQ(lines[12], "    0  0  0  0");
+  EXPECT_EQ(lines[440], "18");
+  EXPECT_EQ(lines[13], "#1");
+  EXPECT_EQ(lines[424], "18");
+
+  // A run recorded by the core, then read by a new start.
+  lines[6] = "/data/lys";
+  lines[7] = "lys.out";
+  lines[13] = "/data/lys";
+  lines[14] = "#2";
+  lines[11] = "9 800 600";
+  {
+    std::ofstream out(file);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  AppSetup again;
+  ASSERT_TRUE(config_dir_setup(again));
+  EXPECT_EQ(again.project_files[0], "/data/lys.ket");
+  EXPECT_EQ(again.project_files[1], "/data/lys.bin");
+  EXPECT_EQ(again.project_files[2], "lys.out");
+  EXPECT_EQ(again.recent_count, 1);
+  EXPECT_EQ(again.recent_names[0], "/data/lys");
+  EXPECT_EQ(again.draw_style, 3);  // 9 is no style
+  EXPECT_EQ(again.window_width, 800);
+  EXPECT_EQ(again.window_height, 600);
+  EXPECT_EQ(again.window_x, 0);
+
+  again.window_width = 1111;
+  ASSERT_TRUE(config_save_line12(again));
+  std::vector<std::string> saved = FileLines(file);
+  EXPECT_EQ(saved.size(), 441u);
+  EXPECT_EQ(saved[11], "3 1111 600 0 0 0 0 0 0  0 0");
+  EXPECT_EQ(again.recent_count, 1);
+  saved[11] = lines[11];
+  EXPECT_EQ(saved, lines);  // nothing else changed
+  EXPECT_FALSE(fs::exists(file.string() + ".new"));
+
+  // With "--nocfg" the file is left alone.
+  again.no_configuration = true;
+  ASSERT_TRUE(config_save_line(again, 2, "other browser"));
+  EXPECT_EQ(FileLines(file)[2], lines[2]);
+}
+
+TEST_F(UserConfig, AMissingSectionIsRepairedAndTheRecentListReset) {
+  AppSetup setup;
+  ASSERT_TRUE(config_dir_setup(setup));
+  std::vector<std::string> lines = FileLines(setup.config_file);
+  lines[2] = "";
+  lines[6] = "/data/lys";
+  lines[13] = "/data/lys";
+  {
+    std::ofstream out(setup.config_file);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  AppSetup again;
+  ASSERT_TRUE(config_dir_setup(again));
+  std::vector<std::string> repaired = FileLines(setup.config_file);
+  EXPECT_EQ(repaired[2], "xdg-open");
+  EXPECT_EQ(repaired[13], "#1");
+  EXPECT_EQ(again.recent_count, 0);
+  repaired[2] = "";
+  repaired[13] = "/data/lys";
+  EXPECT_EQ(repaired, lines);  // the other lines stay
+}
+
+TEST_F(UserConfig, AnotherVersionIsReplacedAndAnUnusableDirectoryStopsTheStart) {
+  fs::create_directories(home_ / ".ketora");
+  std::ofstream(home_ / ".ketora" / "Ketora-17.10.cfg") << "Ketora;17.9\n";
+  AppSetup setup;
+  ASSERT_TRUE(config_dir_setup(setup));
+  EXPECT_EQ(FileLines(setup.config_file)[0], "Ketora;17.10");
+
+  // HOME naming a plain file: no configuration directory can be made there.
+  std::ofstream(home_ / "plain") << "x\n";
+  setenv("HOME", (home_ / "plain").c_str(), 1);
+  AppSetup broken;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(config_dir_setup(broken));
+  const std::string message = testing::internal::GetCapturedStdout();
+  EXPECT_NE(message.find("KETCFGDIR"), std::string::npos);
+  EXPECT_NE(message.find("\nProgram will be terminated.\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ket
