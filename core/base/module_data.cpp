@@ -108,10 +108,24 @@ int TryReleaseMembers(std::span<const BlockMember> members) {
   return 0;
 }
 
+int TryReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate) {
+  return gate.Allocated() ? TryReleaseMembers(members) : 0;
+}
+
 void ReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate,
                          const BlockMessage& failure) {
-  if (!gate.Allocated()) return;
-  if (TryReleaseMembers(members) != 0) StopOnBlockFailure(failure);
+  if (TryReleaseGatedMembers(members, gate) != 0) StopOnBlockFailure(failure);
+}
+
+void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<const long> counts,
+                    std::span<const BlockMember> cleared, const BlockMessage& allocation_failure,
+                    const BlockMessage& release_failure) {
+  if (mode == 1) {
+    AllocateKeptMembers(block, counts, allocation_failure);
+    ZeroBlockMembers(cleared);
+  } else {
+    ReleaseGatedMembers(block, block.front(), release_failure);
+  }
 }
 
 void ZeroBlockMembers(std::span<const BlockMember> members) {
@@ -124,7 +138,9 @@ bool BlockMembersAllocated(std::span<const BlockMember> members) {
   return std::all_of(members.begin(), members.end(), [](const BlockMember& m) { return m.Allocated(); });
 }
 
-int ReportUnitNumber(ReportUnit unit) { return unit == ReportUnit::kOutputUnit ? OutputUnit : kStandardOutput; }
+int ReportUnitNumber(ReportUnit unit) {
+  return unit == ReportUnit::kOutputUnit ? OutputUnit : kStandardOutput;
+}
 
 void StopOnBlockFailure(const BlockMessage& failure) {
   UnitWriteLine(ReportUnitNumber(failure.unit), " " + std::string(failure.text));

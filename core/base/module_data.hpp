@@ -3,7 +3,7 @@
 // terms of the block's sizing counts; its one allocate-and-release routine hands the table to the
 // routines below, so that every block allocates, releases and reports failure the same way.
 //
-// Three ways to allocate, as the blocks need them:
+// Four ways to allocate, as the blocks need them:
 //   AllocateBlockMembers  brings every member to the shape of the counts (lists that follow the
 //                         reflection count);
 //   AllocateKeptMembers   allocates the members that are absent and keeps the others as they are,
@@ -20,6 +20,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "core/base/arrays.hpp"
 
@@ -54,7 +55,8 @@ constexpr int kMaxMemberRank = 7;
 class BlockMember {
  public:
   template <class T, int R>
-  BlockMember(Array<T, R>& array, const std::array<Extent, R>& shape, int lower_bound = 1)
+  BlockMember(Array<T, R>& array, const std::type_identity_t<std::array<Extent, R>>& shape,
+              int lower_bound = 1)
       : array_(&array), ops_(&kOps<T, R>), rank_(R), lower_bound_(lower_bound) {
     for (int d = 0; d < R; ++d) shape_[d] = shape[d];
   }
@@ -162,6 +164,15 @@ void ReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember
 // Releases the allocated members in order without a gate; returns the number of real failures
 // (the chain stops at the first). Reports nothing.
 int TryReleaseMembers(std::span<const BlockMember> members);
+// The same, but only when gate is allocated (0 otherwise).
+int TryReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate);
+
+// The routine of most kept blocks: mode 1 allocates the members that are absent (AllocateKeptMembers)
+// and sets the members of cleared to zero; any other mode releases the block when its first member
+// is allocated (ReleaseGatedMembers).
+void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<const long> counts,
+                    std::span<const BlockMember> cleared, const BlockMessage& allocation_failure,
+                    const BlockMessage& release_failure);
 
 // Sets every element of every allocated member to zero.
 void ZeroBlockMembers(std::span<const BlockMember> members);

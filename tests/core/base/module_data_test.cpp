@@ -237,8 +237,9 @@ TEST_F(BlockStrategies, OutputUnitMessagesGoToTheListing) {
   OutputUnit = unit;
   SimulateBlockAllocationFailure(1);
   const long counts[] = {1, 1};
-  const std::string stdout_text = OutputOfStop(
-      [&] { AllocateKeptMembers(kBlock, counts, BlockMessage{"Listing error ", ReportUnit::kOutputUnit}); });
+  const std::string stdout_text = OutputOfStop([&] {
+    AllocateKeptMembers(kBlock, counts, BlockMessage{"Listing error ", ReportUnit::kOutputUnit});
+  });
   OutputUnit = saved;
   UnitClose(unit);
   std::ifstream in(path);
