@@ -60,7 +60,7 @@ class AtomModelTest : public ::testing::Test {
     RadiationKind = 0;
     GridSpacingMode = 0;
     LoadedDataStatus.fill(0);
-    GuiControl = GUI_CONTROL{};
+    GuiControl = GUI_CONTROL_TYPE{};
     WorkingTrialNumber = 0;
     WorkingRFactor = 9999.0f;
     VldSwitch = 0;
