@@ -260,6 +260,21 @@ void GrowLastExtent(Array<T, R>& array, long n) {
   array = std::move(grown);
 }
 
+// True when some allocated array of the block is shorter than the counts ask.
+struct ShortArrayFinder {
+  std::span<const long> counts;
+  bool& found;
+  template <class T, int R, class... Lead>
+  void operator()(Array<T, R>& array, Extent last, Lead...) const {
+    if (array.allocated() && array.size(R) < last.Resolve(counts)) found = true;
+  }
+};
+
+// The sizing counts of the pass for the bond-list length L.
+std::array<long, 4> PassCounts(int bond_length) {
+  return {AtomCapacity, bond_length + 1L, bond_length, std::max(kMolcomMinCapacity, AtomCapacity)};
+}
+
 // Brings every allocated array of the block up to the extents of the counts, keeping contents.
 struct ContentKeepingGrowth {
   std::span<const long> counts;
@@ -391,6 +406,16 @@ void CellContentPerAsymmetricUnit(float& atoms, float& hydrogens) {
   if (n >= 1 && SpeciesAtomicNumber(1) == 1) hydrogens = static_cast<float>(SpeciesCellCount(1)) / positions;
 }
 
+// Growth, or arrays that a procedure released or re-created on its own (with extents of its own):
+// the pass grows and re-creates them, so every array again holds AtomCapacity atoms.
+bool NeedsPass(int bond_length) {
+  if (AtomSite.size(2) < AtomCapacity || !BlockMembersAllocated(CoreMembers())) return true;
+  const std::array<long, 4> counts = PassCounts(bond_length);
+  bool found = false;
+  VisitCoreArrays(ShortArrayFinder{counts, found});
+  return found;
+}
+
 }  // namespace
 
 int EstimateAtomCapacity(int mode) {
@@ -424,7 +449,7 @@ int BondCapacityFor(int atom_capacity, int grid_spacing_mode) {
 
 void AllocAtomiArrays(int& bond_length, int& grid_spacing_mode, int& radiation_kind) {
   MolcomCapacity = std::max(kMolcomMinCapacity, AtomCapacity);
-  const std::array<long, 4> counts{AtomCapacity, bond_length + 1L, bond_length, MolcomCapacity};
+  const std::array<long, 4> counts = PassCounts(bond_length);
   // Arrays already allocated keep their contents; those shorter than the counts grow (so a
   // growth keeps the saved best model and the previous list), the absent ones are allocated.
   const int* site_components = SiteComponentCount.allocated() ? SiteComponentCount.data() : nullptr;
@@ -468,8 +493,7 @@ void AllocAtomi(int& mode) {
     for (int slot = 1; slot <= ModelAtomCount.size(); ++slot) {
       if (!StoredModelAllocated(slot)) ModelAtomCount(slot) = AtomCapacity;
     }
-  } else if (AtomSite.size(2) < AtomCapacity || !BlockMembersAllocated(CoreMembers())) {
-    // Growth, or arrays that a procedure released on its own: the pass grows and re-creates them.
+  } else if (NeedsPass(bond_length)) {
     AllocMolcom(release);
     AllocAtomiArrays(bond_length, GridSpacingMode, RadiationKind);
     AllocMolcom(allocate);

@@ -199,6 +199,24 @@ TEST_F(AtomiBlock, FailuresStopTheRunWithTheBlockMessage) {
   EXPECT_EQ(release, testing_support::StopListing(" Atomi DeAllocation Error", " "));
 }
 
+TEST_F(AtomiBlock, ArraysReleasedOrShortenedElsewhereAreSizedAgain) {
+  AllocateForAtoms(10);  // capacity 35
+  AtomMark.allocate(5);  // re-created by a procedure with an extent of its own
+  AtomWorkValue.deallocate();
+  AtomSite.deallocate();
+  AllocateForAtoms(10);
+  EXPECT_EQ(AtomMark.size(), 35);
+  EXPECT_EQ(AtomWorkValue.size(), 35);
+  EXPECT_EQ(AtomSite.size(2), 35);
+  // A grid-spacing switch that lifts the bond capacity lengthens the bond lists.
+  GridSpacingMode = 1;
+  AllocateForAtoms(1200);  // 1820 atoms, bonds held at 9800
+  EXPECT_EQ(AtomBondList.size(), 29401);
+  GridSpacingMode = 0;
+  AllocateForAtoms(1200);
+  EXPECT_EQ(AtomBondList.size(), 3 * 9 * 1820 + 1);
+}
+
 TEST_F(AtomiBlock, EnsureCapacityGrowsOnlyWhenTheListCannotHoldTheAtoms) {
   AllocateForAtoms(10);  // capacity 35
   const float* site = AtomSite.data();

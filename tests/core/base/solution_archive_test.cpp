@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/core/base/atom_model_fixture.hpp"
 
 namespace ket {
@@ -43,7 +45,7 @@ class SolutionArchive : public testing_support::AtomModelTest {
       SCOPED_TRACE(i);
       const float f = static_cast<float>(i);
       EXPECT_EQ(AtomSite(5, i), 0.01f * f + 0.5f);
-      EXPECT_EQ(AtomSpeciesCode(i), 20000 + i);
+      EXPECT_EQ(std::abs(AtomSpeciesCode(i)), 20000 + i);
       EXPECT_EQ(AtomSpeciesIndex(i), 2);
       EXPECT_EQ(AtomBiso(i), 2.0f + f);
       EXPECT_EQ(AtomLabelText(i), "C" + std::to_string(i));
@@ -63,6 +65,7 @@ class SolutionArchive : public testing_support::AtomModelTest {
 };
 
 TEST_F(SolutionArchive, FirstStoreCreatesTheModuleAndLoadReproducesTheModel) {
+  AtomSpeciesCode(4) = -20004;  // a marked atom keeps its mark and still names its species
   int release = 2;
   AllocKanuModel(release);
   int everything = 99;
@@ -91,6 +94,7 @@ TEST_F(SolutionArchive, FirstStoreCreatesTheModuleAndLoadReproducesTheModel) {
   EXPECT_EQ(EllipsoidAxes(2, 3, 1), AtomAniso(5, 1));
   EXPECT_EQ(EllipsoidAxes(3, 2, 1), AtomAniso(5, 1));
   EXPECT_EQ(AtomAdpKind(4), 2);
+  EXPECT_EQ(AtomSpeciesCode(4), -20004);
   // Bonds, with their codes, come back as integers.
   const int bonds[] = {2, 1, 2, 4, 2, 3, 0};
   for (int e = 0; e < 7; ++e) EXPECT_EQ(AtomBondList(1 + e), bonds[e]);
