@@ -9,7 +9,7 @@
 #include "core/base/loaded_data.hpp"
 #include "core/base/model_blocks.hpp"
 #include "core/base/molcom.hpp"
-#include "core/model/lsq_overall_parameters.hpp"
+#include "core/model/lsq_control.hpp"
 #include "core/output/display_model.hpp"
 #include "core/phasing/phase_job_state.hpp"
 

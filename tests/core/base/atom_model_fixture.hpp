@@ -17,7 +17,7 @@
 #include "core/base/species_tables.hpp"
 #include "core/maps/grid_choice.hpp"
 #include "core/model/diagonal_lsq_state.hpp"
-#include "core/model/lsq_overall_parameters.hpp"
+#include "core/model/lsq_control.hpp"
 #include "core/output/display_model.hpp"
 #include "core/phasing/phase_job_state.hpp"
 #include "core/run/shared_records.hpp"
