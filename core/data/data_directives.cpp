@@ -15,6 +15,7 @@
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
 #include "core/data/cell_content_input.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace ket {
 
@@ -276,6 +277,7 @@ bool ReadNumbers(std::string text, Numbers& numbers) {
 // The trailing 3x3 index matrix of a file keyword, when nine integers end the rest.
 void TakeReindexMatrix(std::string& rest) {
   int length = 0;
+  DirectiveLine = rest;
   TakeTrailingIntMatrix(rest, length);
   if (TrailingMatrixGiven == 1) {
     ReindexMatrix = TrailingIntMatrix;
@@ -439,9 +441,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
           line_status = -10;
         } else {
           Wavelength = numbers.reals(1);
-          if (std::fabs(Wavelength - 1.54178f) <= 0.0001f) RadiationCode = 2;
-          else if (std::fabs(Wavelength - 0.71073f) <= 0.0001f) RadiationCode = 1;
-          else RadiationCode = 3;
+          RadiationCode = RadiationCodeOfWavelength(Wavelength);
         }
       }
     } else if (k4 == "refl" || k3 == "seq" || (keyword == "mtz") || k4 == "addm") {

@@ -24,8 +24,9 @@ float InvDSpacing(const CELL_METRIC_TYPE& metric, int h, int k, int l) {
   return std::sqrt(q);
 }
 
-void ExtendIndexLimitsToResolution(float bound) {
-  const float t = std::max(0.25f, bound);
+void ExtendIndexLimitsToResolution(float bound) { RaiseIndexLimits(std::max(0.25f, bound)); }
+
+void RaiseIndexLimits(float t) {
   for (int i = 1; i <= 3; ++i) {
     int last = 0;
     for (int step = 1; step <= 9999; ++step) {

@@ -12,6 +12,9 @@ namespace ket {
 
 // 1/d = sqrt(h k l G* (h k l)^T) of the metric's reciprocal metric tensor.
 float InvDSpacing(const CELL_METRIC_TYPE& metric, int h, int k, int l);
+// Raises each limit of MaxIndex by the largest step (below 10000) along its axis for which the
+// index with only that component still has 1/d^2 <= limit.
+void RaiseIndexLimits(float inv_d_squared_limit);
 // Raises each limit of MaxIndex to the largest index along its axis with 1/d^2 <= max(0.25, bound).
 void ExtendIndexLimitsToResolution(float bound);
 // The completeness values of the input summary for count independent reflections.
