@@ -173,6 +173,19 @@ extern float ExtrapolationResolution;
 // Directory of the "path" directive.
 extern std::string DirectivePath;
 
+// The checks after the last line: conflicting settings, the faulty line, cell print, space-group
+// set-up, content completion, scattering data of every species, isotopes. Every error shows an
+// "ERROR" box, sets status -1 and returns (a missing cell lets the checks go on). status: the
+// line loop's status on entry.
+void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
+                          int& status);
+// The reading of one data job's sub-directive lines followed by the checks.
+void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format, int& unique_count,
+                             int& status, std::string& known_phases_model_file, int& calc_model_flag,
+                             int& refmac_phases_flag, int& unknown_phases_flag, int& sf_program_files_flag);
+// DataKind as the dispatcher and the model display read it.
+extern int DataKindCopy;
+
 // Whether the outside refinement program was found at the start of the procedure; "refm" reads it.
 extern int RefmacProgramFound;
 
