@@ -11,9 +11,9 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/base/species_tables.hpp"
 #include "core/base/text.hpp"
+#include "core/base/words.hpp"
 #include "core/data/pseudo_translation_stats.hpp"
 #include "core/data/reflection_merge.hpp"
-#include "core/base/words.hpp"
 
 namespace ket {
 

@@ -7,15 +7,16 @@
 #include "core/base/cell_metric.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/number_parse.hpp"
-#include "core/base/run_parameters.hpp"
 #include "core/base/riflessi.hpp"
-#include "core/base/species_scattering.hpp"
+#include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "core/base/species_scattering.hpp"
 #include "core/base/species_tables.hpp"
 #include "core/base/spg_list.hpp"
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
 #include "core/data/cell_content_input.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
@@ -142,7 +143,7 @@ void ResetDataDirectiveSettings() {
   FormatGuessFlag = 0;
   DataKind = 0;
   ObservedDataKind = 2;
-  SigmasPresent = 1;
+  SigmaLevel = 1;
   SpaceGroupMode = -1;
   CheckDistribution = 0;
   NoSpaceGroupFlag = 0;
@@ -598,7 +599,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
       ReadNumbers(rest, numbers);
       LowAngleLimit = numbers.reals(1);
     } else if (k4 == "nosi") {
-      SigmasPresent = 0;
+      SigmaLevel = 0;
     } else if (k4 == "neut") {
       RadiationKind = 1;
     } else if (k4 == "elec") {
@@ -893,7 +894,7 @@ std::string CodeText(int code) {
 void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
                           int& status) {
   if (NoSpaceGroupFlag == 1) SpaceGroupGiven = 0;
-  if (RadiationKind == 2) SigmasPresent = 0;
+  if (RadiationKind == 2) SigmaLevel = 0;
 
   if (UseSpecies != 0) {
     CurrentDerivative = 0;

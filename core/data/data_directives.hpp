@@ -2,10 +2,10 @@
 // their defaults at the start of every data job and read by the reflection readers, the merging,
 // the normalisation and the phasing. Settings that the run-parameter record already carries are
 // used under that record's names (core/base/run_parameters.hpp): DataKind, RadiationKind,
-// ObservedDataKind (the observation kind, 1 amplitudes, 2 intensities), SigmasPresent (the sigma
-// level: 1 sigmas read, 0 none, -1 sigmas to be recomputed as sqrt(F)), StructureType (the size
+// ObservedDataKind (the observation kind, 1 amplitudes, 2 intensities), StructureType (the size
 // class 1-7), KnownPhasesMode (phases known with the data), HighResolutionLimit, WeakReflectionCount,
-// RandomSeed, TwinData, OverallScale (the absolute scale) and ExtendedMaxIndex.
+// RandomSeed, TwinData, OverallScale (the absolute scale) and ExtendedMaxIndex; the sigma level
+// (1 sigmas read, 0 none, -1 to be recomputed as sqrt(F)) is SigmaLevel of the normalisation.
 #pragma once
 
 #include <span>

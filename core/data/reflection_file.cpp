@@ -12,6 +12,7 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
@@ -182,7 +183,7 @@ void ReadFixedFormatRecord(int& first, std::string& line, const std::string& for
 
 void ReadReflectionFile(std::string& format, int& count, int& status, int skip_absence) {
   count = 0;
-  int sigma_flag = RadiationKind == 2 ? 0 : SigmasPresent;
+  int sigma_flag = RadiationKind == 2 ? 0 : SigmaLevel;
   if (FormatGuessFlag != 0) {
     GuessReflectionFormat(ReflectionFileName, format, sigma_flag);
     if (RadiationKind == 2) sigma_flag = 0;

@@ -13,6 +13,7 @@
 #include "core/data/reflection_merge.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
+#include "core/data/working_set.hpp"
 #include "core/run/bridge.hpp"
 
 namespace ket {
@@ -182,8 +183,10 @@ void CheckUnobservedReflections(float rho_limit, float generation_limit) {
   if (WorkBlockFill > 0) FinishWorkFile();
   if (generate) {
     nrefl = stored;
-    numbgen = unobserved::UnobservedCount;
+    ExtendedReflectionCount = unobserved::UnobservedCount;
+    numbgen = ExtendedReflectionCount;
   } else {
+    ExtendedReflectionCount = 0;
     numbgen = 0;
   }
   RhoLimit = saved_rho_limit;

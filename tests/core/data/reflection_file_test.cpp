@@ -10,6 +10,7 @@
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/run/bridge.hpp"
@@ -177,7 +178,7 @@ TEST_F(ReflectionFileTest, ConversionsAndRejections) {
 
   // Amplitudes without a sigma column: every sigma 1.0.
   ObservedDataKind = 1;
-  SigmasPresent = 0;
+  SigmaLevel = 0;
   Write("   1   2   3   12.50\n   2   0   0    4.00\n");
   ASSERT_EQ(Read(), 0);
   EXPECT_FLOAT_EQ(Word(1, 5), 1.0f);

@@ -11,6 +11,7 @@
 #include "core/data/reflection_file.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unobserved.hpp"
+#include "core/data/working_set.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 
@@ -36,7 +37,7 @@ class ReflectionMergeTest : public ::testing::Test {
     ASSERT_EQ(status, 0);
     OpenReflectionWorkFile(status);
     ASSERT_EQ(status, 0);
-    numbgen = 0;
+    ExtendedReflectionCount = 0;
     nrefl = 0;
   }
   void TearDown() override {
@@ -74,7 +75,7 @@ TEST_F(ReflectionMergeTest, RintOfARealDataSetAgreesWithAnIndependentMerge) {
   for (int s = 1; s <= 25; ++s) groups += ShellCountTable(1, s);
   EXPECT_EQ(groups, 1579);
   EXPECT_NEAR(MergeRint, 2.00021f, 0.002f);
-  EXPECT_EQ(numbgen, 0);
+  EXPECT_EQ(ExtendedReflectionCount, 0);
 
   // The stored list holds one entry per unique reflection.
   LoadReflectionsFromWorkFile(unique);
