@@ -19,6 +19,7 @@
 #include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {
@@ -32,7 +33,6 @@ int CheckDistribution = 0;
 int NoSpaceGroupFlag = 0;
 int SpaceGroupGiven = 0;
 
-std::string ReflectionFileName;
 std::string MtzFileName;
 int ReflectionInputFromFile = 0;
 int FormatGuessFlag = 0;
@@ -137,7 +137,6 @@ int DerivativeAnomalousFlag = 0;
 int RefmacProgramFound = 0;
 int DataKindCopy = 0;
 float ExtrapolationResolution = 1.25f;
-std::string DirectivePath;
 
 void ResetDataDirectiveSettings() {
   FormatGuessFlag = 0;
@@ -459,7 +458,9 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         ReflectionInputFromFile = 1;
         SequenceFlag = 1;
       } else if (k4 == "refl") {
-        ReflectionFileName = ApplyDirectivePath(name);
+        // "refl follow": the reflections follow in the directive file, where the parser left them.
+        if (Lower(name) == "follow") ReflectionFileName = "card reader";
+        else ReflectionFileName = ApplyDirectivePath(name);
         ReflectionInputFromFile = 1;
         ReflectionDirectivesGiven = 1;
       } else {

@@ -17,6 +17,7 @@
 #include "core/data/shell_statistics.hpp"
 #include "core/data/unobserved.hpp"
 #include "core/data/working_set.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 
