@@ -1065,4 +1065,22 @@ void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& re
   FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
 }
 
+void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
+                         std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
+                         int& unknown_phases_flag, int& sf_program_files_flag) {
+  unique_count = 0;
+  ResetDataDirectiveSettings();
+  std::vector<std::string> lines;
+  const int job = JobList.cursor;
+  const int n = job >= 1 && job <= JobList.count ? JobList.line_counts(job) : 0;
+  for (int i = 1; i <= n && JobList.line_total + i <= kSubDirectiveCapacity; ++i)
+    lines.push_back(SubDirectiveStore(JobList.line_total + i).substr(0, 256));
+  std::string faulty_line;
+  int lines_read = 0;
+  ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
+                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  JobList.line_total += lines_read;
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
+}
+
 }  // namespace ket

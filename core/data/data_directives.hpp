@@ -182,6 +182,11 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
 void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format, int& unique_count,
                              int& status, std::string& known_phases_model_file, int& calc_model_flag,
                              int& refmac_phases_flag, int& unknown_phases_flag, int& sf_program_files_flag);
+// The data job's reading of its sub-directive lines from the job list (the running job's lines,
+// advancing the list's running line index past each) followed by the checks.
+void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
+                         std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
+                         int& unknown_phases_flag, int& sf_program_files_flag);
 // DataKind as the dispatcher and the model display read it.
 extern int DataKindCopy;
 
