@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -29,7 +30,8 @@ class ReflectionMergeTest : public ::testing::Test {
  protected:
   void SetUpGroup(const std::string& symbol, std::initializer_list<float> cell) {
     ResetDataDirectiveSettings();
-    saved_spg_ = SpgFilePath;
+    if (!saved_) saved_spg_ = SpgFilePath;
+    saved_ = true;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     CellRecord record;
     int i = 1;
@@ -54,6 +56,7 @@ class ReflectionMergeTest : public ::testing::Test {
     AllocRiflessiNew(mode);
   }
   std::string saved_spg_;
+  bool saved_ = false;
 };
 
 // Rint of the merged amplitudes of a real unmerged C2/c data set against an independent
@@ -185,6 +188,45 @@ TEST_F(ReflectionMergeTest, InputSummaryOfASmallSet) {
 
         % of completeness up to 2.33 Ang. resolution =  23.81
 )");
+}
+
+// Amplitudes in P-1: a Friedel pair with sigmas 1.0 merges to the weighted mean with sigma
+// sqrt(1/2)/2; a pair whose own R exceeds the threshold loses its amplitude under "omit", and the
+// request is cleared when no group fails.
+TEST_F(ReflectionMergeTest, FriedelPairGroupRAndTheOmitRule) {
+  const auto path = std::filesystem::temp_directory_path() / ("ket_friedel_" + std::to_string(::getpid()) + ".hkl");
+  std::ofstream(path) << "   1   2   3   10.00    1.00\n  -1  -2  -3   12.00    1.00\n   2   0   0    5.00    0.50\n"
+                         "   0   0   1   20.00    2.00\n   0   0  -1   30.00    3.00\n";
+  for (float threshold : {0.1f, 1.0f}) {
+    SetUpGroup("p -1", {10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f});
+    ReflectionFileName = path.string();
+    ObservedDataKind = 1;
+    GenerateUnobservedSetting = -2;
+    OmitListRequest = 1.0f;
+    GroupRThreshold = threshold;
+    std::string format = kDefaultReflectionFormat;
+    int count = 0;
+    int status = 0;
+    int unique = 0;
+    test::ListingCapture listing;
+    ReadAndMergeReflections(format, count, status, unique);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(unique, 3);
+    ReadWorkBlock(1);
+    EXPECT_FLOAT_EQ(WorkWordReal(1, 4), 11.0f);
+    EXPECT_FLOAT_EQ(WorkWordReal(1, 5), std::sqrt(0.5f) / 2.0f);
+    EXPECT_FLOAT_EQ(WorkWordReal(2, 4), -12.0f);
+    EXPECT_FLOAT_EQ(WorkWordReal(3, 4), 5.0f);
+    if (threshold < 0.5f) {
+      EXPECT_FLOAT_EQ(WorkWordReal(4, 4), 0.0f);
+      EXPECT_EQ(OmitListRequest, 1.0f);
+    } else {
+      EXPECT_NEAR(WorkWordReal(4, 4), (20.0f / 4.0f + 30.0f / 9.0f) / (1.0f / 4.0f + 1.0f / 9.0f), 1e-4f);
+      EXPECT_EQ(OmitListRequest, 0.0f);
+    }
+    CloseReflectionWorkFile();
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
