@@ -18,6 +18,8 @@
 #include "core/data/shell_statistics.hpp"
 #include "core/data/unobserved.hpp"
 #include "core/data/working_set.hpp"
+#include "core/data/normalisation.hpp"
+#include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
@@ -225,6 +227,49 @@ TEST_F(ReflectionMergeTest, FriedelPairGroupRAndTheOmitRule) {
       EXPECT_EQ(OmitListRequest, 0.0f);
     }
     CloseReflectionWorkFile();
+  }
+  std::filesystem::remove(path);
+}
+
+// Unmeasured reflections of a P1 zone: counted, or generated down to d = setting / 10000 with
+// F 0 and sigma -1 (1.0 once a merge has run); files without sigmas give the warning and the
+// square-root sigmas.
+TEST_F(ReflectionMergeTest, UnmeasuredReflectionsZoneAndMissingSigmas) {
+  const auto path = std::filesystem::temp_directory_path() / ("ket_zone_" + std::to_string(::getpid()) + ".hkl");
+  std::ofstream(path) << "   1   0   0   10.00\n   0   1   0   12.00\n   1   1   0    5.00\n   1  -1   0    7.00\n"
+                         "   1   0   0   11.00\n";
+  for (int setting : {-1, 40000}) {
+    SetUpGroup("p 1", {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
+    ReflectionFileName = path.string();
+    ObservedDataKind = 1;
+    SigmaLevel = 0;
+    GenerateUnobservedSetting = setting;
+    DataKind = 0;
+    RadiationKind = 0;
+    std::string format = kDefaultReflectionFormat;
+    int count = 0;
+    int status = 0;
+    int unique = 0;
+    test::ListingCapture listing;
+    ReadAndMergeReflections(format, count, status, unique);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(SigmaLevel, -1);
+    EXPECT_EQ(MessageText, "No sigma in input.\nValues will be recomputed as SQRT(F)");
+    EXPECT_EQ(ZoneAxisCode, 3);
+    EXPECT_EQ(unique, 4);
+    if (setting < 0) {
+      EXPECT_EQ(ExtendedReflectionCount, 0);
+      EXPECT_GT(unobserved::UnobservedCount, 0);
+      EXPECT_EQ(nrefl, 5);
+    } else {
+      EXPECT_EQ(ExtendedReflectionCount, unobserved::UnobservedCount);
+      EXPECT_EQ(nrefl, 5 + ExtendedReflectionCount);
+      ReadWorkBlock(1);
+      EXPECT_FLOAT_EQ(WorkWordReal(6, 4), 0.0f);
+      EXPECT_FLOAT_EQ(WorkWordReal(6, 5), 1.0f);
+    }
+    CloseReflectionWorkFile();
+    SigmaLevel = 1;
   }
   std::filesystem::remove(path);
 }
