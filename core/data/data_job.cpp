@@ -43,13 +43,6 @@ int PhasingReflectionCountFor(float asymmetric_atoms, int operator_count, float 
 
 namespace {
 
-void Refuse(const std::string& text, int& status) {
-  MessageText = text;
-  int answer = 0;
-  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
-  status = -1;
-}
-
 // The work-file name up to ".bin" (the whole name when it has none): the base of the omit files.
 std::string FileBase() {
   const std::string name = TrimmedCopy(WorkFileNames(1)).substr(0, kWorkFileNameLength);
@@ -129,9 +122,9 @@ void ReadDataJob(int& status) {
     const bool content = LoadedDataStatus(data_flag::kCellContent) != 0;
     if (SpaceGroupMode >= 0 || CheckDistribution == 1) {
       if (!content) {
-        Refuse("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
+        ShowDataError("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
       } else {
-        Refuse(" Space-group determination is not available in this version: give the space group with spac.",
+        ShowDataError(" Space-group determination is not available in this version: give the space group with spac.",
                status);
       }
       join = true;
@@ -189,12 +182,12 @@ void ReadDataJob(int& status) {
         if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
         if (status < 0) return;
       } else {
-        Refuse(" Data without cell content are not available in this version: give the content with cont.", status);
+        ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
         return;
       }
       CloseReflectionWorkFile();
       if (TrimmedLength(model_file) > 0) {
-        Refuse(" Known phases from a model file are not available in this version.", status);
+        ShowDataError(" Known phases from a model file are not available in this version.", status);
         return;
       }
     }
