@@ -57,6 +57,13 @@ class ReflectionMergeTest : public ::testing::Test {
     int mode = 2;
     AllocRiflessiNew(mode);
   }
+  // Reads and merges ReflectionFileName with the default format; returns the status.
+  int ReadAndMerge(int& count, int& unique) {
+    std::string format = kDefaultReflectionFormat;
+    int status = 0;
+    ReadAndMergeReflections(format, count, status, unique);
+    return status;
+  }
   std::string saved_spg_;
   bool saved_ = false;
 };
@@ -70,13 +77,10 @@ TEST_F(ReflectionMergeTest, RintOfARealDataSetAgreesWithAnIndependentMerge) {
   SetUpGroup("c 1 2/c 1", {13.119483f, 8.526043f, 13.803187f, 90.0f, 116.9028f, 90.0f});
   ReflectionFileName = std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
   GenerateUnobservedSetting = -2;
-  std::string format = kDefaultReflectionFormat;
   int count = 0;
-  int status = 0;
   int unique = 0;
   test::ListingCapture listing;
-  ReadAndMergeReflections(format, count, status, unique);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
   EXPECT_EQ(count, 5300);
   EXPECT_EQ(RejectedCount, 225);
   EXPECT_EQ(NegativeObservations, 171);
@@ -110,13 +114,10 @@ TEST_F(ReflectionMergeTest, InputSummaryOfASmallSet) {
                          "   1   2   1   20.00    1.00\n   0   2   0   30.00    1.00\n   0   0   0\n";
   ReflectionFileName = path.string();
   GenerateUnobservedSetting = -2;
-  std::string format = kDefaultReflectionFormat;
   int count = 0;
-  int status = 0;
   int unique = 0;
   test::ListingCapture listing;
-  ReadAndMergeReflections(format, count, status, unique);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
   ReflectionShellStatistics(0, DataDMin, DataDMin);
   const std::size_t start = listing.Text().size();
   PrintReflectionInputSummary(0);
@@ -206,13 +207,10 @@ TEST_F(ReflectionMergeTest, FriedelPairGroupRAndTheOmitRule) {
     GenerateUnobservedSetting = -2;
     OmitListRequest = 1.0f;
     GroupRThreshold = threshold;
-    std::string format = kDefaultReflectionFormat;
     int count = 0;
-    int status = 0;
     int unique = 0;
     test::ListingCapture listing;
-    ReadAndMergeReflections(format, count, status, unique);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ReadAndMerge(count, unique), 0);
     EXPECT_EQ(unique, 3);
     ReadWorkBlock(1);
     EXPECT_FLOAT_EQ(WorkWordReal(1, 4), 11.0f);
@@ -246,13 +244,10 @@ TEST_F(ReflectionMergeTest, UnmeasuredReflectionsZoneAndMissingSigmas) {
     GenerateUnobservedSetting = setting;
     DataKind = 0;
     RadiationKind = 0;
-    std::string format = kDefaultReflectionFormat;
     int count = 0;
-    int status = 0;
     int unique = 0;
     test::ListingCapture listing;
-    ReadAndMergeReflections(format, count, status, unique);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ReadAndMerge(count, unique), 0);
     EXPECT_EQ(SigmaLevel, -1);
     EXPECT_EQ(MessageText, "No sigma in input.\nValues will be recomputed as SQRT(F)");
     EXPECT_EQ(ZoneAxisCode, 3);
