@@ -292,16 +292,14 @@ void TakeReindexMatrix(std::string& rest) {
 
 bool HasSeparator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
-// The reflection-file name under the directory rule of the "path" directive.
+// The reflection-file name under the directory rule of the "path" directive: a bare name is
+// taken from that directory; a name with its own directory is read as named (its directory
+// becomes the path when none is set).
 std::string ApplyDirectivePath(const std::string& name) {
   const bool long_path = TrimmedLength(DirectivePath) > 1;
   if (!HasSeparator(name)) return long_path ? Trimmed(DirectivePath) + "/" + name : name;
-  const std::size_t last = name.find_last_of("/\\");
-  if (!long_path) {
-    DirectivePath = name.substr(0, last + 1);
-    return name;
-  }
-  return Trimmed(DirectivePath) + "/" + name.substr(last + 1);
+  if (!long_path) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
+  return name;
 }
 
 // A species symbol code of the first n characters of a lower-cased word.
