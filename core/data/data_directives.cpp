@@ -17,6 +17,7 @@
 #include "core/base/words.hpp"
 #include "core/data/cell_content_input.hpp"
 #include "core/data/normalisation.hpp"
+#include "core/data/reflection_file.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
@@ -246,6 +247,8 @@ void ResetDataDirectiveSettings() {
   IntensityKindGiven = 0;
   for (int i = 1; i <= 3; ++i) ExtendedMaxIndex(i) = 0;
   NormalisationDefaultsSet = 0;
+  BeyondHighResolution = 0;
+  BeyondLowResolution = 0;
   ElectronFactorsReady = 0;
   WilsonPlotDone = 0;
   RhombohedralAxesFlag = 0;
