@@ -1,0 +1,132 @@
+#include "core/data/data_job.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/base/element_table.hpp"
+#include "core/base/fortran_format.hpp"
+#include "core/base/loaded_data.hpp"
+#include "core/base/riflessi.hpp"
+#include "core/base/riflessi_new.hpp"
+#include "core/base/run_parameters.hpp"
+#include "core/base/species_scattering.hpp"
+#include "core/base/species_tables.hpp"
+#include "core/data/cell_content_input.hpp"
+#include "core/data/data_directives.hpp"
+#include "core/data/reflection_file.hpp"
+#include "core/data/reflection_merge.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
+#include "core/run/run_globals.hpp"
+#include "core/run/run_state_init.hpp"
+#include "tests/core/listing_capture.hpp"
+
+namespace ket {
+namespace {
+
+class DataJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_spg_ = SpgFilePath;
+    saved_xen_ = XenFilePath;
+    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+    XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
+    ReadElementTable(XenFilePath);
+    dir_ = std::filesystem::temp_directory_path() / ("ket_datajob_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    WorkFileNames(1) = (dir_ / "cuoac.bin").string();
+  }
+  void TearDown() override {
+    SpgFilePath = saved_spg_;
+    XenFilePath = saved_xen_;
+    ReleaseElementTable();
+    ResetDataDirectiveSettings();
+    ClearJobList();
+    DirectivePath.clear();
+    std::filesystem::remove_all(dir_);
+    int release = 2;
+    AllocRiflessi(release);
+    AllocRiflessiNew(release);
+  }
+  void Queue(const std::vector<std::string>& lines) {
+    ClearJobList();
+    JobList.count = 1;
+    JobList.codes(1) = job_code::kData;
+    JobList.line_counts(1) = static_cast<int>(lines.size());
+    JobList.cursor = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) SubDirectiveStore(static_cast<int>(i) + 1) = lines[i];
+  }
+  std::string saved_spg_, saved_xen_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(DataJobTest, ARealDataSetIsReadMergedAndNormalised) {
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac c 1 2/c 1", "cont c 32 h 64 o 40 cu 8", "fosq",
+         "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl", "omit", "rint 0.1"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  EXPECT_GE(status, 0) << listing.Text();
+  EXPECT_EQ(nrefl, 2004);
+  EXPECT_NEAR(MergeRint, 2.00021f, 0.002f);
+  EXPECT_EQ(SpeciesCount, 4);
+  EXPECT_GT(OverallScale, 0.0f);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac_omit.txt"));
+  EXPECT_EQ(JobList.line_total, 7);
+}
+
+// Amplitudes with phases in P-1: "phas" writes the known-phase files, and the RATNFG line reports
+// the scale.
+TEST_F(DataJobTest, KnownPhasesGiveThePhaseFilesAndTheScaleLine) {
+  std::string text;
+  for (int h = 0; h <= 3; ++h)
+    for (int k = -3; k <= 3; ++k)
+      for (int l = -3; l <= 3; ++l) {
+        if (h == 0 && (k < 0 || (k == 0 && l <= 0))) continue;
+        const float f = 10.0f + static_cast<float>((7 * h + 3 * k + 5 * l + 40) % 23);
+        text += FormatText("(3I4,2F8.2,F8.1)", {h, k, l, f, 1.0f + 0.05f * static_cast<float>(h), (h + k) % 2 == 0 ? 0.0f : 180.0f}) + "\n";
+      }
+  const auto file = dir_ / "phased.hkl";
+  std::ofstream(file) << text;
+  Queue({"cell 6 7 8 90 90 90", "spac p -1", "cont c 4 o 2", "fobs", "form (3i4,2f8.2,f8.1)k", "phas",
+         "refl " + file.string()});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  ASSERT_GE(status, 0) << MessageText;
+  std::ifstream hkp(dir_ / "cuoac.hkp");
+  std::string first;
+  std::getline(hkp, first);
+  EXPECT_EQ(first.size(), 57u);  // 3I4 and three of the 4F15.3 fields
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac.fc"));
+  const std::string out = listing.Text();
+  EXPECT_NE(out.find("Phased MTZ output is not available in this version."), std::string::npos);
+  EXPECT_NE(out.find("RATNFG  ; "), std::string::npos);
+}
+
+TEST_F(DataJobTest, RefusalsBeforeReading) {
+  const std::string refl = "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"cell 10 10 10 90 90 90", "spac auto", "fosq", refl},
+       "Unit cell content is mandatory if Space Group Symbol has not been supplied."},
+      {{"cell 10 10 10 90 90 90", "spac p 1", "fosq", refl},
+       " Data without cell content are not available in this version: give the content with cont."},
+      {{"cell 10 10 10 90 90 90", "spac p 1", "mtz x.mtz"}, " MTZ input is not available in this version."},
+  };
+  for (const auto& [lines, message] : cases) {
+    LoadedDataStatus(data_flag::kCellContent) = 0;
+    EntriesRead = 0;
+    Queue(lines);
+    test::ListingCapture listing;
+    int status = 0;
+    ReadDataJob(status);
+    EXPECT_EQ(status, -1) << message;
+    EXPECT_EQ(MessageText, message);
+    EXPECT_EQ(EntriesRead, 0);
+  }
+}
+
+}  // namespace
+}  // namespace ket
