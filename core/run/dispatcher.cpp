@@ -49,12 +49,7 @@ void ParseTimeJob(int& status, int&) {
 
 void EndJob(int&, int& done) {
   done = 1;
-  std::string date(28, ' ');
-  int n = 0;
-  DateText(date, n);
-  RunEndStamp = FitText(TrimmedCopy(date.substr(0, static_cast<std::size_t>(std::max(n, 0)))) + " " +
-                            TrimmedCopy(ProgramName) + " ends",
-                        60);
+  StampRunEnd();
   if (GuiControl.window_mode != 0 && MolecularReplacementRun == 0) {
     // The procedure report of the restricted window mode comes with the substructure procedures.
     UnitWriteLine(OutputUnit, " The procedure report is not available in this build");

@@ -75,13 +75,17 @@ void StartRunLog() {
   // The command list of the trial-progress panel belongs to the phasing panel of the window.
 }
 
-void EndRunLog(std::string& text, int& length) {
+void StampRunEnd() {
   std::string date(28, ' ');
   int n = 0;
   DateText(date, n);
   RunEndStamp = FitText(TrimmedCopy(date.substr(0, static_cast<std::size_t>(std::max(n, 0)))) + " " +
                             TrimmedCopy(ProgramName) + " ends",
                         60);
+}
+
+void EndRunLog(std::string& text, int& length) {
+  StampRunEnd();
   const std::string clock = FitText(ClockText(), 12);
   text = clock + text.substr(0, static_cast<std::size_t>(std::max(length, 0)));
   length += 12;

@@ -19,6 +19,8 @@ extern std::array<int, 4> ConfigLine13Settings;
 // Announces the job at the cursor in the status bar and the trial-progress panel; nothing
 // without graphics.
 void StartRunLog();
+// RunEndStamp from the date now.
+void StampRunEnd();
 // Stamps the end of the run and puts the clock text ("At hh:mm:ss ") in front of text.
 void EndRunLog(std::string& text, int& length);
 // Records the project in the configuration file: line 6 the working directory, line 7 the
