@@ -12,7 +12,13 @@ FFT_GRID_SIZE_TYPE FFTGridSize;
 float MapGridSpacing = 0.0f;
 int MapSamplingMode = 0;
 FFT_GRID_SWITCHES_TYPE FFTGridSwitches;
-FFT_PLAN_CACHE_TYPE FFTPlanCache;
+
+long FFTGridPointCount() {
+  if (FFTGridSize.nx < 1 || FFTGridSize.ny < 1 || FFTGridSize.nz < 1) return 0;
+  return static_cast<long>(FFTGridSize.nx) * FFTGridSize.ny * FFTGridSize.nz;
+}
+
+std::array<long, 3> FFTGridExtents() { return {FFTGridSize.nx, FFTGridSize.ny, FFTGridSize.nz}; }
 
 namespace {
 
@@ -156,27 +162,6 @@ void ChooseFFTGrid() {
   FFTGridInputs inputs = CurrentFFTGridInputs();
   ChooseFFTGridFrom(inputs, MapGridSpacing, MapSamplingMode, FFTGridSize);
   if (inputs.data_kind != 0 && inputs.s2max > 0.0f) DataResolution = inputs.resolution;
-}
-
-void DestroyFFTPlanPair(fftwf_plan& synthesis, fftwf_plan& analysis) {
-  if (synthesis != nullptr) {
-    fftwf_destroy_plan(synthesis);
-    if (analysis != nullptr) fftwf_destroy_plan(analysis);
-  }
-  synthesis = nullptr;
-  analysis = nullptr;
-}
-
-void DestroyCachedFFTPlans() {
-  for (std::size_t i = 0; i < FFTPlanCache.synthesis.size(); ++i)
-    DestroyFFTPlanPair(FFTPlanCache.synthesis[i], FFTPlanCache.analysis[i]);
-}
-
-int CachedFFTPlanPairCount() {
-  int count = 0;
-  for (fftwf_plan plan : FFTPlanCache.synthesis)
-    if (plan != nullptr) ++count;
-  return count;
 }
 
 }  // namespace ket

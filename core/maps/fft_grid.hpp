@@ -1,20 +1,25 @@
-// The one current FFT grid of the run and its choice, and the cached FFT plans bound to the map
-// arrays.
+// The current FFT grid: the grid that the next map transform works on. The grid choosers set it;
+// procedures that work on a map of another grid write their own numbers and put the old ones back.
+// Also the choice of the grid and the cached FFT plans bound to the map arrays.
 #pragma once
 
 #include <array>
 
-#include <fftw3.h>
-
 namespace ket {
 
 struct FFT_GRID_SIZE_TYPE {
-  int nx = 0;
-  int ny = 0;
-  int nz = 0;
+  int nx = 0;  // grid points along a
+  int ny = 0;  // along b
+  int nz = 0;  // along c
 };
-// The grid the next FFT works on.
 extern FFT_GRID_SIZE_TYPE FFTGridSize;
+
+// Number of points of the current grid, nx ny nz, in 64 bits so that a large grid cannot wrap;
+// 0 when any number is below 1.
+long FFTGridPointCount();
+// The three numbers as extents of a 0-based grid (0 .. n-1 along each axis).
+std::array<long, 3> FFTGridExtents();
+
 // Grid spacing in Angstrom; a negative value asks ChooseFFTGrid for the fixed spacing |value|.
 extern float MapGridSpacing;
 // 1 spacing d/3, 2 spacing 0.5 A, 3 spacing d/2, anything else the default rule.
@@ -65,21 +70,5 @@ int BestSymmetryGridNumber(const int& l, const int& m);
 // A grid number along one axis from the spacing: at least 2 hmax + 1, factors 2, 3 and 5 only,
 // even along c.
 int GridNumberFromSpacing(float edge, float spacing, int max_index, bool even);
-
-// The FFT plans, three pairs (synthesis, analysis): pair 1 bound to the first map grid, pair 2 to
-// the second, pair 3 to the difference-density map. A null synthesis handle means the pair does
-// not exist.
-struct FFT_PLAN_CACHE_TYPE {
-  std::array<fftwf_plan, 3> synthesis{};
-  std::array<fftwf_plan, 3> analysis{};
-};
-extern FFT_PLAN_CACHE_TYPE FFTPlanCache;
-
-// Destroys both plans when the synthesis handle is not null; clears both handles.
-void DestroyFFTPlanPair(fftwf_plan& synthesis, fftwf_plan& analysis);
-// Destroys every cached plan pair and clears the handles.
-void DestroyCachedFFTPlans();
-// Number of plan pairs that exist now.
-int CachedFFTPlanPairCount();
 
 }  // namespace ket

@@ -6,12 +6,14 @@
 #include "core/base/bond_table.hpp"
 #include "core/base/element_table.hpp"
 #include "core/base/file_util.hpp"
+#include "core/base/histogram_arrays.hpp"
+#include "core/base/map_grids.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/loaded_data.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/run_timers.hpp"
 #include "core/base/text.hpp"
-#include "core/maps/fft_grid.hpp"
+#include "core/maps/fft_plans.hpp"
 #include "core/model/annealing_defaults.hpp"
 #include "core/model/greek_letters.hpp"
 #include "core/run/banners.hpp"
@@ -116,7 +118,9 @@ int EndOfRun(int status) {
   if (written) {
     DestroyCachedFFTPlans();
     int mode = 2;
+    AllocMappa(mode);
     AllocRiflessi(mode);
+    AllocHistoStuff(mode);
     if (UnitClose(6) != iostat::kOk && status >= 0) status = -1;
   } else if (status >= 0) {
     // The results of the run are not where the user will look for them.

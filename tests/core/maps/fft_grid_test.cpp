@@ -1,7 +1,9 @@
-// Choice of the FFT grid and the plan cache.
+// Choice of the FFT grid.
 #include "core/maps/fft_grid.hpp"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace ket {
 namespace {
@@ -43,18 +45,6 @@ TEST(FFTGrid, SpacingRule) {
   in.s2max = 0.25f;  // d = 1
   ChooseFFTGridFrom(in, spacing, 2, grid);
   EXPECT_FLOAT_EQ(spacing, 0.9f);
-}
-
-TEST(FFTGrid, CachedPlansAreDestroyed) {
-  std::vector<float> map(8 * 8 * 8);
-  std::vector<fftwf_complex> coefficients(8 * 8 * 5);
-  FFTPlanCache.synthesis[1] = fftwf_plan_dft_c2r_3d(8, 8, 8, coefficients.data(), map.data(), FFTW_ESTIMATE);
-  FFTPlanCache.analysis[1] = fftwf_plan_dft_r2c_3d(8, 8, 8, map.data(), coefficients.data(), FFTW_ESTIMATE);
-  EXPECT_EQ(CachedFFTPlanPairCount(), 1);
-  DestroyCachedFFTPlans();
-  EXPECT_EQ(CachedFFTPlanPairCount(), 0);
-  EXPECT_EQ(FFTPlanCache.analysis[1], nullptr);
-  DestroyCachedFFTPlans();  // nothing left: no double destruction
 }
 
 }  // namespace
