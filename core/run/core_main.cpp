@@ -13,6 +13,7 @@
 #include "core/base/riflessi.hpp"
 #include "core/base/run_timers.hpp"
 #include "core/base/text.hpp"
+#include "core/data/cif_tags.hpp"
 #include "core/maps/fft_plans.hpp"
 #include "core/model/annealing_defaults.hpp"
 #include "core/model/greek_letters.hpp"
@@ -148,6 +149,7 @@ int CoreMainProgram() {
     FatalStop("Program cannot start");
 
   ResetDirectRecord();
+  InitCIFTagTable();
   float elapsed = 0.0f;
   std::string clock_text;
   ElapsedClockTimeB(1, elapsed, "", clock_text);

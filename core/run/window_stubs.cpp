@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/atomi.hpp"
+#include "core/base/cell_content.hpp"
+#include "core/base/cell_metric.hpp"
+#include "core/base/element_list.hpp"
 #include "core/base/text.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
@@ -55,6 +59,32 @@ std::vector<std::string> GetQueuedJobNames() {
   }
   return names;
 }
+
+int GetAtomCount() { return WorkingAtomCount; }
+
+void GetCellLengthsForDialog(int& first, std::array<float, 3>& second, std::array<float, 3>& third) {
+  first = 0;
+  second = {0.0f, 0.0f, 0.0f};
+  third = {WorkingCell(1), WorkingCell(2), WorkingCell(3)};
+}
+
+int ParseCellContentForGui(std::string_view text, std::vector<int>& counts, std::vector<int>& atomic_numbers) {
+  counts.clear();
+  atomic_numbers.clear();
+  ElementList list;
+  int status = 0;
+  ParseChemicalFormula(text, status, &list);
+  if (status != 0) return -1;
+  for (int i = 1; i <= AllocatedExtent(list); ++i) {
+    counts.push_back(static_cast<int>(list(i).CellCount));
+    atomic_numbers.push_back(list(i).AtomicNumber);
+  }
+  return static_cast<int>(counts.size());
+}
+
+void EmptyGhostHook() {}
+void KeepArraysReferenced() {}
+void NoOperation(int, int, int) {}
 
 void AbbreviateMiddle(std::string& text, int width, int& length) {
   const int used = TrimmedLength(text);
