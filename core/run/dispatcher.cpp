@@ -8,6 +8,7 @@
 #include "core/base/riflessi.hpp"
 #include "core/base/run_timers.hpp"
 #include "core/base/text.hpp"
+#include "core/data/data_job.hpp"
 #include "core/maps/fft_grid.hpp"
 #include "core/model/model_import.hpp"
 #include "core/phasing/solve_report.hpp"
@@ -62,16 +63,31 @@ void EndJob(int&, int& done) {
 
 void GeometryJob(int& status, int&) { RunGeometryJob(status); }
 
+// The data job hands back 99 after a successful read (and the import of a known model), so that
+// the loop can set up the reflection arrays for the new data before the next job.
+void DataJob(int& status, int&) {
+  ReadDataJob(status);
+  if (status < 0) {
+    RunRestoreFlag = 0;
+  } else {
+    status = 0;
+    ImportModelFile(status);
+    if (status >= 0) status = 99;
+  }
+  // The statistics page of replacement and substructure runs belongs to the graph windows.
+}
+
 std::array<JobEntry, kJobTableSize + 1> MakeJobTable() {
   std::array<JobEntry, kJobTableSize + 1> table{};
   const JobEntry not_built{JobKind::kNotYetBuilt, NotBuiltJob};
   const JobEntry parse_time{JobKind::kReal, ParseTimeJob};
   // Jobs of subsystems that are not in this build yet.
-  for (int code : {3, 4, 10, 16, 23, 27, 39, 44, 45, 46, 47, 50, 51, 53, 54, 57})
+  for (int code : {3, 4, 10, 16, 27, 39, 44, 45, 46, 47, 50, 51, 53, 54, 57})
     table[static_cast<std::size_t>(code)] = not_built;
   for (int code : {2, 8, 9, 11, 12, 15, 19, 20, 21, 22, 24, 25, 26})
     table[static_cast<std::size_t>(code)] = parse_time;
   table[job_code::kEnd] = {JobKind::kReal, EndJob};
+  table[job_code::kData] = {JobKind::kReal, DataJob};
   table[job_code::kGeometry] = {JobKind::kReal, GeometryJob};
   return table;
 }

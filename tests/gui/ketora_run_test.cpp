@@ -93,13 +93,13 @@ TEST_F(KetoraRun, HeadlessRunFromTheParentDirectory) {
 }
 
 TEST_F(KetoraRun, JobsNotInThisBuildEndTheRunInError) {
-  std::ofstream(root_ / "work" / "sub" / "job.ket") << "%structure job\n%nowindow\n%data\n cell 1 2 3 90 90 90\n%end\n";
+  std::ofstream(root_ / "work" / "sub" / "job.ket") << "%structure job\n%nowindow\n%lsq\n%end\n";
   EXPECT_EQ(Run({"sub/job.ket", "res.out"}, (root_ / "home").string()), 1);
   EXPECT_NE(stderr_.find("   At "), std::string::npos);
   EXPECT_NE(stderr_.find(" Ketora ends in error: check output file or Ketora.log\n KetoraBye\n"), std::string::npos)
       << stderr_;
   const std::string output = Slurp(root_ / "work" / "res.out");
-  EXPECT_NE(output.find("Job %data is not available in this build"), std::string::npos) << output;
+  EXPECT_NE(output.find("Job %lsq is not available in this build"), std::string::npos) << output;
   EXPECT_NE(output.find(" Ketora ends in error\n"), std::string::npos);
 
   std::ofstream(root_ / "work" / "sub" / "job.ket") << "%structure job\n%data\n";

@@ -70,7 +70,7 @@ TEST_F(DispatcherTest, OneTableFromCodeToJob) {
   } cases[] = {
       {job_code::kEnd, JobKind::kReal},        {29, JobKind::kEmpty},  // hydrogen runs nothing, by design
       {job_code::kGeometry, JobKind::kReal},   {job_code::kContinue, JobKind::kReal},
-      {job_code::kStructure, JobKind::kReal},  {job_code::kData, JobKind::kNotYetBuilt},
+      {job_code::kStructure, JobKind::kReal},  {job_code::kData, JobKind::kReal},
       {job_code::kPhase, JobKind::kNotYetBuilt}, {job_code::kGraphics, JobKind::kNotYetBuilt},
       {job_code::kImport, JobKind::kNotYetBuilt}, {57, JobKind::kNotYetBuilt},
       {17, JobKind::kEmpty},                   {job_code::kCuda, JobKind::kEmpty},
