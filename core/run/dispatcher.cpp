@@ -109,6 +109,15 @@ void ReleaseReflections() {
   AllocRiflessi(mode);
 }
 
+// After a failure: the user is told, the reflection arrays go and the rest of the list is dropped.
+void DropJobList(int status) {
+  ReportProgress(kErrorProgress, 0, -1);
+  ReleaseReflections();
+  JobList.cursor = JobList.count;
+  if (GuiControl.window_mode == 0 && status != -2) StartRunLog();
+  if (GuiSessionState > 0) ClearGuiStatus();
+}
+
 }  // namespace
 
 JobEntry JobTableEntry(int code) {
@@ -151,11 +160,7 @@ void RunJobList(int& done, int& status) {
   }
   if (status < 0) {
     RunRestoreFlag = 0;
-    ReportProgress(kErrorProgress, 0, -1);
-    ReleaseReflections();
-    JobList.cursor = JobList.count;
-    if (GuiControl.window_mode == 0 && status != -2) StartRunLog();
-    if (GuiSessionState > 0) ClearGuiStatus();
+    DropJobList(status);
     return;
   }
   if (status > 0 && status != 99) {
@@ -186,11 +191,7 @@ void RunLoop(std::string& directive_file, int& status, LoopState state) {
       JobList.line_total = 0;
       if (SolveTarget != 0 || MolecularReplacementRun == 1) CPUTIME0();
       if (status < 0) {
-        ReportProgress(kErrorProgress, 0, -1);
-        ReleaseReflections();
-        JobList.cursor = JobList.count;
-        if (GuiControl.window_mode == 0 && status != -2) StartRunLog();
-        if (GuiSessionState > 0) ClearGuiStatus();
+        DropJobList(status);
         SetRunStatus(-1, " ");
         return;
       }

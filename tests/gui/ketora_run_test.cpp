@@ -102,6 +102,12 @@ TEST_F(KetoraRun, JobsNotInThisBuildEndTheRunInError) {
   EXPECT_NE(output.find("Job %lsq is not available in this build"), std::string::npos) << output;
   EXPECT_NE(output.find(" Ketora ends in error\n"), std::string::npos);
 
+  // An error already shown in a box (-2): the end line comes without the clock.
+  std::ofstream(root_ / "work" / "sub" / "job.ket") << "%structure job\n%nowindow\n%frobnicate\n%end\n";
+  EXPECT_EQ(Run({"sub/job.ket"}, (root_ / "home").string()), 1);
+  EXPECT_NE(stderr_.find("\n   Ketora ends in error: check output file or Ketora.log\n"), std::string::npos) << stderr_;
+  EXPECT_NE(Slurp(root_ / "work" / "job.out").find("Error in command %%frobnicate"), std::string::npos);
+
   std::ofstream(root_ / "work" / "sub" / "job.ket") << "%structure job\n%data\n";
   EXPECT_EQ(Run({"sub/job.ket"}, (root_ / "home").string()), 1);
   EXPECT_NE(Slurp(root_ / "work" / "job.out").find(" No   %end or %continue   command specified!"), std::string::npos);
