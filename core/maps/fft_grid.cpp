@@ -5,6 +5,8 @@
 #include "core/base/cell_metric.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "core/base/unit_cell.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace ket {
 
@@ -12,6 +14,7 @@ FFT_GRID_SIZE_TYPE FFTGridSize;
 float MapGridSpacing = 0.0f;
 int MapSamplingMode = 0;
 FFT_GRID_SWITCHES_TYPE FFTGridSwitches;
+PEAK_SEARCH_METRIC_TYPE PeakSearchMetric;
 
 long FFTGridPointCount() {
   if (FFTGridSize.nx < 1 || FFTGridSize.ny < 1 || FFTGridSize.nz < 1) return 0;
@@ -50,6 +53,27 @@ long SymmetryGridCost(int v) {
   }
   if (n != 1) return -1;
   return static_cast<long>(v) * sum;
+}
+
+constexpr float kPeakSeparation = 0.85f;
+constexpr int kFactoredLimit = 300;
+constexpr float kFactoredRaise = 0.02f;
+
+// The centre of a 3 x 3 x 3 block with its 6 face and 12 edge neighbours, layer by layer.
+void WriteNeighbourOffsets() {
+  std::size_t n = 0;
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        // Corners (three offsets at once) are not neighbours.
+        if ((dx != 0) + (dy != 0) + (dz != 0) <= 2) PeakSearchMetric.offsets[n++] = {dx, dy, dz};
+      }
+}
+
+float MeanSpacing(const FFTGridInputs& in, const FFT_GRID_SIZE_TYPE& grid) {
+  return (in.edges[0] / static_cast<float>(grid.nx) + in.edges[1] / static_cast<float>(grid.ny) +
+          in.edges[2] / static_cast<float>(grid.nz)) /
+         3.0f;
 }
 
 }  // namespace
@@ -148,14 +172,49 @@ void ChooseFFTGridFrom(FFTGridInputs& in, float& spacing, int sampling_mode, FFT
   spacing = s;
   if (in.data_kind == 2) {
     grid = GridFromResolution(in, in.resolution);
-    spacing = (in.edges[0] / static_cast<float>(grid.nx) + in.edges[1] / static_cast<float>(grid.ny) +
-               in.edges[2] / static_cast<float>(grid.nz)) /
-              3.0f;
+    spacing = MeanSpacing(in, grid);
     return;
   }
   grid.nx = GridNumberFromSpacing(in.edges[0], s, in.max_index[0], false);
   grid.ny = GridNumberFromSpacing(in.edges[1], s, in.max_index[1], false);
   grid.nz = GridNumberFromSpacing(in.edges[2], s, in.max_index[2], true);
+}
+
+void ChooseFFTGridFactored() {
+  const FFTGridInputs in = CurrentFFTGridInputs();
+  const float d = in.s2max > 0.0f ? 0.5f / std::sqrt(in.s2max) : in.resolution;
+  if (FFTGridSwitches.grid_from_resolution != 0) {
+    FFTGridSize = GridFromResolution(in, d);
+    MapGridSpacing = MeanSpacing(in, FFTGridSize);
+  } else {
+    for (;;) {
+      FFTGridSize.nx = GridNumberFromSpacing(in.edges[0], MapGridSpacing, in.max_index[0], false);
+      FFTGridSize.ny = GridNumberFromSpacing(in.edges[1], MapGridSpacing, in.max_index[1], false);
+      FFTGridSize.nz = GridNumberFromSpacing(in.edges[2], MapGridSpacing, in.max_index[2], true);
+      if (FFTGridSize.nx <= kFactoredLimit) break;
+      MapGridSpacing += kFactoredRaise;
+    }
+    FFTGridSize = GridFromResolution(in, d);
+  }
+  WriteNeighbourOffsets();
+}
+
+void SetScaledCellMetric(float& separation_squared) {
+  MapGridSpacing = DataResolution / 3.0f;
+  const float a = WorkingCell(1), b = WorkingCell(2), c = WorkingCell(3);
+  const float alpha = WorkingCell(4) * DegreesToRadians, beta = WorkingCell(5) * DegreesToRadians,
+              gamma = WorkingCell(6) * DegreesToRadians;
+  auto& g = PeakSearchMetric.metric;
+  g[0] = {a * a, a * b * std::cos(gamma), a * c * std::cos(beta)};
+  g[1] = {a * b * std::cos(gamma), b * b, b * c * std::cos(alpha)};
+  g[2] = {a * c * std::cos(beta), b * c * std::cos(alpha), c * c};
+  const std::array<float, 6> cell{a, b, c, WorkingCell(4), WorkingCell(5), WorkingCell(6)};
+  const float volume = CellVolume(cell);
+  PeakSearchMetric.merge_limits = {kPeakSeparation * b * c * std::sin(alpha) / volume,
+                                   kPeakSeparation * c * a * std::sin(beta) / volume,
+                                   kPeakSeparation * a * b * std::sin(gamma) / volume};
+  WriteNeighbourOffsets();
+  separation_squared = kPeakSeparation * kPeakSeparation;
 }
 
 void ChooseFFTGrid() {

@@ -33,6 +33,7 @@ struct FFT_GRID_SWITCHES_TYPE {
   int low_resolution = 0;             // low-resolution phasing switch
   int strategy = 0;                   // solving-strategy switch
   int free_lunch = 0;                 // Free Lunch switched on
+  int grid_from_resolution = 0;       // the factored chooser takes the grid from the resolution
 };
 extern FFT_GRID_SWITCHES_TYPE FFTGridSwitches;
 constexpr float kEffectiveResolutionThreshold = 1.59f;
@@ -61,6 +62,23 @@ FFTGridInputs CurrentFFTGridInputs();
 void ChooseFFTGrid();
 // The same on given inputs; returns the chosen grid and spacing.
 void ChooseFFTGridFrom(FFTGridInputs& inputs, float& spacing, int sampling_mode, FFT_GRID_SIZE_TYPE& grid);
+// The chooser of the translation search and Free Lunch: from the resolution when the switch says
+// so, else from MapGridSpacing (raised by 0.02 while nx exceeds 300) and then from the resolution;
+// writes the neighbour offsets of PeakSearchMetric.
+void ChooseFFTGridFactored();
+
+// The metric of the peak search: the direct metric tensor of the working cell, the per-axis merge
+// limits (fractions of the edges) and the 19 offsets of a grid point's block neighbourhood.
+struct PEAK_SEARCH_METRIC_TYPE {
+  std::array<std::array<float, 3>, 3> metric{};
+  std::array<float, 3> merge_limits{};
+  std::array<std::array<int, 3>, 19> offsets{};
+};
+extern PEAK_SEARCH_METRIC_TYPE PeakSearchMetric;
+// Spacing d/3, the metric with a minimum peak separation of 0.85 A, and its square in the
+// argument.
+void SetScaledCellMetric(float& separation_squared);
+
 // Grid from the resolution d compatible with the space group's translations.
 void CheckGridSymmetry(const float& d);
 FFT_GRID_SIZE_TYPE GridFromResolution(const FFTGridInputs& inputs, float d);

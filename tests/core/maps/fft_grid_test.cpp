@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "core/base/cell_metric.hpp"
+#include "core/base/run_parameters.hpp"
+
 namespace ket {
 namespace {
 
@@ -45,6 +48,45 @@ TEST(FFTGrid, SpacingRule) {
   in.s2max = 0.25f;  // d = 1
   ChooseFFTGridFrom(in, spacing, 2, grid);
   EXPECT_FLOAT_EQ(spacing, 0.9f);
+}
+
+TEST(FFTGrid, PeakSearchMetric) {
+  const CellRecord saved = WorkingCell;
+  const float resolution = DataResolution;
+  WorkingCell(1) = 10.0f;
+  WorkingCell(2) = 10.0f;
+  WorkingCell(3) = 20.0f;
+  WorkingCell(4) = WorkingCell(5) = WorkingCell(6) = 90.0f;
+  DataResolution = 1.5f;
+  float d2 = 0.0f;
+  SetScaledCellMetric(d2);
+  EXPECT_FLOAT_EQ(d2, 0.7225f);
+  EXPECT_FLOAT_EQ(MapGridSpacing, 0.5f);
+  EXPECT_NEAR(PeakSearchMetric.metric[2][2], 400.0f, 1e-3f);
+  EXPECT_NEAR(PeakSearchMetric.merge_limits[2], 0.85f / 20.0f, 1e-6f);
+  const auto& o = PeakSearchMetric.offsets;
+  EXPECT_EQ(o[0], (std::array<int, 3>{-1, 0, -1}));
+  EXPECT_EQ(o[5], (std::array<int, 3>{-1, -1, 0}));
+  EXPECT_EQ(o[9], (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(o[18], (std::array<int, 3>{1, 0, 1}));
+  WorkingCell = saved;
+  DataResolution = resolution;
+}
+
+TEST(FFTGrid, FactoredChooserRaisesTheSpacing) {
+  const CellRecord saved = WorkingCell;
+  const float high = HighResolutionLimit;
+  WorkingCell(1) = WorkingCell(2) = WorkingCell(3) = 100.0f;
+  WorkingCell(4) = WorkingCell(5) = WorkingCell(6) = 90.0f;
+  HighResolutionLimit = 2.0f;
+  MapGridSpacing = 0.25f;
+  FFTGridSwitches.grid_from_resolution = 0;
+  ChooseFFTGridFactored();
+  EXPECT_NEAR(MapGridSpacing, 0.35f, 1e-5f);  // 100 / 0.33 is still above 300
+  EXPECT_EQ(FFTGridSize.nx % 2, 0);
+  EXPECT_GE(FFTGridSize.nx, 101);  // 2 floor(100 / 2) + 1 from the resolution
+  WorkingCell = saved;
+  HighResolutionLimit = high;
 }
 
 }  // namespace
