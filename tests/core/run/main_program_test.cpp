@@ -112,3 +112,21 @@ TEST_F(PrePassTest, TitleAndBanners) {
 
 }  // namespace
 }  // namespace ket
+
+namespace ket {
+namespace {
+
+// The installed help page names every directive of the keyword table.
+TEST(HelpPage, DocumentsEveryDirective) {
+  std::ifstream in(std::string(KET_SOURCE_DIR) + "/files/Ketora.htm");
+  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(page.empty());
+  for (int code = 1; code <= kDirectiveKeywordCount; ++code) {
+    const std::string keyword = TrimmedCopy(DirectiveKeywords(code));
+    if (keyword.empty()) continue;
+    EXPECT_NE(page.find("%" + keyword), std::string::npos) << keyword;
+  }
+}
+
+}  // namespace
+}  // namespace ket
