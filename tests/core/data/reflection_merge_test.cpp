@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/base/cell_metric.hpp"
+#include "core/base/io_units.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
@@ -57,6 +58,13 @@ class ReflectionMergeTest : public ::testing::Test {
     int mode = 2;
     AllocRiflessiNew(mode);
   }
+  // Reads and merges ReflectionFileName with the default format; returns the status.
+  int ReadAndMerge(int& count, int& unique) {
+    std::string format = kDefaultReflectionFormat;
+    int status = 0;
+    ReadAndMergeReflections(format, count, status, unique);
+    return status;
+  }
   std::string saved_spg_;
   bool saved_ = false;
 };
@@ -70,13 +78,10 @@ TEST_F(ReflectionMergeTest, RintOfARealDataSetAgreesWithAnIndependentMerge) {
   SetUpGroup("c 1 2/c 1", {13.119483f, 8.526043f, 13.803187f, 90.0f, 116.9028f, 90.0f});
   ReflectionFileName = std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
   GenerateUnobservedSetting = -2;
-  std::string format = kDefaultReflectionFormat;
   int count = 0;
-  int status = 0;
   int unique = 0;
   test::ListingCapture listing;
-  ReadAndMergeReflections(format, count, status, unique);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
   EXPECT_EQ(count, 5300);
   EXPECT_EQ(RejectedCount, 225);
   EXPECT_EQ(NegativeObservations, 171);
@@ -110,13 +115,10 @@ TEST_F(ReflectionMergeTest, InputSummaryOfASmallSet) {
                          "   1   2   1   20.00    1.00\n   0   2   0   30.00    1.00\n   0   0   0\n";
   ReflectionFileName = path.string();
   GenerateUnobservedSetting = -2;
-  std::string format = kDefaultReflectionFormat;
   int count = 0;
-  int status = 0;
   int unique = 0;
   test::ListingCapture listing;
-  ReadAndMergeReflections(format, count, status, unique);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
   ReflectionShellStatistics(0, DataDMin, DataDMin);
   const std::size_t start = listing.Text().size();
   PrintReflectionInputSummary(0);
@@ -206,13 +208,10 @@ TEST_F(ReflectionMergeTest, FriedelPairGroupRAndTheOmitRule) {
     GenerateUnobservedSetting = -2;
     OmitListRequest = 1.0f;
     GroupRThreshold = threshold;
-    std::string format = kDefaultReflectionFormat;
     int count = 0;
-    int status = 0;
     int unique = 0;
     test::ListingCapture listing;
-    ReadAndMergeReflections(format, count, status, unique);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ReadAndMerge(count, unique), 0);
     EXPECT_EQ(unique, 3);
     ReadWorkBlock(1);
     EXPECT_FLOAT_EQ(WorkWordReal(1, 4), 11.0f);
@@ -246,13 +245,10 @@ TEST_F(ReflectionMergeTest, UnmeasuredReflectionsZoneAndMissingSigmas) {
     GenerateUnobservedSetting = setting;
     DataKind = 0;
     RadiationKind = 0;
-    std::string format = kDefaultReflectionFormat;
     int count = 0;
-    int status = 0;
     int unique = 0;
     test::ListingCapture listing;
-    ReadAndMergeReflections(format, count, status, unique);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ReadAndMerge(count, unique), 0);
     EXPECT_EQ(SigmaLevel, -1);
     EXPECT_EQ(MessageText, "No sigma in input.\nValues will be recomputed as SQRT(F)");
     EXPECT_EQ(ZoneAxisCode, 3);
@@ -271,6 +267,43 @@ TEST_F(ReflectionMergeTest, UnmeasuredReflectionsZoneAndMissingSigmas) {
     CloseReflectionWorkFile();
     SigmaLevel = 1;
   }
+  std::filesystem::remove(path);
+}
+
+// Electron data: the equivalents of each group go to the scratch list on unit 32, at most
+// kMaxEquivalentPairs pairs a line (the number its reader takes), with a warning when more were
+// measured; the layer-plot table stops at its capacity.
+TEST_F(ReflectionMergeTest, ElectronEquivalentsListAndPlotTable) {
+  SetUpGroup("p 1", {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
+  const auto path = std::filesystem::temp_directory_path() / ("ket_electron_" + std::to_string(::getpid()) + ".hkl");
+  {
+    std::ofstream out(path);
+    for (int i = 0; i < 50; ++i) out << "   1   0   0   " << (i % 2 == 0 ? "10.00" : "12.00") << "    1.00\n";
+    out << "   0   1   0    8.00    1.00\n   0  -1   0    9.00    1.00\n";
+    for (int i = 0; i < kElectronPlotCapacity; ++i) out << "   0   0   1    5.00    1.00\n";
+  }
+  ReflectionFileName = path.string();
+  RadiationKind = 2;
+  LayerPlotRequest = 1;
+  ElectronFactorsReady = 1;
+  GenerateUnobservedSetting = -2;
+  SigmaLevel = 0;
+  int count = 0;
+  int unique = 0;
+  test::ListingCapture listing;
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
+  EXPECT_EQ(ElectronPlotCount, kElectronPlotCapacity);
+  EXPECT_NE(listing.Text().find(" *** Warning: equivalents beyond 45 per reflection left out"), std::string::npos);
+  UnitRewind(32);
+  std::string line;
+  ASSERT_EQ(UnitReadLine(32, line), 0);
+  EXPECT_EQ(line.substr(0, 17), "   45   1   0   0");
+  EXPECT_EQ(line.size(), 17u + 90u * 15u);
+  ASSERT_EQ(UnitReadLine(32, line), 0);
+  EXPECT_EQ(line.substr(0, 17), "    2   0   1   0");
+  UnitClose(32);
+  RadiationKind = 0;
+  LayerPlotRequest = 0;
   std::filesystem::remove(path);
 }
 
