@@ -12,6 +12,7 @@
 #include "core/base/loaded_data.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/run_timers.hpp"
+#include "core/base/species_scattering.hpp"
 #include "core/base/text.hpp"
 #include "core/data/cif_tags.hpp"
 #include "core/maps/fft_plans.hpp"
@@ -174,6 +175,8 @@ int CoreMainProgram() {
   JobTitle = DefaultJobTitle();
   CheckInstallation(status);
   if (status < 0) return EndOfRun(status);
+  // The element table and the species reader both read the installed configuration file.
+  XenFilePath = InstallationConfigPath;
   ReadElementTable(InstallationConfigPath);
   FillBondLengthTable();
 

@@ -92,6 +92,17 @@ TEST_F(KetoraRun, HeadlessRunFromTheParentDirectory) {
   EXPECT_TRUE(fs::exists(root_ / "home" / ".ketora" / "Ketora.log"));
 }
 
+TEST_F(KetoraRun, BundledExampleReadsItsData) {
+  for (const char* name : {"cuoac.ket", "cuoac.hkl"})
+    fs::copy_file(fs::path(KET_SOURCE_DIR) / "examples" / "cuoac" / name, root_ / "work" / name);
+  EXPECT_EQ(Run({"cuoac.ket"}, (root_ / "home").string()), 0) << stderr_;
+  const std::string output = Slurp(root_ / "work" / "cuoac.out");
+  EXPECT_NE(output.find(" Ketora : Data routine"), std::string::npos) << output;
+  EXPECT_NE(output.find("2004  independent input reflections"), std::string::npos);
+  EXPECT_NE(output.find(" Ketora ends OK on: cuoac\n"), std::string::npos);
+  EXPECT_NE(stderr_.find(" Ketora ends OK on: cuoac\n KetoraBye\n"), std::string::npos);
+}
+
 TEST_F(KetoraRun, JobsNotInThisBuildEndTheRunInError) {
   std::ofstream(root_ / "work" / "sub" / "job.ket") << "%structure job\n%nowindow\n%lsq\n%end\n";
   EXPECT_EQ(Run({"sub/job.ket", "res.out"}, (root_ / "home").string()), 1);
