@@ -114,17 +114,17 @@ int EndOfRun(int status) {
   std::string elapsed_line(80, ' ');
   ElapsedClockTimeB(2, elapsed, name, elapsed_line);
 
-  const bool written = UnitWriteLine(6, TrimmedCopy(elapsed_line)) == iostat::kOk &&
-                       UnitWriteLine(6, "") == iostat::kOk && UnitWriteLine(6, "") == iostat::kOk &&
-                       UnitWriteLine(6, " " + RunBannerText) == iostat::kOk;
+  bool written = UnitWriteLine(6, TrimmedCopy(elapsed_line)) == iostat::kOk && UnitWriteLine(6, "") == iostat::kOk &&
+                 UnitWriteLine(6, "") == iostat::kOk && UnitWriteLine(6, " " + RunBannerText) == iostat::kOk;
   if (written) {
     DestroyCachedFFTPlans();
     int mode = 2;
     AllocMappa(mode);
     AllocRiflessi(mode);
     AllocHistoStuff(mode);
-    if (UnitClose(6) != iostat::kOk && status >= 0) status = -1;
-  } else if (status >= 0) {
+    written = UnitClose(6) == iostat::kOk;
+  }
+  if (!written && status >= 0) {
     // The results of the run are not where the user will look for them.
     WriteStderr("   " + name + ": the output file " + TrimmedCopy(WorkFileNames(15)) + " could not be written\n");
     status = -1;

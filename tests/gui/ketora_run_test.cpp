@@ -129,6 +129,13 @@ TEST_F(KetoraRun, FailuresExitNonZero) {
   EXPECT_NE(stderr_.find("       ******** Error ******** \n"), std::string::npos);
   EXPECT_NE(stderr_.find(" ends in error"), std::string::npos);
 
+  // Results that cannot be written are a failed run, whatever the jobs did.
+  if (fs::exists("/dev/full")) {
+    std::ofstream(root_ / "work" / "sub" / "job.ket") << "%structure job\n%nowindow\n%end\n";
+    EXPECT_EQ(Run({"sub/job.ket", "/dev/full"}, (root_ / "home").string()), 1);
+    EXPECT_NE(stderr_.find("the output file /dev/full could not be written"), std::string::npos) << stderr_;
+  }
+
   std::ofstream(root_ / "plain") << "x\n";
   EXPECT_EQ(Run({"sub/job.ket"}, (root_ / "plain").string()), 255);
   EXPECT_NE(stdout_.find("KETCFGDIR"), std::string::npos);
