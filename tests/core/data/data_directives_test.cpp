@@ -6,7 +6,9 @@
 #include "core/base/riflessi.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "core/base/species_scattering.hpp"
 #include "core/base/species_tables.hpp"
+#include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 
@@ -151,6 +153,63 @@ TEST_F(DataDirectivesTest, ASixthDerivativeIsRefused) {
   lines.push_back("der pt 2");
   ResetDataDirectiveSettings();
   EXPECT_EQ(Read(lines), -10);
+}
+
+struct CheckCase {
+  std::vector<std::string> lines;
+  const char* message;
+};
+
+// The checks after the lines: the first conflict in their order wins, then the faulty line.
+TEST_F(DataDirectivesTest, ChecksReportTheFirstConflictOrTheFaultyLine) {
+  const CheckCase cases[] = {
+      {{"cell 10 10 10 90 90 90", "bias", "noge", "zzzz 1"}, "Bias directive and NoExtrapolation directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "nore", "corr"},
+       "NoRenormalize directive and Thermal Factor Correction directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "size m", "prot"}, "Size directive and Protein directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "cont c 10", "nmol 2"}, "Content directive and nMolecules directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "cont c 10", "weig 1000"},
+       "Content directive is incompatible with Sequence, Hetatom, Residues or Weight directives"},
+      {{"use pt"}, " pt  has not been declared in derivative directive"},
+      {{"refl x.hkl", "mtz y.mtz"}, "MTZ directive and reflections directives (refl, format, fosq, fobs) are incompatible"},
+      {{"cell 10 10 10 90 90 90", "Zzzz 1 2"}, " Wrong directive in DATA modulus:   Zzzz 1 2"},
+      {{"cell 10 10 10 90 90 90", "rint 0.01"}, " Error in directive : rint 0.01"},
+      {{"spac p 1", "fosq"}, " No cell parameters supplied"},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    test::ListingCapture listing;
+    ::testing::internal::CaptureStderr();
+    std::string format, model;
+    int unique = 0, status = 0, calc = 0, refm = 0, unkn = 0, supe = 0;
+    CheckDataDirectiveLines(c.lines, format, unique, status, model, calc, refm, unkn, supe);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(MessageText, c.message);
+  }
+}
+
+TEST_F(DataDirectivesTest, ChecksPrintTheCellAndSetUpTheGroup) {
+  ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+  const std::string saved_xen = XenFilePath;
+  XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
+  test::ListingCapture listing;
+  ::testing::internal::CaptureStderr();
+  std::string format, model;
+  int unique = 0, status = 0, calc = 0, refm = 0, unkn = 0, supe = 0;
+  const std::vector<std::string> lines = {"cell 7.7 8.7 10.8 90 102.9 90", "spac p 21", "cont c 24 h 44 o 22"};
+  CheckDataDirectiveLines(lines, format, unique, status, model, calc, refm, unkn, supe);
+  const std::string note = ::testing::internal::GetCapturedStderr();
+  XenFilePath = saved_xen;
+  ReleaseElementTable();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(note, "\n   No FOSQUARE or FOBS directive specified;\nFOSQUARE assumed.\n\n");
+  EXPECT_EQ(listing.Text().substr(0, 116),
+            "\n Direct cell:\n         a =   7.700         b =   8.700         c =  10.800\n     alpha =  90.000      beta "
+            "= 102.900");
+  EXPECT_EQ(SymmetryData.OperatorCount, 2);
+  EXPECT_EQ(SpeciesCount, 3);
+  EXPECT_GT(SpeciesA(1, 1), 0.0f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
@@ -104,10 +105,12 @@ bool PhasesRead() { return KnownPhasesMode == 1 && KnownPhasesFromFile != 1; }
 
 std::string Trimmed(const std::string& text) { return text.substr(0, TrimmedLength(text)); }
 
+// A failure also closes the reflection file, so that a later data job can open it again.
 void ReportError(const std::string& text, int& status) {
+  UnitClose(kReflectionFileUnit);
   MessageText = text;
   int answer = 0;
-  ShowErrorBox("ERROR", MessageText, kError, answer);
+  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
   status = -1;
 }
 
@@ -180,7 +183,7 @@ void ReadFixedFormatRecord(int& first, std::string& line, const std::string& for
 
 void ReadReflectionFile(std::string& format, int& count, int& status, int skip_absence) {
   count = 0;
-  int sigma_flag = RadiationKind == 2 ? 0 : SigmasPresent;
+  int sigma_flag = RadiationKind == 2 ? 0 : SigmaLevel;
   if (FormatGuessFlag != 0) {
     GuessReflectionFormat(ReflectionFileName, format, sigma_flag);
     if (RadiationKind == 2) sigma_flag = 0;
@@ -355,7 +358,8 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
       int unchanged = 0;
       int beyond = 0;
       float rho = 0.0f;
-      ReduceToUniqueReflection(1, h, k, l, shift, code, sign, unchanged, rho, beyond);
+      int reading = 1;
+      ReduceToUniqueReflection(reading, h, k, l, shift, code, sign, unchanged, rho, beyond);
       const float d = 0.5f / std::sqrt(rho);
       if (d < dmin) {
         ++BeyondHighResolution;

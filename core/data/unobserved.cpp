@@ -13,11 +13,14 @@
 #include "core/data/reflection_merge.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
+#include "core/data/working_set.hpp"
 #include "core/run/bridge.hpp"
 
 namespace ket {
 
+namespace unobserved {
 FixedArray<float, 25> ShellLimits;
+}  // namespace unobserved
 FixedArray<int, 4, 25> ShellCountTable;
 namespace unobserved {
 int UnobservedCount = 0;
@@ -30,12 +33,12 @@ long GridSize = 0;
 void SetShellLimits() {
   const float limits[25] = {10.0f, 8.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.5f, 2.0f, 1.8f, 1.6f, 1.4f, 1.3f, 1.2f,
                             1.1f,  1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.001f};
-  for (int i = 1; i <= 25; ++i) ShellLimits(i) = limits[i - 1];
+  for (int i = 1; i <= 25; ++i) unobserved::ShellLimits(i) = limits[i - 1];
 }
 
 int ShellOfSpacing(float d) {
   for (int i = 1; i <= 25; ++i)
-    if (ShellLimits(i) < d) return i;
+    if (unobserved::ShellLimits(i) < d) return i;
   return 0;
 }
 
@@ -150,7 +153,8 @@ void CheckUnobservedReflections(float rho_limit, float generation_limit) {
         int unchanged = 0;
         int beyond = 0;
         float rho = 0.0f;
-        ReduceToUniqueReflection(0, hu, ku, lu, shift, code, sign, unchanged, rho, beyond);
+        int mode = 0;
+        ReduceToUniqueReflection(mode, hu, ku, lu, shift, code, sign, unchanged, rho, beyond);
         if (rho > rho_limit) continue;
         if (std::abs(hu) > MaxIndex(1) || std::abs(ku) > MaxIndex(2) || std::abs(lu) > MaxIndex(3)) continue;
         const long unique_cell = GridCell(hu, ku, lu);
@@ -179,8 +183,10 @@ void CheckUnobservedReflections(float rho_limit, float generation_limit) {
   if (WorkBlockFill > 0) FinishWorkFile();
   if (generate) {
     nrefl = stored;
-    numbgen = unobserved::UnobservedCount;
+    ExtendedReflectionCount = unobserved::UnobservedCount;
+    numbgen = ExtendedReflectionCount;
   } else {
+    ExtendedReflectionCount = 0;
     numbgen = 0;
   }
   RhoLimit = saved_rho_limit;

@@ -8,6 +8,7 @@
 #include "core/base/file_util.hpp"
 #include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
+#include "core/base/riflessi.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/sorting.hpp"
 #include "core/base/space_group_setup.hpp"
@@ -16,11 +17,13 @@
 #include "core/base/text.hpp"
 #include "core/data/cell_content_input.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_file.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/unobserved.hpp"
+#include "core/data/working_set.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/progress_reports.hpp"
 
@@ -174,7 +177,7 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
   } else if (mean_spread < 0.01f) {
     std::string title = "Problems with sigma(F)";
     std::string text;
-    if (SigmasPresent == 0) {
+    if (SigmaLevel == 0) {
       if (RadiationKind == 2) {
         title = "Electron diffraction data:";
         text = "sigma(F) values will be recomputed as SQRT(F)";
@@ -185,7 +188,7 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
       text = "Invalid values for sigma(F).\nCheck reflections.\nValues will be recomputed as SQRT(F)";
     }
     Warn(title, text, false);
-    SigmasPresent = -1;
+    SigmaLevel = -1;
   }
 
   if (IndexUsedFlags(1) == 0) ZoneAxisCode = 1;
@@ -252,7 +255,7 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
   AllocateIndexGrid();
   MarkObservedReflections();
   CheckUnobservedReflections(GenerationRhoLimit, GenerationLimit);
-  if (numbgen > 0) ExtendedMaxIndex = MaxIndex;
+  if (ExtendedReflectionCount > 0) ExtendedMaxIndex = MaxIndex;
   MaxIndex = saved_max;
 
   if (DuplicateCount > 0) MergeEquivalentReflections(MergeRint, n_total);
@@ -301,7 +304,7 @@ void MergeEquivalentReflections(float& rmerge, int n_measured) {
       table(5, n) = d;
     }
   }
-  if (SigmasPresent == 0)
+  if (SigmaLevel == 0)
     for (int j = 1; j <= total; ++j) table(2, j) = 1.0f;
 
   if (RadiationKind == 2) {
@@ -433,7 +436,7 @@ void MergeEquivalentReflections(float& rmerge, int n_measured) {
   FixedArray<float, 3> sum_s;
   MergeROverallFlag = 0;
   for (int shell = 1; shell <= 24; ++shell) {
-    if (ShellLimits(shell) > HighResolutionLimit) ++MergeShellCount;
+    if (unobserved::ShellLimits(shell) > HighResolutionLimit) ++MergeShellCount;
     for (int set = 0; set < 3; ++set) {
       const int row = 3 * set + 1;
       const float dv = MergeRShellTable(row, shell);
