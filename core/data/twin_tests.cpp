@@ -138,16 +138,6 @@ float Consume(IndexBox& box, int h, int k, int l) {
   return value;
 }
 
-bool OnOwnOrbit(int h, int k, int l, int t1, int t2, int t3, const ClassOperatorStore& ops, int nops) {
-  for (int m = 1; m <= nops; ++m) {
-    const int a = ops(m, 1, 1) * h + ops(m, 1, 2) * k + ops(m, 1, 3) * l;
-    const int b = ops(m, 2, 1) * h + ops(m, 2, 2) * k + ops(m, 2, 3) * l;
-    const int c = ops(m, 3, 1) * h + ops(m, 3, 2) * k + ops(m, 3, 3) * l;
-    if ((a == t1 && b == t2 && c == t3) || (a == -t1 && b == -t2 && c == -t3)) return true;
-  }
-  return false;
-}
-
 // Pairs of one law in the order of the store; returns the number found.
 int FindTwinPairs(int law, const ReflectionStore& store, int n, IndexBox& box, Array<float>& pairs,
                   const ClassOperatorStore& ops) {
@@ -174,9 +164,7 @@ int FindTwinPairs(int law, const ReflectionStore& store, int n, IndexBox& box, A
     const int t1 = TwinLawMatrix(law, 1, 1) * h + TwinLawMatrix(law, 1, 2) * k + TwinLawMatrix(law, 1, 3) * l;
     const int t2 = TwinLawMatrix(law, 2, 1) * h + TwinLawMatrix(law, 2, 2) * k + TwinLawMatrix(law, 2, 3) * l;
     const int t3 = TwinLawMatrix(law, 3, 1) * h + TwinLawMatrix(law, 3, 2) * k + TwinLawMatrix(law, 3, 3) * l;
-    // A partner on the reflection's own orbit (the twin axis, the Friedel mate or a symmetry
-    // equivalent) is the reflection itself and would pair it with its own value.
-    if (OnOwnOrbit(h, k, l, t1, t2, t3, ops, nops)) continue;
+    if ((t1 == h && t2 == k && t3 == l) || (t1 == -h && t2 == -k && t3 == -l)) continue;
     const float w = Consume(box, t1, t2, t3);
     Consume(box, -t1, -t2, -t3);
     if (w > 0.001f) {
