@@ -126,7 +126,7 @@ std::string EscapeReportText(std::string_view text) {
 }
 
 void WriteSpgReportLine(std::string_view line) {
-  if (UnitIsOpen(kSpgReportUnit)) UnitWriteLine(kSpgReportUnit, line);
+  if (UnitIsOpen(SpgReportUnit)) UnitWriteLine(SpgReportUnit, line);
 }
 
 void ReadReflectionsForSpaceGroup(std::string& format, int& count, int& status, int& count_copy,
@@ -144,7 +144,7 @@ void DetermineSpaceGroup() {
   if (GuiSessionState > 0) {
     SpgReportFileName = SpgReportNameFor(WorkFileNames(1));
     int iostat = 0;
-    OpenUnit(kSpgReportUnit, SpgReportFileName, 0, 1, iostat);
+    OpenUnit(SpgReportUnit, SpgReportFileName, 0, 1, iostat);
   }
   const float smax = ReadRhoMax;
   SearchResolution = smax > 0.0f ? 0.5f / std::sqrt(smax) : 0.0f;

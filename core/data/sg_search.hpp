@@ -13,7 +13,7 @@
 namespace ket {
 
 constexpr int kMaxCandidateSystems = 9;
-constexpr int kSpgReportUnit = 36;
+constexpr int SpgReportUnit = 36;
 
 // Probabilities of the Laue classes of the crystal system, in the order of LaueClassSymbol.
 extern FixedArray<float, 5> LaueClassProb;

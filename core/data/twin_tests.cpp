@@ -63,8 +63,10 @@ int StoreIndex(const ReflectionStore& store, int field, int row) {
   return static_cast<int>(std::lround(store(field, row)));
 }
 
-void FillTwinStore(ReflectionStore& store, int n) {
+// Rows 1..n (at most the rows the store has) from the working list; the rest of the row cleared.
+int FillTwinStore(ReflectionStore& store, int n) {
   std::fill(store.data(), store.data() + store.size(), 0.0);
+  n = std::min(n, static_cast<int>(store.size() / rint_store::kWidth));
   for (int i = 1; i <= n; ++i) {
     store(rint_store::kH, i) = MillerIndices(1, i);
     store(rint_store::kK, i) = MillerIndices(2, i);
@@ -72,6 +74,7 @@ void FillTwinStore(ReflectionStore& store, int n) {
     store(rint_store::kF, i) = Fobs(i);
     store(rint_store::kSigma, i) = SigmaFobs(i);
   }
+  return n;
 }
 
 // sigma3 / sigma2^(3/2) of the cell content becomes the run's normalisation ratio; the run
@@ -213,8 +216,7 @@ int TwinShellCount(int n) { return std::min(std::max(n / 200, 10), 20); }
 
 void TestPerfectTwinning(ReflectionStore& store) {
   RestoreRunParameters();
-  const int n = nrefl;
-  FillTwinStore(store, n);
+  const int n = FillTwinStore(store, nrefl);
   float s2 = 0.0f;
   float s4 = 0.0f;
   for (int r = 1; r <= n; ++r) {
@@ -284,7 +286,8 @@ void ReportTwinOperators(int p, ReflectionStore& store, IndexBox& box, Array<flo
                          const FixedArray<int, kMaxLaueClasses>& general_counts, const ClassOperatorStore& ops) {
   const std::string group_name = Padded(std::string_view(LaueClassSymbol(p)).substr(2), 16);
   for (int law = 1; law <= TwinLawCount; ++law) {
-    const int found = FindTwinPairs(law, store, nrefl, box, pairs, ops);
+    const int found = FindTwinPairs(law, store, std::min(nrefl, static_cast<int>(store.size() / rint_store::kWidth)),
+                                    box, pairs, ops);
     const TWIN_LAW_STATISTICS s = PairStatistics(pairs, found);
     TwinLawStatistics(law) = s;
     if (found == 0) continue;
@@ -321,9 +324,9 @@ void TestMerohedralTwinning(ReflectionStore& store, IndexBox& box, Array<float>&
     SetupSimulatedGroup(p, ops);
     SetTwinLaws(p, law_texts, group_texts);
     if (TwinLawCount == 0) continue;
-    FillTwinStore(store, nrefl);
+    const int n = FillTwinStore(store, nrefl);
     RenormaliseForCurrentGroup();
-    FlagGeneralReflections(store, nrefl, p, ops);
+    FlagGeneralReflections(store, n, p, ops);
     std::fill(pairs.data(), pairs.data() + pairs.size(), 0.0f);
     ReportTwinOperators(p, store, box, pairs, law_texts, group_texts, GeneralReflectionCount, ops);
   }

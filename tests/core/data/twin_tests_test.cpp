@@ -154,6 +154,39 @@ TEST_F(TwinTestsTest, PartialTwinIsEstimated) {
   EXPECT_NEAR(TwinLawStatistics(1).TwinFraction, 0.3f, 0.03f);
 }
 
+TEST_F(TwinTestsTest, EqualAmplitudesGiveOneAndEmptyShellsAreLeftOut) {
+  CellRecord cell;
+  const std::array<float, 6> values = {10, 10, 10, 90, 90, 90};
+  for (int i = 1; i <= 6; ++i) cell(i) = values[static_cast<std::size_t>(i - 1)];
+  SetCellFromRecord(cell);
+  nreflDim = nrefl = 5;
+  int one = 1;
+  AllocRiflessi(one);
+  for (int i = 1; i <= 5; ++i) {
+    MillerIndices(1, i) = 6 - i;  // 5 0 0 ... 1 0 0: the sort reverses them
+    Fobs(i) = 3.0f;
+  }
+  SaveRunParameters();
+  ReflectionStore store;
+  store.allocate(rint_store::kWidth, 5);
+  TestPerfectTwinning(store);
+  EXPECT_FLOAT_EQ(WholeRangeSecondMoment, 1.0f);
+  EXPECT_FLOAT_EQ(ShellSecondMomentMean, 1.0f);
+  EXPECT_EQ(store(rint_store::kH, 1), 1.0);
+  // Ten shells for five reflections: five shells of one, each at its own spacing, the rest skipped.
+  EXPECT_EQ(Listing(),
+            " Perfect Merohedral Twinning Test\n"
+            " Expected Values:   Perfect Twinned =1.5   Untwinned =2.0\n"
+            "   Resol.   N.refl.     <I**2>/<I>**2\n"
+            "  10.000         1           1.00000\n"
+            "   5.000         1           1.00000\n"
+            "   3.333         1           1.00000\n"
+            "   2.500         1           1.00000\n"
+            "   2.000         1           1.00000\n"
+            " < <I**2>/<I>**2 > :   1.00000\n"
+            "whole resol. range <I**2>/<I>**2 : 1.00000\n\n");
+}
+
 TEST_F(TwinTestsTest, OrthorhombicCellPrintsNothing) {
   std::vector<MergedReflection> list = WilsonData(0.0).list;
   list.resize(300);
