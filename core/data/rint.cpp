@@ -123,9 +123,9 @@ void RaiseToCornerImages(const ClassOperatorStore& ops, int n, int& h, int& k, i
   }
 }
 
-void FillReflectionStore(ReflectionStore& store) {
+int CopyWorkingReflections(ReflectionStore& store, int n) {
   std::fill(store.data(), store.data() + store.size(), 0.0);
-  const int n = std::min(nrefl, static_cast<int>(store.size() / rint_store::kWidth));
+  n = std::min(n, static_cast<int>(store.size() / rint_store::kWidth));
   for (int i = 1; i <= n; ++i) {
     store(rint_store::kH, i) = MillerIndices(1, i);
     store(rint_store::kK, i) = MillerIndices(2, i);
@@ -133,8 +133,10 @@ void FillReflectionStore(ReflectionStore& store) {
     store(rint_store::kF, i) = Fobs(i);
     store(rint_store::kSigma, i) = SigmaFobs(i);
   }
-  AcceptedReflectionCount = n;
+  return n;
 }
+
+void FillReflectionStore(ReflectionStore& store) { AcceptedReflectionCount = CopyWorkingReflections(store, nrefl); }
 
 void LoadLaueClassOperators(int q, ClassOperatorStore& ops) {
   const int n = std::min(SymmetryData.OperatorCount, kMaxClassOperators);

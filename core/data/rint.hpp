@@ -53,6 +53,9 @@ void SetupLaueClassGroup(int q);
 // crystal system give from the corner (hmax, kmax, lmax); restores the run parameters after each class.
 void SizeLaueIndexBox(int& h_half, int& k_half, int& l_half);
 
+// Clears the store and copies h, k, l, F and sigma(F) of working reflections 1..n into its rows
+// (no more rows than it has); returns the rows filled.
+int CopyWorkingReflections(ReflectionStore& store, int n);
 void FillReflectionStore(ReflectionStore& store);
 void LoadLaueClassOperators(int q, ClassOperatorStore& ops);
 void SpreadOverOrbit(IndexBox& box, int h, int k, int l, float v, int q, const ClassOperatorStore& ops);

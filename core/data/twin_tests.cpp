@@ -63,20 +63,6 @@ int StoreIndex(const ReflectionStore& store, int field, int row) {
   return static_cast<int>(std::lround(store(field, row)));
 }
 
-// Rows 1..n (at most the rows the store has) from the working list; the rest of the row cleared.
-int FillTwinStore(ReflectionStore& store, int n) {
-  std::fill(store.data(), store.data() + store.size(), 0.0);
-  n = std::min(n, static_cast<int>(store.size() / rint_store::kWidth));
-  for (int i = 1; i <= n; ++i) {
-    store(rint_store::kH, i) = MillerIndices(1, i);
-    store(rint_store::kK, i) = MillerIndices(2, i);
-    store(rint_store::kL, i) = MillerIndices(3, i);
-    store(rint_store::kF, i) = Fobs(i);
-    store(rint_store::kSigma, i) = SigmaFobs(i);
-  }
-  return n;
-}
-
 // sigma3 / sigma2^(3/2) of the cell content becomes the run's normalisation ratio; the run
 // parameters are saved and the Wilson plot is recomputed quietly for the current group.
 void RenormaliseForCurrentGroup() {
@@ -216,7 +202,7 @@ int TwinShellCount(int n) { return std::min(std::max(n / 200, 10), 20); }
 
 void TestPerfectTwinning(ReflectionStore& store) {
   RestoreRunParameters();
-  const int n = FillTwinStore(store, nrefl);
+  const int n = CopyWorkingReflections(store, nrefl);
   float s2 = 0.0f;
   float s4 = 0.0f;
   for (int r = 1; r <= n; ++r) {
@@ -324,7 +310,7 @@ void TestMerohedralTwinning(ReflectionStore& store, IndexBox& box, Array<float>&
     SetupSimulatedGroup(p, ops);
     SetTwinLaws(p, law_texts, group_texts);
     if (TwinLawCount == 0) continue;
-    const int n = FillTwinStore(store, nrefl);
+    const int n = CopyWorkingReflections(store, nrefl);
     RenormaliseForCurrentGroup();
     FlagGeneralReflections(store, n, p, ops);
     std::fill(pairs.data(), pairs.data() + pairs.size(), 0.0f);
