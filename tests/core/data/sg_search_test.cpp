@@ -59,7 +59,7 @@ TEST_F(ReadForSearchTest, ReadsWithoutSymmetryAndRestoresTheOperators) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 4);
   EXPECT_EQ(copy, 4);
-  EXPECT_EQ(nrefltot, 4);
+  EXPECT_EQ(nrefl, 4);
   EXPECT_EQ(SymmetryData.OperatorCount, 4);
   EXPECT_EQ(MaxIndex(1), 4);
   EXPECT_FLOAT_EQ(ReadRhoMax, 16.0f / 400.0f);
