@@ -14,6 +14,7 @@
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_state_init.hpp"
 #include "tests/core/data/normalisation_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
