@@ -203,10 +203,10 @@ void PhasingOrder(int task, int n) {
   }
 }
 
-void SelectByClass(int task) {
+void SelectByClass(int task, int n) {
   RhoMax = 0.0f;
   int p = 0;
-  for (int i = 1; i <= nrefltot; ++i) {
+  for (int i = 1; i <= n; ++i) {
     if (!TaskSelectsClass(task, StoredClass(i))) continue;
     CopyStored(i, ++p, 1.0f);
     RhoMax = std::max(RhoMax, StoredS2(i));
@@ -281,7 +281,7 @@ void PrepareWorkingReflections(int& status, int& task) {
     case 11:
     case 12:
     case 13:
-    case 14: SelectByClass(task); break;
+    case 14: SelectByClass(task, n); break;
     default: break;
   }
 }
