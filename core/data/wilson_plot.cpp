@@ -274,6 +274,9 @@ void ComputeWilsonPlot(int& quiet, int& status) {
       return;
     }
   }
+  // Eobs gets fresh E^2 below and QCopyA the unscaled q: a pseudo-translation flag left from an
+  // earlier normalisation would make the E values be taken from q.
+  PseudoTranslationDataFlag = 0;
   WeakReflectionCount = native ? 1000 : 0;
   RhoLimit = 1.0f;
   RhoMin = 0.0f;

@@ -46,6 +46,8 @@ class NormalisationDataTest : public TempDirTest {
     NormalisationDefaultsSet = 1;  // the size-based switches are left as each test sets them
     RenormalisationSwitch = -1;
     LowAngleCorrectionSwitch = -1;
+    PseudoTranslationFound = 0;
+    PseudoTranslationDataFlag = 0;
   }
   void TearDown() override {
     int release = 2;
