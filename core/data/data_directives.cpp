@@ -19,6 +19,7 @@
 #include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {
@@ -32,7 +33,6 @@ int CheckDistribution = 0;
 int NoSpaceGroupFlag = 0;
 int SpaceGroupGiven = 0;
 
-std::string ReflectionFileName;
 std::string MtzFileName;
 int ReflectionInputFromFile = 0;
 int FormatGuessFlag = 0;
@@ -137,7 +137,6 @@ int DerivativeAnomalousFlag = 0;
 int RefmacProgramFound = 0;
 int DataKindCopy = 0;
 float ExtrapolationResolution = 1.25f;
-std::string DirectivePath;
 
 void ResetDataDirectiveSettings() {
   FormatGuessFlag = 0;
@@ -459,7 +458,9 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         ReflectionInputFromFile = 1;
         SequenceFlag = 1;
       } else if (k4 == "refl") {
-        ReflectionFileName = ApplyDirectivePath(name);
+        // "refl follow": the reflections follow in the directive file, where the parser left them.
+        if (Lower(name) == "follow") ReflectionFileName = "card reader";
+        else ReflectionFileName = ApplyDirectivePath(name);
         ReflectionInputFromFile = 1;
         ReflectionDirectivesGiven = 1;
       } else {
@@ -1061,6 +1062,24 @@ void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& re
   int lines_read = 0;
   ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
                          unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
+}
+
+void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
+                         std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
+                         int& unknown_phases_flag, int& sf_program_files_flag) {
+  unique_count = 0;
+  ResetDataDirectiveSettings();
+  std::vector<std::string> lines;
+  const int job = JobList.cursor;
+  const int n = job >= 1 && job <= JobList.count ? JobList.line_counts(job) : 0;
+  for (int i = 1; i <= n && JobList.line_total + i <= kSubDirectiveCapacity; ++i)
+    lines.push_back(SubDirectiveStore(JobList.line_total + i).substr(0, 256));
+  std::string faulty_line;
+  int lines_read = 0;
+  ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
+                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  JobList.line_total += lines_read;
   FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
 }
 

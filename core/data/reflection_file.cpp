@@ -17,6 +17,7 @@
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 
 namespace ket {
 
@@ -100,6 +101,10 @@ int IsSystematicallyAbsent(int h, int k, int l) {
 
 namespace {
 
+// The unit the reflections come from: their own file, or the directive file when they follow in it.
+int InputUnit = kReflectionFileUnit;
+bool InlineReflections() { return TrimmedCopy(ReflectionFileName) == "card reader"; }
+
 // Phases are read from the records unless they will be computed from a model.
 bool PhasesRead() { return KnownPhasesMode == 1 && KnownPhasesFromFile != 1; }
 
@@ -107,7 +112,7 @@ std::string Trimmed(const std::string& text) { return text.substr(0, TrimmedLeng
 
 // A failure also closes the reflection file, so that a later data job can open it again.
 void ReportError(const std::string& text, int& status) {
-  UnitClose(kReflectionFileUnit);
+  if (!InlineReflections()) UnitClose(kReflectionFileUnit);
   MessageText = text;
   int answer = 0;
   ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
@@ -148,7 +153,7 @@ void ReadFixedFormatRecord(int& first, std::string& line, const std::string& for
   if (first == 1) {
     first = 0;
   } else {
-    iostat = UnitReadLine(kReflectionFileUnit, line);
+    iostat = UnitReadLine(InputUnit, line);
     if (iostat == iostat::kEndOfFile) {
       end = true;
       return;
@@ -205,16 +210,17 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
 
   const std::string file_name = Trimmed(ReflectionFileName);
   int iostat = 0;
-  if (OpenUnit(kReflectionFileUnit, file_name, 2, 1, iostat) != 0) {
+  InputUnit = InlineReflections() ? ReflectionUnit : kReflectionFileUnit;
+  if (!InlineReflections() && OpenUnit(kReflectionFileUnit, file_name, 2, 1, iostat) != 0) {
     ReportError(" Open error, code =" + EditI(iostat, 5) + " file is " + file_name + ". Reflections expected", status);
     return;
   }
   std::string line;
   int line_number = 0;
   while (true) {
-    iostat = UnitReadLine(kReflectionFileUnit, line);
+    iostat = UnitReadLine(InputUnit, line);
     if (iostat != iostat::kOk) {
-      ReportError(" EOF on channel #" + EditI(kReflectionFileUnit, 2) + ". Reflections expected", status);
+      ReportError(" EOF on channel #" + EditI(InputUnit, 2) + ". Reflections expected", status);
       return;
     }
     ++line_number;
@@ -240,7 +246,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
       if (first == 1) {
         first = 0;
       } else {
-        iostat = UnitReadLine(kReflectionFileUnit, line);
+        iostat = UnitReadLine(InputUnit, line);
         if (iostat == iostat::kEndOfFile) end = true;
         else if (iostat != iostat::kOk) read_status = -1;
       }
@@ -412,7 +418,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     }
   }
   FinishWorkFile();
-  UnitClose(kReflectionFileUnit);
+  if (!InlineReflections()) UnitClose(kReflectionFileUnit);
   nrefl = AcceptedCount;
   count = AcceptedCount;
   if (AcceptedCount == 0) {

@@ -9,6 +9,7 @@
 #include "core/base/species_scattering.hpp"
 #include "core/base/species_tables.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "core/base/cell_metric.hpp"
+#include "core/base/file_util.hpp"
+#include "core/base/io_units.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/data/data_directives.hpp"
@@ -14,6 +16,7 @@
 #include "core/data/reflection_utils.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 
@@ -238,6 +241,22 @@ TEST_F(ReflectionFileTest, TwoReflectionsPerLineAndFreeFormat) {
   ReadReflectionFile(format, count_, status, 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count_, 2);
+}
+
+// "refl follow": the reflections are read from the directive file where the parser left it.
+TEST_F(ReflectionFileTest, ReflectionsThatFollowInTheDirectiveFile) {
+  Write("%end\n   1   2   3   12.50    1.20\n   2   2   2   10.00    1.00\n   0   0   0\n");
+  const int unit = UnitNewNumber();
+  int iostat = 0;
+  ASSERT_EQ(OpenUnit(unit, path_.string(), 2, 1, iostat), 0);
+  std::string line;
+  UnitReadLine(unit, line);
+  ReflectionUnit = unit;
+  ReflectionFileName = "card reader";
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(count_, 2);
+  UnitClose(unit);
+  ReflectionUnit = 0;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/base/cell_metric.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/riflessi_new.hpp"
@@ -9,9 +12,12 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/data/data_directives.hpp"
 #include "core/data/reflection_file.hpp"
+#include "core/data/reflection_summary.hpp"
 #include "core/data/reflection_work_file.hpp"
+#include "core/data/shell_statistics.hpp"
 #include "core/data/unobserved.hpp"
 #include "core/data/working_set.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 
@@ -81,6 +87,104 @@ TEST_F(ReflectionMergeTest, RintOfARealDataSetAgreesWithAnIndependentMerge) {
   LoadReflectionsFromWorkFile(unique);
   EXPECT_EQ(nrefl, 2004);
   EXPECT_EQ(nrefltot, 2004);
+}
+
+}  // namespace
+}  // namespace ket
+
+namespace ket {
+namespace {
+
+// A small P21 intensity set: an absent 0 1 0, a negative intensity, a Friedel mate and one
+// equivalent measured twice.
+TEST_F(ReflectionMergeTest, InputSummaryOfASmallSet) {
+  SetUpGroup("p 1 21 1", {5.0f, 6.0f, 7.0f, 90.0f, 100.0f, 90.0f});
+  const auto path = std::filesystem::temp_directory_path() / ("ket_summary_" + std::to_string(::getpid()) + ".hkl");
+  std::ofstream(path) << "   0   1   0    5.00    1.00\n   1   0   0  100.00    2.00\n  -1   0   0  110.00    2.00\n"
+                         "   1   1   1   50.00    1.00\n   1  -1   1   54.00    1.00\n   0   0   1   -3.00    1.50\n"
+                         "   1   2   1   20.00    1.00\n   0   2   0   30.00    1.00\n   0   0   0\n";
+  ReflectionFileName = path.string();
+  GenerateUnobservedSetting = -2;
+  std::string format = kDefaultReflectionFormat;
+  int count = 0;
+  int status = 0;
+  int unique = 0;
+  test::ListingCapture listing;
+  ReadAndMergeReflections(format, count, status, unique);
+  ASSERT_EQ(status, 0);
+  ReflectionShellStatistics(0, DataDMin, DataDMin);
+  const std::size_t start = listing.Text().size();
+  PrintReflectionInputSummary(0);
+  const std::string summary = listing.Text().substr(start);
+  std::filesystem::remove(path);
+  EXPECT_EQ(summary, R"(
+           Systematically absent reflections:
+
+             h   k   l       Fobs       Sigma(Fobs)
+             0   1   0        5.000        1.000
+
+              8  input Fobs**2 reflections (1 systematically absent rejected)
+              1  Fo(s) negative set to 0.0                
+              7  unmerged reflections
+              5  independent input reflections
+      1   2   1  maximum  h,k,l  values
+         0.0459  maximum s**2 = (sin(theta)/lambda)**2
+    6.89 - 2.33  resolution range (Angstrom)      
+           3.51  effective resolution (Angstrom)      
+         29.400  < Int/sigma(Int) >                     
+                 Symmetry equivalent reflections merged:  Rint(F) =   2.19%
+             16  reflections are not in input data
+
+
+          Systematically absent reflections analysis
+                    Number and percentage
+                 of  F's => param * sigma(F)
+
+                 Number    percentage  param
+                      1        100%     0.00
+                      1        100%     0.50
+                      1        100%     1.00
+                      1        100%     1.50
+                      1        100%     2.00
+                      1        100%     2.50
+                      1        100%     3.00
+                      1        100%     3.50
+                      1        100%     4.00
+                      1        100%     4.50
+                      1        100%     5.00
+
+
+  Distribution of Rint as a function of resolution for merged reflections: Rthr = 30.00%.
+
+           Angstrom      Number     Rint       No.<Rthr    Rint      No.>Rthr    Rint
+
+           up to 10.0        0      ----           0      ----           0      ----   
+          10.0 -  8.0        0      ----           0      ----           0      ----   
+           8.0 -  6.0        0      ----           0      ----           0      ----   
+           6.0 -  5.0        0      ----           0      ----           0      ----   
+           5.0 -  4.0        1      2.38%        1      2.38%        0      ----   
+           4.0 -  3.0        1      1.92%        1      1.92%        0      ----   
+           3.0 -  2.5        0      ----           0      ----           0      ----   
+           2.5 -  2.0        0      ----           0      ----           0      ----   
+               All           2      2.19%          2      2.19%          0      0.00%
+
+        Distribution of reflections up to  2.33 Ang.
+
+    Angstrom        No. of      No. of      No. of      % of       <F>  <F/sig(F)>   % of
+   resolution      expected    observed     missing  completeness  obs.    obs.    F>4sig(F)
+
+    up to 10.0           0          0          0          0        n.a.    n.a.       n.a
+   10.0 -  8.0           0          0          0          0        n.a.    n.a.       n.a
+    8.0 -  6.0           1          1          0        100        0.00    0.00         0
+    6.0 -  5.0           0          0          0          0        n.a.    n.a.       n.a
+    5.0 -  4.0           3          1          2         33       10.26  297.24       100
+    4.0 -  3.0           6          1          5         17        7.22  294.32       100
+    3.0 -  2.5           6          1          5         17        5.48   60.00       100
+    2.5 -  2.0           5          1          4         20        4.47   40.00       100
+        All             21          5         16         24        5.48  138.31        80
+
+        % of completeness up to 2.33 Ang. resolution =  23.81
+)");
 }
 
 }  // namespace

@@ -1,0 +1,613 @@
+#include "core/run/directives.hpp"
+
+#include <array>
+#include <span>
+
+#include "core/base/file_util.hpp"
+#include "core/base/fortran_format.hpp"
+#include "core/base/io_units.hpp"
+#include "core/base/loaded_data.hpp"
+#include "core/base/number_parse.hpp"
+#include "core/base/run_parameters.hpp"
+#include "core/base/text.hpp"
+#include "core/base/words.hpp"
+#include "core/run/banners.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/core_main.hpp"
+#include "core/run/directive_echo.hpp"
+#include "core/run/pending_jobs.hpp"
+#include "core/run/plot_commands.hpp"
+#include "core/run/progress_reports.hpp"
+#include "core/run/run_globals.hpp"
+#include "core/run/run_state_init.hpp"
+#include "core/run/shared_records.hpp"
+#include "core/run/start_records.hpp"
+
+namespace ket {
+
+namespace {
+
+FixedArray<std::string, kDirectiveKeywordCount> MakeKeywordTable() {
+  FixedArray<std::string, kDirectiveKeywordCount> table;
+  const std::pair<int, const char*> entries[] = {
+      {1, "normal"},      {3, "invariants"},   {4, "phase"},      {5, "fourier"},    {6, "menu"},
+      {7, "end"},         {8, "continue"},     {9, "job"},        {10, "graphics"},  {11, "cancel"},
+      {12, "initialize"}, {13, "path"},        {14, "export"},    {16, "kanu"},      {17, "polpo"},
+      {18, "fduna"},      {19, "use"},         {20, "return"},    {21, "automatic"}, {22, "structure"},
+      {23, "data"},       {24, "nowindow"},    {25, "window"},    {26, "hidden"},    {27, "lsq"},
+      {28, "changelab"},  {29, "hydrogen"},    {30, "geometry"},  {31, "agreement"}, {32, "weight"},
+      {33, "group"},      {34, "resid"},       {35, "plot"},      {36, "debug"},     {37, "nodraw"},
+      {38, "vellano"},    {39, "develop"},     {40, "memory"},    {41, "coordinates"},
+      {42, "saved"},      {43, "build"},       {44, "difference"}, {45, "recover"},  {46, "ligand"},
+      {47, "dedm"},       {48, "gedm"},        {49, "edm"},       {50, "import"},    {51, "analyze"},
+      {52, "biascorrect"}, {53, "helix"},      {54, "sannel"},    {55, "amb"},       {56, "set"},
+      {57, "phantom"},    {80, "cuda"}};
+  for (const auto& [index, keyword] : entries) table(index) = keyword;
+  return table;
+}
+
+// Codes that a directive of the file puts into the job list.
+bool IsQueuedByParser(int code) {
+  switch (code) {
+    case 3: case 4: case 7: case 16: case 17: case 18: case 23: case 27: case 28: case 29:
+    case 30: case 31: case 32: case 33: case 35: case 39: case 40: case 43: case 44: case 45:
+    case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 57:
+    case 80:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr int kVariableCapacity = 10;
+constexpr int kVariableNameLength = 10;
+constexpr int kCancelCapacity = 10;
+constexpr int kNoJobQueued = 2;  // "last queued code" before any job, as the pipeline rule needs
+
+struct DirectiveVariable {
+  std::string name;   // "$" included, lower case, at most 10 characters
+  std::string value;  // at most 256 characters
+};
+
+// Everything one parse keeps to itself.
+struct ParseState {
+  std::array<DirectiveVariable, kVariableCapacity> variables{};
+  int variable_count = 0;
+  std::array<int, kCancelCapacity> cancels{};
+  int cancel_count = 0;
+  int reflection_source = 0;  // 0 none, 1 "refl", 2 "mtz"
+  int content_given = 0;
+  int unit = kDirectiveUnit;
+  bool ended = false;
+  int last_code = kNoJobQueued;
+};
+
+// The text as a field of the given width holds it, without trailing blanks.
+std::string Cut(std::string_view text, int width) { return TrimmedText(FitText(text, static_cast<std::size_t>(width))); }
+
+std::string RestOfLine(std::string_view line) {
+  std::string text(line);
+  int rest_length = 0, word_length = 0;
+  std::string word;
+  TakeFirstWord(text, rest_length, word, word_length);
+  return rest_length > 0 ? TrimmedText(text) : std::string();
+}
+
+// The n-th blank-separated word of the line (from 1), empty when there is none.
+std::string WordOf(std::string_view line, int n) {
+  std::array<std::string, 3> words{};
+  int count = 0;
+  SplitWords(line, std::span<std::string>(words.data(), static_cast<std::size_t>(n)), count);
+  return count >= n ? TrimmedText(words[static_cast<std::size_t>(n - 1)]) : std::string();
+}
+
+// The numbers written after the keyword; count = how many were read.
+void NumbersAfterKeyword(std::string_view line, std::array<float, kReadNumbersCount>& reals,
+                         std::array<int, kReadNumbersCount>& integers, int& count) {
+  std::string rest = RestOfLine(line);
+  int request = 0;
+  count = 0;
+  integers.fill(0);
+  ReadNumbersFromText(rest, reals, integers, count, request);
+}
+
+void CloseInputUnits() {
+  if (ReflectionUnit != kIncludeUnit) UnitClose(kIncludeUnit);
+  if (ReflectionUnit != kDirectiveUnit) UnitClose(kDirectiveUnit);
+}
+
+// Error box titled "ERROR"; the parse then stops with status -2.
+void ParseError(std::string_view message, int& status) {
+  int answer = 0;
+  ShowErrorBox("ERROR", message, message_kind::kError, answer);
+  status = -2;
+  CloseInputUnits();
+}
+
+// Queues a job; false (after the error box) when the list is full.
+bool QueueJob(int code, ParseState& state, int& status) {
+  if (JobList.count >= kJobListCapacity) {
+    ParseError(" More than " + EditI(kJobListCapacity, 5) + " commands used.\n" +
+                   " Check input file or submit two jobs.",
+               status);
+    return false;
+  }
+  ++JobList.count;
+  JobList.codes(JobList.count) = code;
+  JobList.line_counts(JobList.count) = 0;
+  state.last_code = code;
+  return true;
+}
+
+// "continue": the rest of the standard pipeline after the job queued last, then "end".
+bool QueueStandardPipeline(ParseState& state, int& status) {
+  int next = state.last_code + 1;
+  if (next == 2) next = 3;
+  if (next == 24) next = job_code::kPhase;
+  if (ReplacementJobQueued == 1) next = job_code::kFourier;
+  for (int code = next; code <= job_code::kPhase; ++code) {
+    if (code != 2 && !QueueJob(code, state, status)) return false;
+  }
+  return QueueJob(job_code::kEnd, state, status);
+}
+
+// Replaces the first "$" variable after the line's first word by its value.
+std::string SubstituteVariable(const std::string& line, const ParseState& state) {
+  const std::string lower = LowerCaseCopy(line);
+  const std::size_t first_blank = lower.find(' ');
+  if (first_blank == std::string::npos) return line;
+  const std::size_t dollar = lower.find('$', first_blank);
+  if (dollar == std::string::npos) return line;
+  for (int k = 0; k < state.variable_count; ++k) {
+    const DirectiveVariable& variable = state.variables[static_cast<std::size_t>(k)];
+    if (lower.compare(dollar, variable.name.size(), variable.name) != 0) continue;
+    const std::string word = lower.substr(0, std::min<std::size_t>(first_blank, kTakeFirstWordLimit));
+    const std::size_t after = dollar + variable.name.size();
+    const std::string tail = after < line.size() ? TrimmedText(line.substr(after)) : std::string();
+    return (word + " " + TrimmedText(variable.value) + PathSeparatorChar + tail).substr(0, kDirectiveReadLength);
+  }
+  return line;
+}
+
+// What the parser itself reads in a sub-directive line.
+void InspectSubDirective(const std::string& line, ParseState& state) {
+  const std::string name = LowerCaseCopy(FitText(line, 4));
+  if (name == "mdm ") {
+    UseMdm = 1;
+  } else if (name == "vld ") {
+    UseVld = 1;
+  } else if (name == "anom") {
+    PhasingDataKind = 1;
+  } else if (name == "deri" || name == "dera") {
+    PhasingDataKind = 2;
+    DerivativeWithAnomalous = name == "dera" ? 1 : 0;
+  } else if (name == "scha" || name == "mold") {
+    const std::string rest = RestOfLine(line);
+    if (!rest.empty()) WorkFileNames(4) = rest;
+  } else if (name == "refl") {
+    state.reflection_source = 1;
+    ReflectionFileName.clear();
+    const std::string second = WordOf(line, 2);
+    if (LowerCaseCopy(FitText(second, 6)) == "follow") {
+      ReflectionUnit = state.unit;
+      FileNameScratch.clear();
+      ReflectionFileName = "card reader";
+    } else {
+      ReflectionFileName = second;
+    }
+  } else if (name == "mtz ") {
+    state.reflection_source = 2;
+    ReflectionFileName = WordOf(line, 2);
+  } else if (name == "cont") {
+    state.content_given = 1;
+  } else if (name == "neut") {
+    RadiationKind = 1;
+  } else if (name == "elec") {
+    RadiationKind = 2;
+  }
+}
+
+// "structure" and "saved": the second word names the structure's work files.
+bool TakeStructureName(std::string_view line, int& status) {
+  const std::string name = WordOf(line, 2);
+  if (name.empty()) {
+    ParseError(" No structure name specified ", status);
+    return false;
+  }
+  for (int i = 1; i <= 5; ++i) WorkFileNames(i) = name + WorkFileExtensions[static_cast<std::size_t>(i - 1)];
+  WorkFileNames(9) = name + ".png" + std::string(1, '\0');
+  return true;
+}
+
+// Applies one directive; false when the parse stops (error or end).
+bool ApplyDirective(const DirectiveToken& token, ParseState& state, int& status) {
+  const std::string& line = token.line;
+  std::array<float, kReadNumbersCount> reals{};
+  std::array<int, kReadNumbersCount> integers{};
+  int count = 0;
+  auto unmatched = [&]() {
+    ParseError(" Error in command %" + line, status);
+    return false;
+  };
+  switch (token.code) {
+    case job_code::kNone:
+      return unmatched();
+    case job_code::kJob:
+      JobTitle = FitText(RestOfLine(line), kJobTitleLength);
+      return true;
+    case job_code::kCancel:
+      NumbersAfterKeyword(line, reals, integers, count);
+      // The list has room for ten; an eleventh "cancel" is refused like an unknown directive.
+      if (state.cancel_count >= kCancelCapacity) return unmatched();
+      state.cancels[static_cast<std::size_t>(state.cancel_count++)] = integers[0];
+      return true;
+    case job_code::kPath:
+      DirectivePath = Cut(RestOfLine(line), kDirectiveReadLength);
+      return true;
+    case job_code::kKanu:
+      ReplacementJobQueued = 1;
+      MolecularReplacementRun = 1;
+      return QueueJob(token.code, state, status);
+    case job_code::kUse: {
+      const std::string name = Cut(RestOfLine(line), 80);
+      int iostat = 0;
+      // Files are not nested: unit 41 already holds the file being read.
+      if (state.unit == kIncludeUnit) {
+        iostat = iostat::kUnitInUse;
+      } else if (OpenUnit(kIncludeUnit, name, 2, 1, iostat) == 0) {
+        state.unit = kIncludeUnit;
+        return true;
+      }
+      int answer = 0;
+      ShowErrorBox("ERROR", " Open error, code =" + EditI(iostat, 5) + " file is " + name,
+                   message_kind::kError, answer);
+      status = -2;
+      return true;
+    }
+    case job_code::kReturn:
+      if (state.unit == kDirectiveUnit) {
+        ParseError(" %RETURN command out of sequence", status);
+        return false;
+      }
+      if (ReflectionUnit != kIncludeUnit) UnitClose(kIncludeUnit);
+      state.unit = kDirectiveUnit;
+      return true;
+    case job_code::kAutomatic:
+      UnattendedMode = 1;
+      return true;
+    case job_code::kStructure:
+      return TakeStructureName(line, status);
+    case job_code::kSaved: {
+      if (!TakeStructureName(line, status)) return false;
+      ResumeFromSavedState = 1;
+      // Restoring a saved run is not part of this build: the run stops rather than go on
+      // without the state it asked for.
+      ParseError("Error: directive %saved is not available in this build", status);
+      return false;
+    }
+    case job_code::kNoWindow:
+      if (GuiSessionState == 1) {
+        ReportNoGraphics();
+        GraphicsEnabled = 1;
+        EndRun(0);
+        GraphicsEnabled = 0;
+      }
+      return true;
+    case job_code::kHidden:
+      HiddenWindow = 1;
+      UnattendedMode = 1;
+      return true;
+    case job_code::kResid:
+      NumbersAfterKeyword(line, reals, integers, count);
+      if (count == 1) ResidValue = reals[0];
+      return true;
+    case job_code::kDebug:
+      DebugOutput = 1;
+      return true;
+    case job_code::kNoDraw:
+      GuiControl.no_draw = 1;
+      return true;
+    case job_code::kVellano:
+      NumbersAfterKeyword(line, reals, integers, count);
+      GuiControl.vellano_setting = integers[0];
+      return true;
+    case job_code::kDevelop:
+      SolveTarget = 1;
+      PhasingDataKind = 1;
+      return QueueJob(token.code, state, status);
+    case job_code::kCoordinates: {
+      std::string rest = RestOfLine(line);
+      int rest_length = 0, word_length = 0;
+      std::string file;
+      TakeFirstWord(rest, rest_length, file, word_length);
+      CoordinatesFile = TrimmedText(file);
+      CoordinatesWithHydrogens = 0;
+      if (rest_length > 2) {
+        if (LowerCaseCopy(FitText(rest, 3)) != "hyd") return unmatched();
+        CoordinatesWithHydrogens = 1;
+      }
+      return true;
+    }
+    case job_code::kRecover:
+      NumbersAfterKeyword(line, reals, integers, count);
+      RecoverTrialNumber = integers[0];
+      ResumeFromSavedState = 1;
+      return QueueJob(token.code, state, status);
+    case job_code::kImport: {
+      const std::string rest = RestOfLine(line);
+      if (rest.empty()) {
+        int answer = 0;
+        ShowErrorBox("Warning", "Error on reading command " + WordOf(line, 1) + ".\nExpected a file name.",
+                     message_kind::kWarning, answer);
+        status = -2;
+        CloseInputUnits();
+        return false;
+      }
+      ++ImportFileCount;
+      if (ImportFileCount <= kImportFileCapacity) ImportFileNames(ImportFileCount) = rest;
+      LastImportLine = Cut(rest, kDirectiveReadLength);
+      return QueueJob(token.code, state, status);
+    }
+    case job_code::kAnalyze:
+      ReplacementJobQueued = 1;
+      return QueueJob(token.code, state, status);
+    case job_code::kAmb: {
+      const std::string word = WordOf(line, 2);
+      const std::string program = LowerCaseCopy(FitText(word, 3));
+      if (word.empty() || program == "buc") {
+        ModelBuildingProgram = 1;
+      } else if (program == "arp") {
+        ModelBuildingProgram = 2;
+      } else if (program == "phe") {
+        ModelBuildingProgram = 3;
+      } else if (program == "nau") {
+        ModelBuildingProgram = 4;
+      } else if (GuiSessionState > 0) {
+        ShowWarningBox("Unknown Automated Building program: " + RestOfLine(line) + ". Ignored.");
+      }
+      return true;
+    }
+    case job_code::kSet: {
+      std::string rest = RestOfLine(line);
+      int rest_length = 0, word_length = 0;
+      std::string name;
+      TakeFirstWord(rest, rest_length, name, word_length);
+      // A definition without a name could match any "$"; later ones than the tenth are ignored.
+      if (word_length <= 0 || state.variable_count >= kVariableCapacity) return true;
+      std::string value = Cut(rest, kDirectiveReadLength);
+      if (!value.empty() && value.back() == PathSeparatorChar) value.pop_back();
+      DirectiveVariable& variable = state.variables[static_cast<std::size_t>(state.variable_count++)];
+      variable.name = LowerCaseCopy(Cut(name, kVariableNameLength));
+      variable.value = value;
+      return true;
+    }
+    case job_code::kCuda:
+      GpuRequested = 1;
+      return QueueJob(token.code, state, status);
+    case job_code::kEnd:
+      state.ended = true;
+      return QueueJob(token.code, state, status);
+    case job_code::kContinue:
+      state.ended = true;
+      return QueueStandardPipeline(state, status);
+    default:
+      if (IsQueuedByParser(token.code)) return QueueJob(token.code, state, status);
+      return true;
+  }
+}
+
+// Stores one sub-directive line for the job queued last.
+bool StoreSubDirective(const std::string& line, ParseState& state, int& status) {
+  if (JobList.count == 0) {
+    ParseError(" No command specified for directive " + line, status);
+    return false;
+  }
+  if (JobList.line_total >= kSubDirectiveCapacity) {
+    ParseError(" More than 100 directives used.\n Check for missing  %end or %continue", status);
+    return false;
+  }
+  ++JobList.line_total;
+  const std::string stored = SubstituteVariable(line, state);
+  SubDirectiveStore(JobList.line_total) = stored;
+  ++JobList.line_counts(JobList.count);
+  InspectSubDirective(stored, state);
+  return true;
+}
+
+// The first "invariants" job works on normalised reflections unless the data job comes first.
+void CheckInvariantsInput() {
+  for (int k = 1; k <= JobList.count; ++k) {
+    if (JobList.codes(k) != job_code::kInvariants) continue;
+    if (k > 1 && (JobList.codes(k - 1) == job_code::kData || JobList.codes(k - 1) == job_code::kNormal)) return;
+    if (LoadedDataStatus(data_flag::kReflections) > 0) {
+      RestoreRunParameters();
+      return;
+    }
+    int answer = 0;
+    ShowErrorBox("ERROR", "Invariants need normalized reflections.", message_kind::kError, answer);
+    return;
+  }
+}
+
+// The graphics job goes right after the first "phase" job.
+void InsertGraphicsJob(int& status) {
+  for (int k = 1; k <= JobList.count; ++k) {
+    if (JobList.codes(k) != job_code::kPhase) continue;
+    InsertJobAfter(k, "%gra", status);
+    return;
+  }
+}
+
+void WriteRunHeader() {
+  UnitWriteLine(OutputUnit, " " + std::string(78, '*'));
+  UnitWriteLine(OutputUnit, " " + TrimmedText(FitText(JobTitle, kJobTitleLength)));
+  UnitWriteLine(OutputUnit, "");
+  UnitWriteLine(OutputUnit, "");
+}
+
+// The notes of the pre-processing step, when the structure has them.
+void EchoPreprocessingNotes() {
+  constexpr int kNotesUnit = 37;
+  const std::string& bin = WorkFileNames(1);
+  const std::size_t dot = bin.find(".bin");
+  const std::string name = TrimmedText(bin.substr(0, dot)) + "_prepro.txt";
+  int iostat = 0;
+  if (OpenUnit(kNotesUnit, name, 2, 1, iostat) != 0) return;
+  // The same opening as every job's section.
+  WriteProcedureHeader("Pre Processing");
+  std::string record;
+  while (UnitReadLine(kNotesUnit, record) == iostat::kOk) UnitWriteLine(OutputUnit, TrimmedText(record));
+  UnitWriteLine(OutputUnit, "");
+  UnitWriteLine(OutputUnit, " " + std::string(78, '+'));
+  UnitWriteLine(OutputUnit, "");
+  UnitClose(kNotesUnit);
+}
+
+// The GPU report: the window layer offers no device query, so no device is ever present.
+void ReportGpuRequest() {
+  if (GpuRequested != 1) return;
+  if (GuiSessionState == 1) {
+    ShowWarningBox(
+        "  CUDA was requested but no supported       "
+        "        GPU hardware found                  "
+        "    Continuing without CUDA...        ");
+    return;
+  }
+  const std::string frame(45, '*');
+  for (const std::string& text :
+       {std::string(45, ' '), frame, std::string("*  ------------ WARNING -------------       *"),
+        std::string("* CUDA was requested but no supported GPU   *"),
+        std::string("* hardware found. Continuing without CUDA   *"), frame, std::string(45, ' ')})
+    UnitWriteLine(0, text);
+}
+
+}  // namespace
+
+const FixedArray<std::string, kDirectiveKeywordCount> DirectiveKeywords = MakeKeywordTable();
+
+JOB_LIST_TYPE JobList;
+FixedArray<std::string, kSubDirectiveCapacity> SubDirectiveStore;
+
+std::string DirectivePath;
+std::string CoordinatesFile;
+int CoordinatesWithHydrogens = 0;
+FixedArray<std::string, kImportFileCapacity> ImportFileNames;
+int ImportFileCount = 0;
+std::string LastImportLine;
+int RecoverTrialNumber = 0;
+int GpuRequested = 0;
+int ReplacementJobQueued = 0;
+int MolecularReplacementRun = 0;
+int ModelBuildingProgram = 0;
+int UseMdm = 0;
+int UseVld = 0;
+int PhasingDataKind = 0;
+int DerivativeWithAnomalous = 0;
+std::string ReflectionFileName;
+int ReflectionUnit = 0;
+std::string FileNameScratch;
+int ResumeFromSavedState = 0;
+int ShelxInputFlag = 0;
+
+void ClearJobList() {
+  JobList.codes = {};
+  JobList.line_counts = {};
+  JobList.count = 0;
+  JobList.line_total = 0;
+  JobList.cursor = 0;
+}
+
+int DirectiveKeywordIndex(std::string_view key) {
+  const std::string used = TrimmedText(key);
+  for (int i = 1; i <= kDirectiveKeywordCount; ++i) {
+    const std::string& keyword = DirectiveKeywords(i);
+    if (keyword.empty()) continue;
+    if (keyword.compare(0, used.size(), used) == 0 && used.size() <= keyword.size()) return i;
+  }
+  return job_code::kNone;
+}
+
+DirectiveToken TokenizeDirectiveLine(std::string_view raw, int read_length) {
+  DirectiveToken token;
+  std::string line(raw.substr(0, std::min<std::size_t>(raw.size(), static_cast<std::size_t>(read_length))));
+  BlankCarriageReturns(line);
+  if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.resize(bang);
+  int length = 0;
+  TidyText(line, length);
+  token.line = TrimmedText(line);
+  if (token.line.empty() || token.line[0] == kCommentLineMarker) return token;
+  if (token.line[0] != kDirectiveMarker) {
+    token.kind = DirectiveLineKind::kSubDirective;
+    return token;
+  }
+  token.kind = DirectiveLineKind::kDirective;
+  token.key = LowerCaseCopy(TrimmedText(token.line.substr(1, 4)));
+  if (token.key == "orba") token.key = "menu";
+  token.code = DirectiveKeywordIndex(token.key);
+  return token;
+}
+
+bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat, int read_length) {
+  std::string record;
+  while ((iostat = UnitReadLine(unit, record)) == iostat::kOk) {
+    token = TokenizeDirectiveLine(record, read_length);
+    if (token.kind != DirectiveLineKind::kSkipped) return true;
+  }
+  return false;
+}
+
+void ParseDirectiveFile(std::string_view file_name, int& status) {
+  ParseState state;
+  DirectivePath.clear();
+  HiddenWindow = 0;
+  GuiControl.no_draw = 0;
+  ImportFileCount = 0;
+  ReflectionUnit = 0;
+
+  const std::string name = TrimmedText(file_name);
+  int iostat = 0;
+  if (OpenUnit(kDirectiveUnit, name, 2, 1, iostat) != 0) {
+    status = -1;
+    UnitWriteLine(OutputUnit, " *** error ***  open error, code =" + EditI(iostat, 5) + " file is " + name);
+    return;
+  }
+  ReplacementJobQueued = 0;
+  MolecularReplacementRun = 0;
+  status = 0;
+  ClearJobList();
+
+  while (!state.ended) {
+    DirectiveToken token;
+    if (!ReadDirectiveToken(state.unit, token, iostat)) {
+      ParseError("No %end, %continue or %return command specified!", status);
+      return;
+    }
+    const bool go_on = token.kind == DirectiveLineKind::kDirective ? ApplyDirective(token, state, status)
+                                                                      : StoreSubDirective(token.line, state, status);
+    if (!go_on) return;
+  }
+
+  CloseInputUnits();
+  ModelMatchLimit = PhasingDataKind == 1 ? 0.99f : 0.6f;
+  if (status < 0) return;
+  for (int k = 0; k < state.cancel_count; ++k) {
+    if (state.cancels[static_cast<std::size_t>(k)] > 0) ClearDataFlag(state.cancels[static_cast<std::size_t>(k)]);
+  }
+  CheckInvariantsInput();
+  InsertGraphicsJob(status);
+  if (status < 0) {
+    int answer = 0;
+    ShowErrorBox("ERROR", "Write-protected directory. \nChange directory or permissions", message_kind::kError,
+                 answer);
+    status = -2;
+    return;
+  }
+  WriteRunHeader();
+  EchoPreprocessingNotes();
+  status = 0;
+  EchoJobSettings(state.reflection_source, state.content_given, status);
+  ReportGpuRequest();
+  status = 0;
+}
+
+}  // namespace ket

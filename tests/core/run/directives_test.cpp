@@ -1,0 +1,259 @@
+#include "core/run/directives.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/io_units.hpp"
+#include "core/base/text.hpp"
+#include "core/run/directive_echo.hpp"
+#include "core/base/loaded_data.hpp"
+#include "tests/core/run/parser_fixture.hpp"
+#include "tests/core/run/recording_window.hpp"
+
+namespace ket {
+namespace {
+
+using test::ParserTest;
+using Ints = std::vector<int>;
+
+struct KeyCase {
+  const char* line;
+  DirectiveLineKind kind;
+  int code;
+};
+
+TEST(DirectiveTokenizer, ResolvesKeywordsOnTheirFirstLetters) {
+  const KeyCase cases[] = {
+      {"%", DirectiveLineKind::kDirective, 1},            // "%" alone selects "normal"
+      {"%e", DirectiveLineKind::kDirective, 7},
+      {"%en", DirectiveLineKind::kDirective, 7},
+      {"%END", DirectiveLineKind::kDirective, 7},
+      {"%ending", DirectiveLineKind::kDirective, 0},      // "endi" is no prefix of "end"
+      {"%orbax", DirectiveLineKind::kDirective, 6},       // "orba" reads as "menu"
+      {"%contents", DirectiveLineKind::kDirective, 8},    // "cont" selects "continue"
+      {"%pha", DirectiveLineKind::kDirective, 4},
+      {"%phan", DirectiveLineKind::kDirective, 57},
+      {"%de", DirectiveLineKind::kDirective, 36},         // "debug" comes before "develop" and "dedm"
+      {"%a", DirectiveLineKind::kDirective, 21},          // "automatic" comes first
+      {"%gra", DirectiveLineKind::kDirective, 10},
+      {"%xyz", DirectiveLineKind::kDirective, 0},
+      {"   %Data  ! the reflections", DirectiveLineKind::kDirective, 23},
+      {"%str\r", DirectiveLineKind::kDirective, 22},
+      {"> %data", DirectiveLineKind::kSkipped, 0},
+      {"  ! only a comment", DirectiveLineKind::kSkipped, 0},
+      {"", DirectiveLineKind::kSkipped, 0},
+      {"cell 10 20 30", DirectiveLineKind::kSubDirective, 0},
+  };
+  for (const KeyCase& c : cases) {
+    const DirectiveToken token = TokenizeDirectiveLine(c.line);
+    EXPECT_EQ(token.kind, c.kind) << c.line;
+    EXPECT_EQ(token.code, c.code) << c.line;
+  }
+  EXPECT_EQ(TokenizeDirectiveLine("  %Data  ! the reflections").line, "%Data");
+  EXPECT_EQ(DirectiveKeywords(80), "cuda");
+  EXPECT_EQ(DirectiveKeywordIndex(""), 1);
+}
+
+TEST_F(ParserTest, ContinueCompletesTheStandardPipelineAndGraphicsFollowsTheFirstPhase) {
+  struct Case {
+    std::vector<std::string> lines;
+    Ints codes;
+  };
+  const Case cases[] = {
+      {{"%continue"}, {3, 4, 10, 7}},
+      {{"%data", "%continue"}, {23, 4, 10, 7}},
+      {{"%invariants", "%continue"}, {3, 4, 10, 7}},
+      {{"%phase", "%continue"}, {4, 10, 7}},
+      {{"%kanu", "%continue"}, {16, 7}},
+      {{"%analyze", "%cont"}, {51, 7}},
+      {{"%graphics", "%data", "%phase", "%phase", "%end"}, {23, 4, 10, 4, 7}},
+      {{"%lsq", "%end"}, {27, 7}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.lines), 0);
+    EXPECT_EQ(Codes(), c.codes) << c.lines.front();
+  }
+}
+
+TEST_F(ParserTest, GraphicsInsertionKeepsEveryLineWithItsJob) {
+  SubDirectiveStore = {};
+  ASSERT_EQ(Parse({"%data", "a 1", "%phase", "b 2", "c 3", "%lsq", "d 4", "%end", "after the end"}), 0);
+  EXPECT_EQ(Codes(), (Ints{23, 4, 10, 27, 7}));
+  EXPECT_EQ(LineCounts(), (Ints{1, 2, 0, 1, 0}));
+  const std::vector<std::string> expected{"a 1", "b 2", "c 3", "d 4"};
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(SubDirectiveStore(k), expected[static_cast<std::size_t>(k - 1)]);
+  EXPECT_TRUE(SubDirectiveStore(5).empty());
+  EXPECT_EQ(JobList.cursor, 0);
+}
+
+TEST_F(ParserTest, LimitsOfTheJobListAndTheLineStore) {
+  std::vector<std::string> jobs(199, "%lsq");
+  jobs.push_back("%end");
+  EXPECT_EQ(Parse(jobs), 0);
+  EXPECT_EQ(JobList.count, 200);
+
+  jobs.insert(jobs.begin(), "%lsq");
+  EXPECT_EQ(Parse(jobs), -2);
+  EXPECT_EQ(MessageText, " More than   200 commands used.\n Check input file or submit two jobs.");
+
+  // 200 jobs with a phase job: the graphics job would be the 201st, so the list is refused.
+  jobs.erase(jobs.begin());
+  jobs.front() = "%phase";
+  EXPECT_EQ(Parse(jobs), -2);
+  EXPECT_EQ(JobList.count, 200);
+  EXPECT_NE(listing_.Text().find("Problems managing %gra"), std::string::npos);
+  EXPECT_NE(MessageText.find("Write-protected directory."), std::string::npos);
+
+  std::vector<std::string> lines{"%data"};
+  lines.insert(lines.end(), 100, "title x");
+  lines.push_back("%end");
+  EXPECT_EQ(Parse(lines), 0);
+  EXPECT_EQ(JobList.line_total, 0);  // the echo hands the lines over from the start
+  EXPECT_EQ(LineCounts(), (Ints{100, 0}));
+  lines.insert(lines.begin() + 1, "title y");
+  EXPECT_EQ(Parse(lines), -2);
+  EXPECT_EQ(MessageText, " More than 100 directives used.\n Check for missing  %end or %continue");
+}
+
+TEST_F(ParserTest, ErrorsEndTheParseWithAMessage) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"%data", "%ending"}, " Error in command %%ending"},
+      {{"cell 1 2 3", "%data", "%end"}, " No command specified for directive cell 1 2 3"},
+      {{"%data", "%return", "%end"}, " %RETURN command out of sequence"},
+      {{"%data", "cell 1"}, "No %end, %continue or %return command specified!"},
+      {{"%structure", "%end"}, " No structure name specified"},
+      {{"%data", "%coordinates m.pdb nothing", "%end"}, " Error in command %%coordinates m.pdb nothing"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.lines), -2) << c.message;
+    EXPECT_EQ(MessageText, c.message);
+    EXPECT_TRUE(UnitFileName(kDirectiveUnit).empty());  // back on standard input
+  }
+  int status = 0;
+  ParseDirectiveFile((dir_ / "missing.ket").string(), status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(listing_.Text().find(" *** error ***  open error, code =   29 file is "), std::string::npos);
+}
+
+TEST_F(ParserTest, UseReadsAnotherFileUntilItsReturn) {
+  const std::string included = File("inc.ket", {"cell 1 2 3", "%lsq", "fix x", "%return", "never read"});
+  ASSERT_EQ(Parse({"%data", "%use " + included, "%end"}), 0);
+  EXPECT_EQ(Codes(), (Ints{23, 27, 7}));
+  EXPECT_EQ(LineCounts(), (Ints{1, 1, 0}));
+  EXPECT_EQ(SubDirectiveStore(2), "fix x");
+  EXPECT_FALSE(UnitIsOpen(kIncludeUnit));
+
+  // A missing file is reported and the parse goes on in the current file, ending in error.
+  EXPECT_EQ(Parse({"%data", "%use " + (dir_ / "none.ket").string(), "%lsq", "%end"}), -2);
+  EXPECT_EQ(MessageText, " Open error, code =   29 file is " + (dir_ / "none.ket").string());
+  EXPECT_EQ(Codes(), (Ints{23, 27, 7}));
+
+  // A file that does not end with "%return" ends the parse.
+  const std::string open_ended = File("open.ket", {"%lsq"});
+  EXPECT_EQ(Parse({"%data", "%use " + open_ended, "%end"}), -2);
+  EXPECT_EQ(MessageText, "No %end, %continue or %return command specified!");
+}
+
+TEST_F(ParserTest, UseNeverTakesUnit41FromItsFile) {
+  const std::string other = File("other.txt", {"kept"});
+  UnitOpenSpec spec;
+  spec.status = "old";
+  ASSERT_EQ(UnitOpen(kIncludeUnit, other, spec), iostat::kOk);
+  const std::string included = File("inc.ket", {"%lsq", "%return"});
+  EXPECT_EQ(Parse({"%data", "%use " + included, "%end"}), -2);
+  EXPECT_EQ(MessageText, " Open error, code =   12 file is " + included);
+
+  // A "use" inside a "use" file is refused in the same way; the outer file reads on.
+  UnitClose(kIncludeUnit);
+  const std::string inner = File("inner.ket", {"%geometry", "%return"});
+  const std::string outer = File("outer.ket", {"%use " + inner, "%lsq", "%return"});
+  EXPECT_EQ(Parse({"%data", "%use " + outer, "%end"}), -2);
+  EXPECT_EQ(Codes(), (Ints{23, 27, 7}));
+}
+
+TEST_F(ParserTest, VariablesExpandIntoSubDirectiveLinesOnly) {
+  ASSERT_EQ(Parse({"%set $DIR /data/x/", "%set $n 7", "%data", "File $dir/abc.hkl", "size $n",
+                   "plain text", "two $dir $n", "%end"}),
+            0);
+  EXPECT_EQ(SubDirectiveStore(1), "file /data/x//abc.hkl");
+  EXPECT_EQ(SubDirectiveStore(2), "size 7/");
+  EXPECT_EQ(SubDirectiveStore(3), "plain text");
+  EXPECT_EQ(SubDirectiveStore(4), "two /data/x/ $n");
+}
+
+TEST_F(ParserTest, DirectivesSetTheRunSettings) {
+  WorkFileNames(6) = "abc.mpt";
+  ASSERT_EQ(Parse({"%structure lys", "%job  A title", "%resid 0.25", "%amb arp", "%path /p",
+                   "%coordinates m.pdb hydro", "%data", "deriv", "reflections follow", "%end"}),
+            0);
+  EXPECT_EQ(WorkFileNames(1), "lys.bin");
+  EXPECT_EQ(WorkFileNames(5), "lys.err");
+  EXPECT_EQ(WorkFileNames(9), std::string("lys.png") + '\0');
+  EXPECT_EQ(WorkFileNames(6), "abc.mpt");
+  EXPECT_EQ(TrimmedText(JobTitle), "A title");
+  EXPECT_FLOAT_EQ(ResidValue, 0.25f);
+  EXPECT_EQ(ModelBuildingProgram, 0);  // no outside programs here: the request is dropped
+  EXPECT_EQ(EffectiveModelBuilding, 0);
+  EXPECT_EQ(DirectivePath, "/p");
+  EXPECT_EQ(CoordinatesFile, "m.pdb");
+  EXPECT_EQ(CoordinatesWithHydrogens, 1);
+  EXPECT_EQ(PhasingDataKind, 2);
+  EXPECT_FLOAT_EQ(ModelMatchLimit, 0.6f);
+  EXPECT_EQ(ReflectionFileName, "card reader");
+  EXPECT_EQ(ReflectionUnit, kDirectiveUnit);
+  EXPECT_FALSE(UnitFileName(kDirectiveUnit).empty());  // the data job reads the reflections that follow
+}
+
+TEST_F(ParserTest, AnEleventhImportIsQueuedWithoutItsName) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 11; ++k) lines.push_back("%import model" + std::to_string(k) + ".pdb");
+  lines.push_back("%end");
+  ASSERT_EQ(Parse(lines), 0);
+  EXPECT_EQ(JobList.count, 12);
+  EXPECT_EQ(ImportFileCount, 11);
+  EXPECT_EQ(ImportFileNames(10), "model10.pdb");
+  EXPECT_EQ(LastImportLine, "model11.pdb");
+
+  EXPECT_EQ(Parse({"%import", "%end"}), -2);
+  EXPECT_EQ(MessageText, "Error on reading command %import.\nExpected a file name.");
+}
+
+TEST_F(ParserTest, CancelledDataAndTheInputOfInvariants) {
+  LoadedDataStatus = {};
+  LoadedDataStatus(data_flag::kCell) = 1;
+  LoadedDataStatus(data_flag::kCellContent) = 1;
+  ASSERT_EQ(Parse({"%cancel 3", "%cancel 0", "%data", "%invariants", "%end"}), 0);
+  EXPECT_EQ(LoadedDataStatus(data_flag::kCell), 1);
+  EXPECT_EQ(LoadedDataStatus(data_flag::kCellContent), 0);
+  EXPECT_EQ(listing_.Text().find("Invariants need normalized reflections."), std::string::npos);
+
+  // Invariants without the data job and without reflections: the box, but the parse goes on.
+  EXPECT_EQ(Parse({"%invariants", "%end"}), 0);
+  EXPECT_NE(listing_.Text().find("Invariants need normalized reflections."), std::string::npos);
+
+  std::vector<std::string> lines(11, "%cancel 1");
+  lines.push_back("%end");
+  EXPECT_EQ(Parse(lines), -2);
+  EXPECT_EQ(MessageText, " Error in command %%cancel 1");
+  LoadedDataStatus = {};
+}
+
+TEST_F(ParserTest, NowindowClosesAnOpenWindow) {
+  test::RecordingWindow window;
+  GraphicsEnabled = 1;
+  GuiSessionState = 1;
+  ASSERT_EQ(Parse({"%nowindow", "%data", "%end"}), 0);
+  EXPECT_EQ(GraphicsEnabled, 0);
+  EXPECT_EQ(GuiSessionState, 0);
+  ASSERT_FALSE(test::Recorded.plots.empty());
+  EXPECT_EQ(test::Recorded.plots.back().code, 0);
+}
+
+}  // namespace
+}  // namespace ket

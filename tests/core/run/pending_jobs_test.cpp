@@ -1,0 +1,115 @@
+#include "core/run/pending_jobs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/io_units.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
+#include "tests/core/listing_capture.hpp"
+
+namespace ket {
+namespace {
+
+using Ints = std::vector<int>;
+
+// A job list of the given codes and line counts, its lines named "line <n>".
+void Fill(const Ints& codes, const Ints& counts) {
+  ClearJobList();
+  SubDirectiveStore = {};
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    ++JobList.count;
+    JobList.codes(JobList.count) = codes[k];
+    JobList.line_counts(JobList.count) = counts[k];
+    for (int l = 0; l < counts[k]; ++l) {
+      ++JobList.line_total;
+      SubDirectiveStore(JobList.line_total) = "line " + std::to_string(JobList.line_total);
+    }
+  }
+}
+
+Ints Codes() {
+  Ints codes;
+  for (int k = 1; k <= JobList.count; ++k) codes.push_back(JobList.codes(k));
+  return codes;
+}
+
+class PendingJobs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GraphicsEnabled = 0;
+    OutputUnit = 6;
+  }
+  void TearDown() override {
+    GraphicsEnabled = 1;
+    CloseAllUnits();
+  }
+  test::ListingCapture listing_;
+};
+
+TEST_F(PendingJobs, InsertionAfterAJobKeepsTheOthersAndTheirLines) {
+  Fill({23, 4, 27, 30, 7}, {2, 1, 3, 0, 0});
+  JobList.cursor = 5;
+  int status = 0;
+  InsertJobAfter(2, "%gra", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Codes(), (Ints{23, 4, 10, 27, 30, 7}));
+  EXPECT_EQ(JobList.line_counts(4), 3);
+  EXPECT_EQ(JobList.line_total, 6);
+  EXPECT_EQ(JobList.cursor, 5);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(SubDirectiveStore(k), "line " + std::to_string(k));
+  EXPECT_FALSE(UnitIsOpen(kSpillUnit));
+
+  // Right before "end": only the end record is spilled and comes back behind the new job.
+  Fill({4, 7}, {0, 0});
+  InsertJobAfter(1, "%con", status);
+  EXPECT_EQ(Codes(), (Ints{4, 8, 7}));
+}
+
+TEST_F(PendingJobs, InsertDirectiveAddsLinesToTheCurrentJobUpToFifty) {
+  Fill({23, 7}, {49, 0});
+  JobList.cursor = 1;
+  int added = 0, status = 0;
+  InsertDirective(added, "  hkl 1 2 3", 11, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(JobList.line_counts(1), 50);
+  EXPECT_EQ(SubDirectiveStore(50), "hkl 1 2 3");
+  InsertDirective(added, "hkl 4 5 6", 9, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(JobList.line_total, 50);
+  EXPECT_NE(listing_.Text().find(" more than 50 directives generated \n reduce the number of reflections to modify"),
+            std::string::npos);
+  status = 0;
+  InsertDirective(added, "   ", 3, status);
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(PendingJobs, AMarkerOfNoKeywordStopsTheRun) {
+  Fill({7}, {0});
+  int added = 0, status = 0;
+  EXPECT_THROW(InsertDirective(added, "%xyz", 4, status), RunStopped);
+}
+
+TEST_F(PendingJobs, TheSpillRefusesAUnitThatHoldsAnotherFile) {
+  const std::string path = ::testing::TempDir() + "ket_spill_other.txt";
+  UnitOpenSpec spec;
+  spec.status = "replace";
+  ASSERT_EQ(UnitOpen(kSpillUnit, path, spec), iostat::kOk);
+  ASSERT_EQ(UnitWriteLine(kSpillUnit, "reflections"), iostat::kOk);
+  Fill({4, 7}, {0, 0});
+  int status = 0;
+  InsertJobAfter(1, "%gra", status);
+  EXPECT_LT(status, 0);
+  EXPECT_EQ(Codes(), (Ints{4, 7}));
+  EXPECT_EQ(UnitFileName(kSpillUnit), path);
+  EXPECT_NE(listing_.Text().find(" *** error ***  open error on scratch file iscra, code =   12,  channel =   31"),
+            std::string::npos);
+  EXPECT_NE(listing_.Text().find("Problems managing %gra"), std::string::npos);
+  UnitClose(kSpillUnit, true);
+}
+
+}  // namespace
+}  // namespace ket
