@@ -32,29 +32,46 @@ const char* const kClassNames[9] = {"Triclinic   ", "Monoclinic a", "Monoclinic 
 
 std::vector<int> Candidates(int code) {
   switch (code) {
-    case 1: return {1, 0};
-    case 2: return {2, 0};
-    case 3: return {3, 0};
-    case 4: return {4, 1, 2, 3, 0};
-    case 5: return {5, 4, 1, 2, 3, 0};
-    case 6: return {6, 3, 0};
-    case 7: return {7, 5, 4, 1, 2, 3, 0};
-    default: return {};
+    case 1:
+      return {1, 0};
+    case 2:
+      return {2, 0};
+    case 3:
+      return {3, 0};
+    case 4:
+      return {4, 1, 2, 3, 0};
+    case 5:
+      return {5, 4, 1, 2, 3, 0};
+    case 6:
+      return {6, 3, 0};
+    case 7:
+      return {7, 5, 4, 1, 2, 3, 0};
+    default:
+      return {};
   }
 }
 
 std::vector<std::string> Settings(int class_code, bool first_candidate) {
   switch (class_code) {
-    case 0: return {"p -1"};
-    case 1: return {"p 2/m 1 1"};
-    case 2: return {"p 1 2/m 1"};
-    case 3: return {"p 1 1 2/m"};
-    case 4: return {"p m m m"};
-    case 5: return first_candidate ? std::vector<std::string>{"p 4/m"}
-                                   : std::vector<std::string>{"p 4/m 1 1", "p 1 4/m 1", "p 1 1 4/m"};
-    case 6: return {"p 6/m", "p -3"};
-    case 7: return {"p  m -3"};
-    default: return {};
+    case 0:
+      return {"p -1"};
+    case 1:
+      return {"p 2/m 1 1"};
+    case 2:
+      return {"p 1 2/m 1"};
+    case 3:
+      return {"p 1 1 2/m"};
+    case 4:
+      return {"p m m m"};
+    case 5:
+      return first_candidate ? std::vector<std::string>{"p 4/m"}
+                             : std::vector<std::string>{"p 4/m 1 1", "p 1 4/m 1", "p 1 1 4/m"};
+    case 6:
+      return {"p 6/m", "p -3"};
+    case 7:
+      return {"p  m -3"};
+    default:
+      return {};
   }
 }
 
@@ -198,7 +215,8 @@ void CompareEquivalentRBySystem(std::string& format, int& code, int& status) {
     const int class_code = candidates[c];
     CrystalSystemCode = class_code;
     const std::vector<std::string> settings = Settings(class_code, c == 0);
-    for (std::size_t s = 0; s < settings.size() && s < 3; ++s) LaueClassSymbol(static_cast<int>(s) + 1) = Padded(settings[s]);
+    for (std::size_t s = 0; s < settings.size() && s < 3; ++s)
+      LaueClassSymbol(static_cast<int>(s) + 1) = Padded(settings[s]);
     for (std::size_t s = 0; s < settings.size(); ++s) {
       if (class_code == 5 && c > 0) {
         SetUpFourFold(static_cast<int>(s) + 1);

@@ -33,8 +33,8 @@ void CompareEquivalentRBySystem(std::string& format, int& code, int& status);
 
 // R = 100 sum | |F| - M | / sum |F| over the groups of equal key among n records of five reals
 // (|F|, sigma, group key, reflection number, resolution value; key 0 for reflections without
-// equivalents; sigma 1 for all when SigmaLevel is 0), M the mean of the group weighted by 1 / sigma^2; -99.99 when no group is found.
-// The records are sorted by key on the way.
+// equivalents; sigma 1 for all when SigmaLevel is 0), M the mean of the group weighted by 1 / sigma^2; -99.99 when no
+// group is found. The records are sorted by key on the way.
 float EquivalentGroupR(Array<float, 2>& records, int n);
 
 }  // namespace ket

@@ -68,13 +68,20 @@ struct DetectionState {
 
 std::vector<Condition> CentringConditions(int lattice_type) {
   switch (lattice_type) {
-    case 2: return {{0, 1, 1, 2}};
-    case 3: return {{1, 0, 1, 2}};
-    case 4: return {{1, 1, 0, 2}};
-    case 5: return {{1, 1, 1, 2}};
-    case 6: return {{0, 1, 1, 2}, {1, 0, 1, 2}, {1, 1, 0, 2}};
-    case 7: return {{-1, 1, 1, 3}};
-    default: return {};
+    case 2:
+      return {{0, 1, 1, 2}};
+    case 3:
+      return {{1, 0, 1, 2}};
+    case 4:
+      return {{1, 1, 0, 2}};
+    case 5:
+      return {{1, 1, 1, 2}};
+    case 6:
+      return {{0, 1, 1, 2}, {1, 0, 1, 2}, {1, 1, 0, 2}};
+    case 7:
+      return {{-1, 1, 1, 3}};
+    default:
+      return {};
   }
 }
 
@@ -220,7 +227,8 @@ void DetectPseudoTranslation(int lattice_type, float threshold, int& examined,
         }
       }
       if (differing != 1) continue;
-      const int d = std::abs(MillerIndices(axis, state.strong[a].position) - MillerIndices(axis, state.strong[b].position));
+      const int d =
+          std::abs(MillerIndices(axis, state.strong[a].position) - MillerIndices(axis, state.strong[b].position));
       if (d <= kBins) histogram(d, axis) += state.strong[a].e2 + state.strong[b].e2;
     }
   }
@@ -299,7 +307,8 @@ void DetectPseudoTranslation(int lattice_type, float threshold, int& examined,
   }
   for (int s = 1; s <= store.Count; ++s) {
     if (store.Conditions(4, s) != 0) {
-      detected.push_back({store.Conditions(1, s), store.Conditions(2, s), store.Conditions(3, s), store.Conditions(4, s)});
+      detected.push_back(
+          {store.Conditions(1, s), store.Conditions(2, s), store.Conditions(3, s), store.Conditions(4, s)});
     }
   }
 }
@@ -357,7 +366,8 @@ float InClassFraction(int class_number, const std::vector<FixedArray<int, 3>>& e
   float count = 0.0f;
   for (const auto& h : eq) {
     bool in = true;
-    for (int g = 1; g <= PseudoGeneratorCount(class_number); ++g) in = in && Satisfies(ClassCondition(class_number, g), h(1), h(2), h(3));
+    for (int g = 1; g <= PseudoGeneratorCount(class_number); ++g)
+      in = in && Satisfies(ClassCondition(class_number, g), h(1), h(2), h(3));
     count += in ? 1.0f : 0.0f;
   }
   return count;
@@ -538,7 +548,8 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     if (n_eff * (1.0f - x) < 0.0f) continue;
     estimate[static_cast<std::size_t>(j)] = x;
     mfsp[static_cast<std::size_t>(j)] = std::min(1.0f, 1.0f - x);
-    if (out_mean > 0.001f && out_mean < 1.0f) fom[static_cast<std::size_t>(j)] = in_mean[static_cast<std::size_t>(j)] / out_mean;
+    if (out_mean > 0.001f && out_mean < 1.0f)
+      fom[static_cast<std::size_t>(j)] = in_mean[static_cast<std::size_t>(j)] / out_mean;
   }
 
   // 6. Ranking by decreasing figure of merit (diminishing-increment sort over the 74 places).
@@ -616,7 +627,8 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
       shell_ratios[static_cast<std::size_t>(s)].Estimate(numerator, weight);
       u_s[static_cast<std::size_t>(s)] = numerator;
     }
-    for (int s = 1; s <= std::min(2, shells); ++s) n_s[static_cast<std::size_t>(s)] = r_s[static_cast<std::size_t>(s)] = u_s[static_cast<std::size_t>(s)] = 0.0f;
+    for (int s = 1; s <= std::min(2, shells); ++s)
+      n_s[static_cast<std::size_t>(s)] = r_s[static_cast<std::size_t>(s)] = u_s[static_cast<std::size_t>(s)] = 0.0f;
     float sn = 0.0f, sx = 0.0f, sxx = 0.0f, sy = 0.0f, sxy = 0.0f;
     for (int s = 2; s <= shells; ++s) {
       const std::size_t a = static_cast<std::size_t>(s), b = a + 1;
@@ -652,9 +664,11 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
       Line("");
       Line(Blanks(15) + "Remarkable deviations (of displacive type) from");
       Line(Blanks(15) + "ideal pseudotranslational symmetry are present:");
-      Line(Blanks(15) + "      at s**2 = 0.0    m.f.s.p. =" + EditI(static_cast<int>(100.0f * (1.0f - a)), 4) + " %     ");
+      Line(Blanks(15) + "      at s**2 = 0.0    m.f.s.p. =" + EditI(static_cast<int>(100.0f * (1.0f - a)), 4) +
+           " %     ");
       Line(Blanks(15) + "      at s**2 = max    m.f.s.p. =" + EditI(static_cast<int>(100.0f * f_max), 4) + " %     ");
-      Line(Blanks(15) + "                      <m.f.s.p.>=" + EditI(static_cast<int>(100.0f * chosen_mfsp), 4) + " %     ");
+      Line(Blanks(15) + "                      <m.f.s.p.>=" + EditI(static_cast<int>(100.0f * chosen_mfsp), 4) +
+           " %     ");
       Line(Blanks(15) + "                          test  =" + EditF(test, 8, 3));
     }
   }

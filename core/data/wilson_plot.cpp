@@ -161,8 +161,9 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
     if (quiet) break;
     if (last) {
       PrintEmptyShellBox(RhoMin + static_cast<float>(i - 1) * w, RhoMin + static_cast<float>(i) * w);
-      ShowWarningBox("Some problems in Wilson-plot procedure.\nIf program fails, check reflections.\n"
-                     "Details in output file");
+      ShowWarningBox(
+          "Some problems in Wilson-plot procedure.\nIf program fails, check reflections.\n"
+          "Details in output file");
     }
   }
   for (int i = kept + 1; i <= kWilsonShellSlots + 1; ++i) slot[i] = Slot{};
@@ -218,8 +219,8 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
     Line(" " + EditE(sxx, 11, 3) + " * slope +" + EditE(sx, 11, 3) + " * intercept =" + EditE(sxy, 11, 3));
     Line(" " + EditE(sx, 11, 3) + " * slope +" + EditE(sn, 11, 3) + " * intercept =" + EditE(sy, 11, 3));
     Line("");
-    Line("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) + "    temperature factor (b) =" +
-         EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));
+    Line("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) +
+         "    temperature factor (b) =" + EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));
     Line(std::string(51, ' ') + "f(absolute)**2 = scale*f(observed)**2");
   }
   shells = points;
@@ -392,8 +393,7 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     }
     // 12. Common tail.
     if (UserOverallBFlag == 0) {
-      const std::string message =
-          " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
+      const std::string message = " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
       Line("");
       Line(" " + Repeat('+', 78));
       Line("");

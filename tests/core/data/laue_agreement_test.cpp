@@ -23,7 +23,8 @@ namespace {
 // Weighted means of two groups and a reflection without equivalents (key 0).
 TEST(EquivalentGroupR, WeightedMeansOfTheGroups) {
   Array<float, 2> records(5, 5);
-  const float rows[5][3] = {{10.0f, 1.0f, 1.0f}, {12.0f, 2.0f, 1.0f}, {7.0f, 1.0f, 0.0f}, {5.0f, 1.0f, 4.0f}, {5.0f, 1.0f, 4.0f}};
+  const float rows[5][3] = {
+      {10.0f, 1.0f, 1.0f}, {12.0f, 2.0f, 1.0f}, {7.0f, 1.0f, 0.0f}, {5.0f, 1.0f, 4.0f}, {5.0f, 1.0f, 4.0f}};
   for (int i = 1; i <= 5; ++i) {
     for (int c = 1; c <= 3; ++c) records(c, i) = rows[i - 1][c - 1];
     records(4, i) = static_cast<float>(i);

@@ -44,12 +44,8 @@ TEST(PseudoTranslationText, ConditionTextsOfTheCatalogue) {
   int one = 1;
   AllocPseudoStuff(one);
   const std::pair<int, const char*> cases[] = {
-      {5, " h+k+l = 2n"},
-      {41, " 3h+3k+l = 4n"},
-      {59, " 4k+3l =12n"},
-      {62, " 3k+4l =12n"},
-      {68, " h = 2n &   k+l = 2n"},
-      {72, " h = 2n &   k = 2n &   l = 2n"},
+      {5, " h+k+l = 2n"},  {41, " 3h+3k+l = 4n"},        {59, " 4k+3l =12n"},
+      {62, " 3k+4l =12n"}, {68, " h = 2n &   k+l = 2n"}, {72, " h = 2n &   k = 2n &   l = 2n"},
   };
   for (const auto& [number, text] : cases) {
     const std::string got = ClassConditionText(number);
@@ -142,7 +138,8 @@ TEST_F(PseudoTranslationTest, HalfCellTranslationIsFoundAndListed) {
   EXPECT_NEAR(q + p, 20.0f, 1e-3f);
   const std::string listing = Listing();
   EXPECT_NE(listing.find("***   PSEUDO-TRANSLATION SECTION  ***"), std::string::npos);
-  EXPECT_NE(listing.find("*** pseudotranslational symmetry will be neglected in subsequent steps ***"), std::string::npos);
+  EXPECT_NE(listing.find("*** pseudotranslational symmetry will be neglected in subsequent steps ***"),
+            std::string::npos);
   EXPECT_NE(listing.find(" h = 2n"), std::string::npos);
 }
 

@@ -34,7 +34,8 @@ TEST_F(GuardedScatteringFactor, TermsBeyondTheExponentLimitAreLeftOut) {
   EXPECT_FLOAT_EQ(ScatteringFactorAtS2Guarded(t, s2), 10.5f);
   // At s2 = 1.5 the last term has exponent exactly 60: still added.
   s2 = 1.5f;
-  const float at_limit = 0.5f + std::exp(-15.0f) + 2.0f * std::exp(-30.0f) + 3.0f * std::exp(-45.0f) + 4.0f * std::exp(-60.0f);
+  const float at_limit =
+      0.5f + std::exp(-15.0f) + 2.0f * std::exp(-30.0f) + 3.0f * std::exp(-45.0f) + 4.0f * std::exp(-60.0f);
   EXPECT_FLOAT_EQ(ScatteringFactorAtS2Guarded(t, s2), at_limit);
   // Just beyond: the last term is dropped (it would add 4 exp(-60.0004)).
   SpeciesB(4, 1) = 40.0003f;
