@@ -629,23 +629,16 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     }
     for (int s = 1; s <= std::min(2, shells); ++s)
       n_s[static_cast<std::size_t>(s)] = r_s[static_cast<std::size_t>(s)] = u_s[static_cast<std::size_t>(s)] = 0.0f;
-    float sn = 0.0f, sx = 0.0f, sxx = 0.0f, sy = 0.0f, sxy = 0.0f;
+    LINE_FIT_SUMS fit;
     for (int s = 2; s <= shells; ++s) {
       const std::size_t a = static_cast<std::size_t>(s), b = a + 1;
       const float w = n_s[a] + n_s[b];
-      const float x = (r_s[a] + r_s[b]) / std::max(1.0f, w);
-      const float y = (u_s[a] + u_s[b]) / std::max(1.0f, w);
-      sn += w;
-      sx += w * x;
-      sxx += w * x * x;
-      sy += w * y;
-      sxy += w * x * y;
+      fit.Add(w, (r_s[a] + r_s[b]) / std::max(1.0f, w), (u_s[a] + u_s[b]) / std::max(1.0f, w));
     }
-    const float d = sn * sxx - sx * sx;
     const float x_class = estimate[static_cast<std::size_t>(chosen)];
     // Without two points the line is taken flat at the class estimate.
-    float b = std::abs(d) > 0.0f ? (sn * sxy - sx * sy) / d : 0.0f;
-    float a = std::abs(d) > 0.0f ? (sxx * sy - sx * sxy) / d : x_class;
+    float a = x_class, b = 0.0f;
+    fit.Solve(a, b);
     if (b < 0.0f) {
       b = 0.0f;
       a = x_class;

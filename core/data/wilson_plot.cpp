@@ -196,28 +196,19 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
   p.PointCount = points;
   if (last && PrintLevel > 0) PrintShellTable(points, w, mean_b);
 
-  float sn = 0.0f, sx = 0.0f, sxx = 0.0f, sy = 0.0f, sxy = 0.0f;
-  for (int i = 1; i <= points; ++i) {
-    const float wt = static_cast<float>(p.Count(i)), x = p.MeanRho(i), y = p.Debye(i);
-    sn += wt;
-    sx += wt * x;
-    sxx += wt * x * x;
-    sy += wt * y;
-    sxy += wt * x * y;
-  }
-  const float d = sn * sxx - sx * sx;
+  LINE_FIT_SUMS fit;
+  for (int i = 1; i <= points; ++i) fit.Add(static_cast<float>(p.Count(i)), p.MeanRho(i), p.Debye(i));
+  float a = 0.0f, b = 0.0f;
   // Fewer than two distinct points leave the line undefined, in a quiet call too.
-  if (points < 2 || !(std::abs(d) > 0.0f)) return false;
-  const float a = (sxx * sy - sx * sxy) / d;
-  const float b = (sn * sxy - sx * sy) / d;
+  if (points < 2 || !fit.Solve(a, b)) return false;
   p.Intercept = a;
   p.Slope = b;
   scale = std::exp(-a);
   b_factor = -0.5f * b;
   if (last && PrintLevel > 0) {
     Line("normal equations");
-    Line(" " + EditE(sxx, 11, 3) + " * slope +" + EditE(sx, 11, 3) + " * intercept =" + EditE(sxy, 11, 3));
-    Line(" " + EditE(sx, 11, 3) + " * slope +" + EditE(sn, 11, 3) + " * intercept =" + EditE(sy, 11, 3));
+    Line(" " + EditE(fit.Sxx, 11, 3) + " * slope +" + EditE(fit.Sx, 11, 3) + " * intercept =" + EditE(fit.Sxy, 11, 3));
+    Line(" " + EditE(fit.Sx, 11, 3) + " * slope +" + EditE(fit.Sn, 11, 3) + " * intercept =" + EditE(fit.Sy, 11, 3));
     Line("");
     Line("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) +
          "    temperature factor (b) =" + EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));

@@ -17,13 +17,7 @@ class PseudoTranslationTest : public test::NormalisationDataTest {
  protected:
   void SetUp() override {
     NormalisationDataTest::SetUp();
-    SetCellFromRecord(CellRecord{10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f});
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SymmetryData.SpaceGroupSymbol = "p 1";
-    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
-    int status = 0;
-    SetupSpaceGroup(status);
-    ASSERT_EQ(status, 0);
+    test::SetUpGroup("p 1", CellRecord{10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f});
   }
   // A working list of the given indices with E^2 in Eobs, every reflection selected.
   static void WorkingList(const std::vector<std::array<int, 3>>& indices, const std::vector<float>& e2) {

@@ -14,13 +14,7 @@ class WorkingSetTest : public test::NormalisationDataTest {
  protected:
   void SetUp() override {
     NormalisationDataTest::SetUp();
-    SetCellFromRecord(CellRecord{10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f});
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SymmetryData.SpaceGroupSymbol = "p 21 21 21";
-    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
-    int status = 0;
-    SetupSpaceGroup(status);
-    ASSERT_EQ(status, 0);
+    test::SetUpGroup("p 21 21 21", CellRecord{10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f});
     StrongFThreshold = 1.0e9f;
     PhasingReflectionLimit = 0;
     LowResolutionMode = 0;
