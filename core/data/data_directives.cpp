@@ -17,6 +17,7 @@
 #include "core/base/words.hpp"
 #include "core/data/cell_content_input.hpp"
 #include "core/data/normalisation.hpp"
+#include "core/data/reflection_file.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
@@ -246,6 +247,8 @@ void ResetDataDirectiveSettings() {
   IntensityKindGiven = 0;
   for (int i = 1; i <= 3; ++i) ExtendedMaxIndex(i) = 0;
   NormalisationDefaultsSet = 0;
+  BeyondHighResolution = 0;
+  BeyondLowResolution = 0;
   ElectronFactorsReady = 0;
   WilsonPlotDone = 0;
   RhombohedralAxesFlag = 0;
@@ -292,16 +295,14 @@ void TakeReindexMatrix(std::string& rest) {
 
 bool HasSeparator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
-// The reflection-file name under the directory rule of the "path" directive.
+// The reflection-file name under the directory rule of the "path" directive: a bare name is
+// taken from that directory; a name with its own directory is read as named (its directory
+// becomes the path when none is set).
 std::string ApplyDirectivePath(const std::string& name) {
   const bool long_path = TrimmedLength(DirectivePath) > 1;
   if (!HasSeparator(name)) return long_path ? Trimmed(DirectivePath) + "/" + name : name;
-  const std::size_t last = name.find_last_of("/\\");
-  if (!long_path) {
-    DirectivePath = name.substr(0, last + 1);
-    return name;
-  }
-  return Trimmed(DirectivePath) + "/" + name.substr(last + 1);
+  if (!long_path) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
+  return name;
 }
 
 // A species symbol code of the first n characters of a lower-cased word.
@@ -867,15 +868,14 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
   }
 }
 
-namespace {
-
-// Shows the message in an error box titled "ERROR" and fails the call.
-void Refuse(const std::string& text, int& status) {
+void ShowDataError(const std::string& text, int& status) {
   MessageText = text;
   int answer = 0;
   ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
   status = -1;
 }
+
+namespace {
 
 // The position of a species code in the cell content, 0 when absent.
 int ContentPosition(int code) {
@@ -902,24 +902,24 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
     for (std::size_t i = 0; i < AnomalousSpecies.size() && CurrentDerivative == 0; ++i)
       if (AnomalousSpecies[i].code == UseSpecies) CurrentDerivative = static_cast<int>(i) + 1;
     if (CurrentDerivative == 0) {
-      Refuse(" " + CodeText(UseSpecies) + "has not been declared in derivative directive", status);
+      ShowDataError(" " + CodeText(UseSpecies) + "has not been declared in derivative directive", status);
       return;
     }
   }
 
   const bool estimate = SequenceFlag == 1 || ContentEstimateKind != 0;
   if (BiasCorrectionSetting == 1 && GenerateUnobservedSetting == -2)
-    return Refuse("Bias directive and NoExtrapolation directive are incompatible", status);
+    return ShowDataError("Bias directive and NoExtrapolation directive are incompatible", status);
   if (SizeGiven > 0 && ProteinSetting == -1)
-    return Refuse("Size directive and NoProtein directive are incompatible", status);
+    return ShowDataError("Size directive and NoProtein directive are incompatible", status);
   if (SizeGiven > 0 && ProteinSetting == 1)
-    return Refuse("Size directive and Protein directive are incompatible", status);
+    return ShowDataError("Size directive and Protein directive are incompatible", status);
   if (RenormalisationRequest == 0 && LowAngleCorrectionRequest == 1)
-    return Refuse("NoRenormalize directive and Thermal Factor Correction directive are incompatible", status);
+    return ShowDataError("NoRenormalize directive and Thermal Factor Correction directive are incompatible", status);
   if (MoleculeCount > 1 && ContentDirectiveGiven == 1)
-    return Refuse("Content directive and nMolecules directive are incompatible", status);
+    return ShowDataError("Content directive and nMolecules directive are incompatible", status);
   if (MoleculeCount <= 1 && ContentDirectiveGiven == 1 && (estimate || HetAtomsGiven == 1))
-    return Refuse("Content directive is incompatible with Sequence, Hetatom, Residues or Weight directives", status);
+    return ShowDataError("Content directive is incompatible with Sequence, Hetatom, Residues or Weight directives", status);
 
   if (unknown_phases_flag == 1) {
     KnownPhasesMode = 0;
@@ -927,18 +927,18 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
     KnownPhasesFromFile = 0;
   }
   if (MtzInputFlag == 1 && ReflectionDirectivesGiven == 1)
-    return Refuse("MTZ directive and reflections directives (refl, format, fosq, fobs) are incompatible", status);
+    return ShowDataError("MTZ directive and reflections directives (refl, format, fosq, fobs) are incompatible", status);
 
   const std::string faulty = faulty_line.substr(0, TrimmedLength(faulty_line));
-  if (status == -10) return Refuse(" Error in directive : " + faulty, status);
-  if (status == -20) return Refuse(" Wrong directive in DATA modulus:   " + faulty, status);
+  if (status == -10) return ShowDataError(" Error in directive : " + faulty, status);
+  if (status == -20) return ShowDataError(" Wrong directive in DATA modulus:   " + faulty, status);
 
   // Sections of the data job that this version does not provide refuse plainly.
-  if (MtzInputFlag == 1) return Refuse(" MTZ input is not available in this version.", status);
+  if (MtzInputFlag == 1) return ShowDataError(" MTZ input is not available in this version.", status);
   if (DataKind != 0 || TwinData == 1)
-    return Refuse(" Anomalous, derivative and twinned data are not available in this version.", status);
+    return ShowDataError(" Anomalous, derivative and twinned data are not available in this version.", status);
   if (estimate || HetGroupsGiven == 1)
-    return Refuse(" Content estimates from sequence, weight, residues or hetero groups are not available in this"
+    return ShowDataError(" Content estimates from sequence, weight, residues or hetero groups are not available in this"
                   " version.",
                   status);
 
@@ -949,7 +949,7 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
   }
 
   if (CellGiven == 0) {
-    Refuse(" No cell parameters supplied", status);
+    ShowDataError(" No cell parameters supplied", status);
   } else {
     PrintCellWithSU();
   }
@@ -978,7 +978,7 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
     for (int k = 1; k <= SpeciesCount; ++k)
       for (int m = k + 1; m <= SpeciesCount; ++m)
         if (SpeciesSymbolCodes(k) == SpeciesSymbolCodes(m))
-          return Refuse("Duplicated information on atomic species", status);
+          return ShowDataError("Duplicated information on atomic species", status);
     SpeciesWavelength = Wavelength;
     int species_status = 0;
     LoadSpeciesScatteringData(CurrentDataSet, species_status);
@@ -992,14 +992,14 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
       for (int i = 1; i <= 4; ++i) sum += std::lround(100.0f * SpeciesA(i, k)) + std::lround(100.0f * SpeciesB(i, k));
       sum += std::lround(100.0f * SpeciesC(k));
       if (sum == 0)
-        return Refuse(" Scattering factors for " + TrimmedCopy(SpeciesNames(k)) + " not available." +
+        return ShowDataError(" Scattering factors for " + TrimmedCopy(SpeciesNames(k)) + " not available." +
                           " Use SFAC directive.",
                       status);
     }
     for (SfacEntry& entry : SfacSpecies) {
       const int position = ContentPosition(entry.code);
       if (position == 0)
-        return Refuse("Atom type " + CodeText(entry.code) + " not expected." + " Check SFAC directive", status);
+        return ShowDataError("Atom type " + CodeText(entry.code) + " not expected." + " Check SFAC directive", status);
       entry.code = position;
     }
     if (!SfacSpecies.empty()) {

@@ -172,6 +172,9 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
 // Reference resolution of the extrapolation (Angstrom), 1.25 from the start of the run.
 extern float ExtrapolationResolution;
 
+// MessageText := text, shown in an error box titled "ERROR"; status -1.
+void ShowDataError(const std::string& text, int& status);
+
 // The checks after the last line: conflicting settings, the faulty line, cell print, space-group
 // set-up, content completion, scattering data of every species, isotopes. Every error shows an
 // "ERROR" box, sets status -1 and returns (a missing cell lets the checks go on). status: the

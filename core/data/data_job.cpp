@@ -43,13 +43,6 @@ int PhasingReflectionCountFor(float asymmetric_atoms, int operator_count, float 
 
 namespace {
 
-void Refuse(const std::string& text, int& status) {
-  MessageText = text;
-  int answer = 0;
-  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
-  status = -1;
-}
-
 // The work-file name up to ".bin" (the whole name when it has none): the base of the omit files.
 std::string FileBase() {
   const std::string name = TrimmedCopy(WorkFileNames(1)).substr(0, kWorkFileNameLength);
@@ -98,6 +91,27 @@ void WriteOmitFiles() {
   }
 }
 
+// The known-phase files: h k l F sigma phase (".hkp") and h k l Fc Fc phase (".fc").
+void WriteKnownPhaseFiles() {
+  std::vector<std::string> hkp;
+  std::vector<std::string> fc;
+  for (int j = 1; j <= std::min(nreflDim, RiflessiCapacity()); ++j) {
+    const int h = MillerIndices(1, j);
+    const int k = MillerIndices(2, j);
+    const int l = MillerIndices(3, j);
+    const float phase = static_cast<float>(ReferencePhase(j));
+    hkp.push_back(FormatText("(3I4,4F15.3)", {h, k, l, Fobs(j), SigmaFobs(j), phase}));
+    fc.push_back(FormatText("(3I4,3F8.2)", {h, k, l, CalcAmplitude(j), CalcAmplitude(j), phase}));
+  }
+  WriteListFile(FileBase() + ".hkp", hkp);
+  WriteListFile(FileBase() + ".fc", fc);
+}
+
+void NotAvailable(const std::string& what) {
+  UnitWriteLine(OutputUnit, "");
+  UnitWriteLine(OutputUnit, " *** Warning: " + what + " not available in this version.");
+}
+
 }  // namespace
 
 void ReadDataJob(int& status) {
@@ -129,9 +143,9 @@ void ReadDataJob(int& status) {
     const bool content = LoadedDataStatus(data_flag::kCellContent) != 0;
     if (SpaceGroupMode >= 0 || CheckDistribution == 1) {
       if (!content) {
-        Refuse("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
+        ShowDataError("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
       } else {
-        Refuse(" Space-group determination is not available in this version: give the space group with spac.",
+        ShowDataError(" Space-group determination is not available in this version: give the space group with spac.",
                status);
       }
       join = true;
@@ -189,18 +203,26 @@ void ReadDataJob(int& status) {
         if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
         if (status < 0) return;
       } else {
-        Refuse(" Data without cell content are not available in this version: give the content with cont.", status);
+        ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
         return;
       }
       CloseReflectionWorkFile();
       if (TrimmedLength(model_file) > 0) {
-        Refuse(" Known phases from a model file are not available in this version.", status);
+        ShowDataError(" Known phases from a model file are not available in this version.", status);
         return;
+      }
+      if (PhaseFileRequest == 1) {
+        int phase_status = 0;
+        int task_again = 1;
+        PrepareWorkingReflections(phase_status, task_again);
+        if (KnownPhasesMode == 1) WriteKnownPhaseFiles();
+        NotAvailable("Phased MTZ output is");
       }
     }
   }
 
   CloseReflectionWorkFile();
+  if (sf_files == 1) NotAvailable("Input for the charge-flipping programs is");
   if (KnownPhasesMode > 0)
     UnitWriteLine(6, FormatText("(\"RATNFG \",3(\" ; \",F11.5))",
                                 {OverallB, OverallScale, nrefl >= 1 ? Eobs(1) : 0.0f}));

@@ -113,10 +113,7 @@ std::string Trimmed(const std::string& text) { return text.substr(0, TrimmedLeng
 // A failure also closes the reflection file, so that a later data job can open it again.
 void ReportError(const std::string& text, int& status) {
   if (!InlineReflections()) UnitClose(kReflectionFileUnit);
-  MessageText = text;
-  int answer = 0;
-  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
-  status = -1;
+  ShowDataError(text, status);
 }
 
 // One line of free format: h k l F sigma [phase] as list-directed numbers (blanks or commas).

@@ -25,6 +25,7 @@
 #include "core/data/unobserved.hpp"
 #include "core/data/working_set.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/progress_reports.hpp"
 
 namespace ket {
@@ -209,6 +210,7 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
   CollapseDoubleBlanks(text);
   SetRunStatus(1, text);
 
+  if (UseVld == 1 || UseMdm == 1) GenerateUnobservedSetting = -2;
   if (GenerateUnobservedSetting == -1 && DataKind == 0 && RadiationKind != 2) {
     if (StructureType < 4) {
       if (BiasCorrectionSetting == 0) {

@@ -92,6 +92,10 @@ int NextWorkEntry() {
 }
 
 void FinishWorkFile() {
+  if (WorkBlockFill >= RecordsPerBlock) {
+    WriteWorkBlock(++WorkBlockCounter);
+    ClearWorkBlockBuffer();
+  }
   WriteWorkBlock(++WorkBlockCounter);
   ClearWorkBlockBuffer();
   WorkBlockFill = 0;

@@ -11,6 +11,7 @@
 #include "core/data/data_directives.hpp"
 #include "core/data/reflection_file.hpp"
 #include "core/data/reflection_merge.hpp"
+#include "core/data/reflection_utils.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/working_set.hpp"
@@ -108,36 +109,19 @@ void CheckUnobservedReflections(float rho_limit, float generation_limit) {
   }
   WorkBlockCounter = next_block - 1;
 
-  int hmin = -MaxIndex(1);
-  int kmin = -MaxIndex(2);
-  int lmin = -MaxIndex(3);
+  int hmin = 0;
+  int hmax = 0;
+  int kmin = 0;
+  int kmax = 0;
+  int lmin = 0;
+  int lmax = 0;
+  HalfIndexRanges(hmin, hmax, kmin, kmax, lmin, lmax);
   const int family = SymmetryData.FamilyCode;
-  const std::string& s = SymmetryData.SpaceGroupSymbol;
-  switch (family) {
-    case 1:
-      hmin = 0;
-      break;
-    case 2:
-      hmin = 0;
-      if (s.size() > 4 && s[2] == '1' && s[4] == '1') lmin = 0;
-      else kmin = 0;
-      break;
-    case 3:
-    case 4:
-    case 6:
-      hmin = kmin = lmin = 0;
-      break;
-    case 5:
-      hmin = lmin = 0;
-      break;
-    default:
-      break;
-  }
 
   const bool generate = GenerateUnobservedSetting >= 0;
-  for (int h = hmin; h <= MaxIndex(1); ++h)
-    for (int k = kmin; k <= MaxIndex(2); ++k)
-      for (int l = lmin; l <= MaxIndex(3); ++l) {
+  for (int h = hmin; h <= hmax; ++h)
+    for (int k = kmin; k <= kmax; ++k)
+      for (int l = lmin; l <= lmax; ++l) {
         if (h == 0 && k == 0 && l == 0) continue;
         if (family == 6 && h > k && k > l) continue;
         if (family == 5 && k < 0 && std::abs(h) < std::abs(k)) continue;

@@ -20,6 +20,7 @@ class DataDirectivesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetDataDirectiveSettings();
+    CellSigmas = FixedArray<float, 7>();  // kept from job to job unless given
     saved_spg_ = SpgFilePath;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/base/element_table.hpp"
+#include "core/base/fortran_format.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
@@ -14,6 +15,7 @@
 #include "core/data/cell_content_input.hpp"
 #include "core/data/data_directives.hpp"
 #include "core/data/reflection_merge.hpp"
+#include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/run_state_init.hpp"
@@ -40,6 +42,7 @@ class DataJobTest : public ::testing::Test {
     ReleaseElementTable();
     ResetDataDirectiveSettings();
     ClearJobList();
+    DirectivePath.clear();
     std::filesystem::remove_all(dir_);
     int release = 2;
     AllocRiflessi(release);
@@ -70,6 +73,35 @@ TEST_F(DataJobTest, ARealDataSetIsReadMergedAndNormalised) {
   EXPECT_GT(OverallScale, 0.0f);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac_omit.txt"));
   EXPECT_EQ(JobList.line_total, 7);
+}
+
+// Amplitudes with phases in P-1: "phas" writes the known-phase files, and the RATNFG line reports
+// the scale.
+TEST_F(DataJobTest, KnownPhasesGiveThePhaseFilesAndTheScaleLine) {
+  std::string text;
+  for (int h = 0; h <= 3; ++h)
+    for (int k = -3; k <= 3; ++k)
+      for (int l = -3; l <= 3; ++l) {
+        if (h == 0 && (k < 0 || (k == 0 && l <= 0))) continue;
+        const float f = 10.0f + static_cast<float>((7 * h + 3 * k + 5 * l + 40) % 23);
+        text += FormatText("(3I4,2F8.2,F8.1)", {h, k, l, f, 1.0f + 0.05f * static_cast<float>(h), (h + k) % 2 == 0 ? 0.0f : 180.0f}) + "\n";
+      }
+  const auto file = dir_ / "phased.hkl";
+  std::ofstream(file) << text;
+  Queue({"cell 6 7 8 90 90 90", "spac p -1", "cont c 4 o 2", "fobs", "form (3i4,2f8.2,f8.1)k", "phas",
+         "refl " + file.string()});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  ASSERT_GE(status, 0) << MessageText;
+  std::ifstream hkp(dir_ / "cuoac.hkp");
+  std::string first;
+  std::getline(hkp, first);
+  EXPECT_EQ(first.size(), 57u);  // 3I4 and three of the 4F15.3 fields
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac.fc"));
+  const std::string out = listing.Text();
+  EXPECT_NE(out.find("Phased MTZ output is not available in this version."), std::string::npos);
+  EXPECT_NE(out.find("RATNFG  ; "), std::string::npos);
 }
 
 }  // namespace

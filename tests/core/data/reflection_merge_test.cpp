@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "core/base/cell_metric.hpp"
+#include "core/base/io_units.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
@@ -17,6 +19,8 @@
 #include "core/data/shell_statistics.hpp"
 #include "core/data/unobserved.hpp"
 #include "core/data/working_set.hpp"
+#include "core/data/normalisation.hpp"
+#include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
@@ -29,7 +33,8 @@ class ReflectionMergeTest : public ::testing::Test {
  protected:
   void SetUpGroup(const std::string& symbol, std::initializer_list<float> cell) {
     ResetDataDirectiveSettings();
-    saved_spg_ = SpgFilePath;
+    if (!saved_) saved_spg_ = SpgFilePath;
+    saved_ = true;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     CellRecord record;
     int i = 1;
@@ -53,7 +58,15 @@ class ReflectionMergeTest : public ::testing::Test {
     int mode = 2;
     AllocRiflessiNew(mode);
   }
+  // Reads and merges ReflectionFileName with the default format; returns the status.
+  int ReadAndMerge(int& count, int& unique) {
+    std::string format = kDefaultReflectionFormat;
+    int status = 0;
+    ReadAndMergeReflections(format, count, status, unique);
+    return status;
+  }
   std::string saved_spg_;
+  bool saved_ = false;
 };
 
 // Rint of the merged amplitudes of a real unmerged C2/c data set against an independent
@@ -65,13 +78,10 @@ TEST_F(ReflectionMergeTest, RintOfARealDataSetAgreesWithAnIndependentMerge) {
   SetUpGroup("c 1 2/c 1", {13.119483f, 8.526043f, 13.803187f, 90.0f, 116.9028f, 90.0f});
   ReflectionFileName = std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
   GenerateUnobservedSetting = -2;
-  std::string format = kDefaultReflectionFormat;
   int count = 0;
-  int status = 0;
   int unique = 0;
   test::ListingCapture listing;
-  ReadAndMergeReflections(format, count, status, unique);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
   EXPECT_EQ(count, 5300);
   EXPECT_EQ(RejectedCount, 225);
   EXPECT_EQ(NegativeObservations, 171);
@@ -105,13 +115,10 @@ TEST_F(ReflectionMergeTest, InputSummaryOfASmallSet) {
                          "   1   2   1   20.00    1.00\n   0   2   0   30.00    1.00\n   0   0   0\n";
   ReflectionFileName = path.string();
   GenerateUnobservedSetting = -2;
-  std::string format = kDefaultReflectionFormat;
   int count = 0;
-  int status = 0;
   int unique = 0;
   test::ListingCapture listing;
-  ReadAndMergeReflections(format, count, status, unique);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
   ReflectionShellStatistics(0, DataDMin, DataDMin);
   const std::size_t start = listing.Text().size();
   PrintReflectionInputSummary(0);
@@ -185,6 +192,119 @@ TEST_F(ReflectionMergeTest, InputSummaryOfASmallSet) {
 
         % of completeness up to 2.33 Ang. resolution =  23.81
 )");
+}
+
+// Amplitudes in P-1: a Friedel pair with sigmas 1.0 merges to the weighted mean with sigma
+// sqrt(1/2)/2; a pair whose own R exceeds the threshold loses its amplitude under "omit", and the
+// request is cleared when no group fails.
+TEST_F(ReflectionMergeTest, FriedelPairGroupRAndTheOmitRule) {
+  const auto path = std::filesystem::temp_directory_path() / ("ket_friedel_" + std::to_string(::getpid()) + ".hkl");
+  std::ofstream(path) << "   1   2   3   10.00    1.00\n  -1  -2  -3   12.00    1.00\n   2   0   0    5.00    0.50\n"
+                         "   0   0   1   20.00    2.00\n   0   0  -1   30.00    3.00\n";
+  for (float threshold : {0.1f, 1.0f}) {
+    SetUpGroup("p -1", {10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f});
+    ReflectionFileName = path.string();
+    ObservedDataKind = 1;
+    GenerateUnobservedSetting = -2;
+    OmitListRequest = 1.0f;
+    GroupRThreshold = threshold;
+    int count = 0;
+    int unique = 0;
+    test::ListingCapture listing;
+    ASSERT_EQ(ReadAndMerge(count, unique), 0);
+    EXPECT_EQ(unique, 3);
+    ReadWorkBlock(1);
+    EXPECT_FLOAT_EQ(WorkWordReal(1, 4), 11.0f);
+    EXPECT_FLOAT_EQ(WorkWordReal(1, 5), std::sqrt(0.5f) / 2.0f);
+    EXPECT_FLOAT_EQ(WorkWordReal(2, 4), -12.0f);
+    EXPECT_FLOAT_EQ(WorkWordReal(3, 4), 5.0f);
+    if (threshold < 0.5f) {
+      EXPECT_FLOAT_EQ(WorkWordReal(4, 4), 0.0f);
+      EXPECT_EQ(OmitListRequest, 1.0f);
+    } else {
+      EXPECT_NEAR(WorkWordReal(4, 4), (20.0f / 4.0f + 30.0f / 9.0f) / (1.0f / 4.0f + 1.0f / 9.0f), 1e-4f);
+      EXPECT_EQ(OmitListRequest, 0.0f);
+    }
+    CloseReflectionWorkFile();
+  }
+  std::filesystem::remove(path);
+}
+
+// Unmeasured reflections of a P1 zone: counted, or generated down to d = setting / 10000 with
+// F 0 and sigma -1 (1.0 once a merge has run); files without sigmas give the warning and the
+// square-root sigmas.
+TEST_F(ReflectionMergeTest, UnmeasuredReflectionsZoneAndMissingSigmas) {
+  const auto path = std::filesystem::temp_directory_path() / ("ket_zone_" + std::to_string(::getpid()) + ".hkl");
+  std::ofstream(path) << "   1   0   0   10.00\n   0   1   0   12.00\n   1   1   0    5.00\n   1  -1   0    7.00\n"
+                         "   1   0   0   11.00\n";
+  for (int setting : {-1, 40000}) {
+    SetUpGroup("p 1", {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
+    ReflectionFileName = path.string();
+    ObservedDataKind = 1;
+    SigmaLevel = 0;
+    GenerateUnobservedSetting = setting;
+    DataKind = 0;
+    RadiationKind = 0;
+    int count = 0;
+    int unique = 0;
+    test::ListingCapture listing;
+    ASSERT_EQ(ReadAndMerge(count, unique), 0);
+    EXPECT_EQ(SigmaLevel, -1);
+    EXPECT_EQ(MessageText, "No sigma in input.\nValues will be recomputed as SQRT(F)");
+    EXPECT_EQ(ZoneAxisCode, 3);
+    EXPECT_EQ(unique, 4);
+    if (setting < 0) {
+      EXPECT_EQ(ExtendedReflectionCount, 0);
+      EXPECT_GT(unobserved::UnobservedCount, 0);
+      EXPECT_EQ(nrefl, 5);
+    } else {
+      EXPECT_EQ(ExtendedReflectionCount, unobserved::UnobservedCount);
+      EXPECT_EQ(nrefl, 5 + ExtendedReflectionCount);
+      ReadWorkBlock(1);
+      EXPECT_FLOAT_EQ(WorkWordReal(6, 4), 0.0f);
+      EXPECT_FLOAT_EQ(WorkWordReal(6, 5), 1.0f);
+    }
+    CloseReflectionWorkFile();
+    SigmaLevel = 1;
+  }
+  std::filesystem::remove(path);
+}
+
+// Electron data: the equivalents of each group go to the scratch list on unit 32, at most
+// kMaxEquivalentPairs pairs a line (the number its reader takes), with a warning when more were
+// measured; the layer-plot table stops at its capacity.
+TEST_F(ReflectionMergeTest, ElectronEquivalentsListAndPlotTable) {
+  SetUpGroup("p 1", {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
+  const auto path = std::filesystem::temp_directory_path() / ("ket_electron_" + std::to_string(::getpid()) + ".hkl");
+  {
+    std::ofstream out(path);
+    for (int i = 0; i < 50; ++i) out << "   1   0   0   " << (i % 2 == 0 ? "10.00" : "12.00") << "    1.00\n";
+    out << "   0   1   0    8.00    1.00\n   0  -1   0    9.00    1.00\n";
+    for (int i = 0; i < kElectronPlotCapacity; ++i) out << "   0   0   1    5.00    1.00\n";
+  }
+  ReflectionFileName = path.string();
+  RadiationKind = 2;
+  LayerPlotRequest = 1;
+  ElectronFactorsReady = 1;
+  GenerateUnobservedSetting = -2;
+  SigmaLevel = 0;
+  int count = 0;
+  int unique = 0;
+  test::ListingCapture listing;
+  ASSERT_EQ(ReadAndMerge(count, unique), 0);
+  EXPECT_EQ(ElectronPlotCount, kElectronPlotCapacity);
+  EXPECT_NE(listing.Text().find(" *** Warning: equivalents beyond 45 per reflection left out"), std::string::npos);
+  UnitRewind(32);
+  std::string line;
+  ASSERT_EQ(UnitReadLine(32, line), 0);
+  EXPECT_EQ(line.substr(0, 17), "   45   1   0   0");
+  EXPECT_EQ(line.size(), 17u + 90u * 15u);
+  ASSERT_EQ(UnitReadLine(32, line), 0);
+  EXPECT_EQ(line.substr(0, 17), "    2   0   1   0");
+  UnitClose(32);
+  RadiationKind = 0;
+  LayerPlotRequest = 0;
+  std::filesystem::remove(path);
 }
 
 }  // namespace
