@@ -7,6 +7,7 @@
 #include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/loaded_data.hpp"
+#include "core/base/reflection_keys.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
@@ -16,6 +17,7 @@
 #include "core/data/normalisation.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/working_set.hpp"
+#include "core/model/edm_scale.hpp"
 #include "core/model/scattering_factors.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/platform_services.hpp"
@@ -364,7 +366,20 @@ void ComputeWilsonPlot(int& quiet, int& status) {
         }
       }
       fitted = true;
-      // 11. Negative B.
+      // 11. Low-resolution data with a small B: the estimate of density modification instead.
+      if (b_factor < 3.0f && LowResolutionMode > 0) {
+        IndexGridRow = 2 * MaxIndex(3) + 1;
+        IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
+        IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
+        int allocate = 1, release = 2;
+        AllocInvarStuff(allocate);
+        EstimateScaleAndBForEdm();
+        AllocInvarStuff(release);
+        b_factor = EdmTemperatureFactor;
+        scale = EdmScaleFactor;
+        WriteListDirected(6, {std::string_view("B factor and scale calculated as "), b_factor, scale});
+      }
+      // Negative B.
       if (b_factor < 0.0f) {
         if (normal) {
           NegativeOverallB = b_factor;
