@@ -411,6 +411,58 @@ float RhoOfD(float d) {
   return r * r;
 }
 
+// One condition as the renormalisation report writes it: a h+b k+c l=N n.
+std::string PlainCondition(const Condition& c) {
+  return EditI(c(1), 1) + "h+" + EditI(c(2), 1) + "k+" + EditI(c(3), 1) + "l=" + EditI(c(4), 2) + "n";
+}
+
+// Number and mean renormalised E^2 (QCopyA) of the reflections in each examined class.
+void ReportRenormalisedClasses(const std::vector<int>& classes, std::vector<FixedArray<int, 3>>& eq) {
+  Line("");
+  Line("");
+  Line("");
+  Line(Blanks(15) + "Pseudo-translation statistic after renormalization");
+  Line("");
+  Line(Blanks(3) + Blanks(18) + "number <E**2>    " + Blanks(18) + "number <E**2>    ");
+  std::vector<float> count(kPseudoSlotCount + 1, 0.0f), sum(kPseudoSlotCount + 1, 0.0f);
+  for (int i = 1; i <= nrefl; ++i) {
+    if (EquivalentCode(i) != 1) continue;
+    Equivalents(i, eq);
+    const float m = static_cast<float>(Multiplicity(i));
+    for (int j : classes) {
+      if (InClassFraction(j, eq) <= 1e-5f) continue;
+      count[static_cast<std::size_t>(j)] += m;
+      sum[static_cast<std::size_t>(j)] += m * QCopyA(i);
+    }
+  }
+  auto entry = [&](int j, const std::string& conditions) {
+    const float n = count[static_cast<std::size_t>(j)];
+    return Blanks(4) + EditI(j, 3) + ") " + conditions + EditI(std::lround(n), 6) +
+           EditF(n > 0.0f ? sum[static_cast<std::size_t>(j)] / n : 0.0f, 6, 3) + Blanks(2);
+  };
+  std::string line;
+  int in_line = 0;
+  for (int j : classes) {
+    if (PseudoGeneratorCount(j) != 1) continue;
+    line += entry(j, PlainCondition(ClassCondition(j, 1)));
+    if (++in_line == 2) {
+      Line(line);
+      line.clear();
+      in_line = 0;
+    }
+  }
+  if (in_line > 0) Line(line);
+  Line("           number <E**2>");
+  for (int j : classes) {
+    if (PseudoGeneratorCount(j) < 2) continue;
+    std::string conditions;
+    for (int g = 1; g <= PseudoGeneratorCount(j); ++g) {
+      conditions += (g > 1 ? "   &  " : "") + PlainCondition(ClassCondition(j, g));
+    }
+    Line(entry(j, conditions));
+  }
+}
+
 }  // namespace
 
 std::string ClassConditionText(int class_number) {
@@ -699,6 +751,7 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
       for (int i = 1; i <= nrefl; ++i) QCopyA(i) *= weight / sum;
     }
     PseudoTranslationDataFlag = PseudoGeneratorCount(chosen);
+    ReportRenormalisedClasses(classes, eq);
   }
   (void)spare;
   int release = 2;

@@ -135,6 +135,19 @@ TEST_F(PseudoTranslationTest, HalfCellTranslationIsFoundAndListed) {
   EXPECT_NE(listing.find("*** pseudotranslational symmetry will be neglected in subsequent steps ***"),
             std::string::npos);
   EXPECT_NE(listing.find(" h = 2n"), std::string::npos);
+
+  // With the symmetry taken as prior information the E^2 are renormalised into QCopyA.
+  PseudoTranslationSetting = 0;
+  PseudoTranslationStatistics(slope, intercept, spare, q, p, selected);
+  EXPECT_EQ(PseudoTranslationDataFlag, 1);
+  float sum = 0.0f;
+  for (int i = 1; i <= nrefl; ++i) sum += QCopyA(i);
+  EXPECT_NEAR(sum / static_cast<float>(nrefl), 1.0f, 1e-3f);
+  const std::string prior = Listing();
+  EXPECT_NE(prior.find(" class has been selected"), std::string::npos);
+  EXPECT_NE(prior.find("Pseudo-translation statistic after renormalization"), std::string::npos);
+  EXPECT_NE(prior.find("    2) 1h+0k+0l= 2n"), std::string::npos);
+  PseudoTranslationDataFlag = 0;
 }
 
 }  // namespace
