@@ -142,12 +142,14 @@ void ReadDataJob(int& status) {
   if (!finish_only) {
     const bool content = LoadedDataStatus(data_flag::kCellContent) != 0;
     if (SpaceGroupMode >= 0 || CheckDistribution == 1) {
-      if (!content) {
+      if (!content)
         ShowDataError("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
-      } else {
+      else
         ShowDataError(" Space-group determination is not available in this version: give the space group with spac.",
-               status);
-      }
+                      status);
+      join = true;
+    } else if (!content) {
+      ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
       join = true;
     }
   }
@@ -168,6 +170,7 @@ void ReadDataJob(int& status) {
       const int n = PhasingReflectionCountFor(AsymmetricUnitAtoms, SymmetryData.OperatorCount, HighResolutionLimit);
       nstr = n;
       PhasingReflectionCountSaved = n;
+      DefaultStrongCount = n;
       if (StructureType > 3) PhasingReflectionCountLarge = std::min(4000, static_cast<int>(0.8f * static_cast<float>(n)));
       const float dmin = 0.5f / std::sqrt(RhoMax);
       if (GenerateUnobservedSetting < 0) {
@@ -194,16 +197,18 @@ void ReadDataJob(int& status) {
       AllocRiflessi(allocate);
       int task = 1;
       PrepareWorkingReflections(status, task);
-      if (status < 0) return;
+      // A failure leaves the job at once, with the work file closed for the next data job.
+      if (status < 0) {
+        CloseReflectionWorkFile();
+        return;
+      }
       SaveRunParameters();
 
-      if (LoadedDataStatus(data_flag::kCellContent) == 1) {
-        int quiet = 0;
-        ComputeWilsonPlot(quiet, status);
-        if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
-        if (status < 0) return;
-      } else {
-        ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
+      int quiet = 0;
+      ComputeWilsonPlot(quiet, status);
+      if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
+      if (status < 0) {
+        CloseReflectionWorkFile();
         return;
       }
       CloseReflectionWorkFile();

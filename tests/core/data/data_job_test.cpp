@@ -7,6 +7,7 @@
 
 #include "core/base/element_table.hpp"
 #include "core/base/fortran_format.hpp"
+#include "core/base/loaded_data.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
@@ -14,6 +15,7 @@
 #include "core/base/species_tables.hpp"
 #include "core/data/cell_content_input.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/reflection_file.hpp"
 #include "core/data/reflection_merge.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
@@ -102,6 +104,28 @@ TEST_F(DataJobTest, KnownPhasesGiveThePhaseFilesAndTheScaleLine) {
   const std::string out = listing.Text();
   EXPECT_NE(out.find("Phased MTZ output is not available in this version."), std::string::npos);
   EXPECT_NE(out.find("RATNFG  ; "), std::string::npos);
+}
+
+TEST_F(DataJobTest, RefusalsBeforeReading) {
+  const std::string refl = "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"cell 10 10 10 90 90 90", "spac auto", "fosq", refl},
+       "Unit cell content is mandatory if Space Group Symbol has not been supplied."},
+      {{"cell 10 10 10 90 90 90", "spac p 1", "fosq", refl},
+       " Data without cell content are not available in this version: give the content with cont."},
+      {{"cell 10 10 10 90 90 90", "spac p 1", "mtz x.mtz"}, " MTZ input is not available in this version."},
+  };
+  for (const auto& [lines, message] : cases) {
+    LoadedDataStatus(data_flag::kCellContent) = 0;
+    EntriesRead = 0;
+    Queue(lines);
+    test::ListingCapture listing;
+    int status = 0;
+    ReadDataJob(status);
+    EXPECT_EQ(status, -1) << message;
+    EXPECT_EQ(MessageText, message);
+    EXPECT_EQ(EntriesRead, 0);
+  }
 }
 
 }  // namespace

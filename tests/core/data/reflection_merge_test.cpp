@@ -73,7 +73,7 @@ class ReflectionMergeTest : public ::testing::Test {
 // computation (cctbx merge_equivalents, gaussian weights 1/sigma^2, on the same amplitudes and
 // sigmas: F = sqrt(max(I, 0)), sigma(F) = sigma(I)/2 for I < sigma(I), else sigma(I)/(2F); a
 // negative I keeps its measured sigma; absent reflections dropped): 5300 reflections kept, 2004
-// unique, 1579 groups of two or more, r_int = 0.0200021.
+// unique, 1579 groups of two or more, r_int = 0.0200021 (tests/data/cuoac_merge_reference.py).
 TEST_F(ReflectionMergeTest, RintOfARealDataSetAgreesWithAnIndependentMerge) {
   SetUpGroup("c 1 2/c 1", {13.119483f, 8.526043f, 13.803187f, 90.0f, 116.9028f, 90.0f});
   ReflectionFileName = std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
