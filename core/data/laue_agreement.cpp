@@ -19,8 +19,6 @@
 
 namespace ket {
 
-int CrystalSystemCode = 0;
-FixedArray<std::string, 3> LaueClassSymbol;
 LAUE_AGREEMENT_TABLE LaueAgreementTable;
 
 namespace {

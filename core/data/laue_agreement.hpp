@@ -7,14 +7,12 @@
 #include <string>
 
 #include "core/base/arrays.hpp"
+#include "core/data/laue_tables.hpp"
 
 namespace ket {
 
-// Crystal-system codes of this comparison: 0 triclinic, 1/2/3 monoclinic with unique axis a/b/c,
-// 4 orthorhombic, 5 tetragonal, 6 hexagonal, 7 cubic, 8 rhombohedral.
-extern int CrystalSystemCode;
-// Symbols (16 characters) of the settings of the class under test.
-extern FixedArray<std::string, 3> LaueClassSymbol;
+// The comparison takes the crystal-system code (CrystalSystemCode) and leaves the symbols of the
+// settings it tested in LaueClassSymbol(1..3), both of the space-group search (laue_tables.hpp).
 
 constexpr int kLaueAgreementEntries = 9;
 // Tested settings in test order: class code and R in percent (-999.0 untested, -99.99 no
