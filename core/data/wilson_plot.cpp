@@ -16,6 +16,7 @@
 #include "core/data/data_directives.hpp"
 #include "core/data/normalisation.hpp"
 #include "core/data/unique_reflections.hpp"
+#include "core/data/wilson_plot_graph.hpp"
 #include "core/data/working_set.hpp"
 #include "core/model/edm_scale.hpp"
 #include "core/model/scattering_factors.hpp"
@@ -366,6 +367,11 @@ void ComputeWilsonPlot(int& quiet, int& status) {
         }
       }
       fitted = true;
+      // 10. The plot shows the fitted B, before a negative one is replaced.
+      if (normal && DataKind != 2 && WilsonPlotData.PointCount > 2) {
+        OverallB = b_factor;
+        DrawWilsonPlot();
+      }
       // 11. Low-resolution data with a small B: the estimate of density modification instead.
       if (b_factor < 3.0f && LowResolutionMode > 0) {
         IndexGridRow = 2 * MaxIndex(3) + 1;
