@@ -8,6 +8,7 @@
 #include "core/base/io_units.hpp"
 #include "core/base/loaded_data.hpp"
 #include "core/base/riflessi.hpp"
+#include "core/base/space_group_report.hpp"
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
@@ -23,6 +24,7 @@
 #include "core/data/unique_reflections.hpp"
 #include "core/data/wilson_plot.hpp"
 #include "core/data/working_set.hpp"
+#include "core/maps/fft_grid.hpp"
 #include "core/run/banners.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/progress_reports.hpp"
@@ -163,10 +165,17 @@ void ReadDataJob(int& status) {
       LoadSpeciesRecord();
     }
     NoSpaceGroupFlag = 0;
-    if (RadiationKind != 2) ProcessCellContent(unique, status);
+    // Electron scattering depends on the data read: their content is processed after the reading.
+    if (RadiationKind != 2) {
+      PrintSpaceGroupReport(OutputUnit);
+      ProcessCellContent(unique, status);
+    }
     ReadAndMergeReflections(format, read_count, status, unique);
     if (status >= 0) {
-      if (RadiationKind == 2) ProcessCellContent(unique, status);
+      if (RadiationKind == 2) {
+        PrintSpaceGroupReport(OutputUnit);
+        ProcessCellContent(unique, status);
+      }
       const int n = PhasingReflectionCountFor(AsymmetricUnitAtoms, SymmetryData.OperatorCount, HighResolutionLimit);
       nstr = n;
       PhasingReflectionCountSaved = n;
@@ -192,6 +201,7 @@ void ReadDataJob(int& status) {
       AllocRiflessiNew(release);
       LoadReflectionsFromWorkFile(unique);
       LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
+      ChooseFFTGrid();
       nreflDim = nrefltot;
       int allocate = 1;
       AllocRiflessi(allocate);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/base/arrays.hpp"
+#include "core/maps/shell_r_statistics.hpp"
 
 namespace ket {
 
@@ -23,6 +24,8 @@ extern FixedArray<float, 9, 25> MergeRShellTable;
 extern FixedArray<float, 3> MergeROverall;
 extern int MergeROverallFlag;
 extern int MergeShellCount;
+// The second Rint table: the groups of equivalents in five ranges of equal count by d.
+extern SHELL_RATIO_TABLE MergeRRangeTable;
 extern FixedArray<float, 18> ElectronScatteringMeans;
 // Lines of the electron equivalents list hold at most this many pairs; the later reader shares it.
 constexpr int kMaxEquivalentPairs = 45;

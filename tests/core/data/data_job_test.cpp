@@ -124,7 +124,13 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
     ReadDataJob(status);
     EXPECT_EQ(status, -1) << message;
     EXPECT_EQ(MessageText, message);
-    EXPECT_EQ(EntriesRead, 0);
+    // Without a symbol the directive check compares the equivalents of the file per crystal
+    // system, which reads it; the data themselves are not read.
+    if (std::string(message).starts_with("Unit cell content")) {
+      EXPECT_GT(EntriesRead, 0);
+    } else {
+      EXPECT_EQ(EntriesRead, 0);
+    }
   }
 }
 
