@@ -139,7 +139,6 @@ int DerivativeAnomalousFlag = 0;
 
 int RefmacProgramFound = 0;
 int DataKindCopy = 0;
-float ExtrapolationResolution = 1.25f;
 
 void ResetDataDirectiveSettings() {
   FormatGuessFlag = 0;

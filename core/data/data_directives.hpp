@@ -169,9 +169,6 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
                             int& unknown_phases_flag, int& sf_program_files_flag, int& status,
                             std::string& faulty_line, int& lines_read);
 
-// Reference resolution of the extrapolation (Angstrom), 1.25 from the start of the run.
-extern float ExtrapolationResolution;
-
 // MessageText := text, shown in an error box titled "ERROR"; status -1.
 void ShowDataError(const std::string& text, int& status);
 

@@ -42,6 +42,7 @@ FixedArray<float, 9, 25> MergeRShellTable;
 FixedArray<float, 3> MergeROverall;
 int MergeROverallFlag = 0;
 SHELL_RATIO_TABLE MergeRRangeTable;
+float ExtrapolationResolution = 1.25f;
 int MergeShellCount = 0;
 FixedArray<float, 18> ElectronScatteringMeans;
 

@@ -19,6 +19,9 @@ extern float DataDMin;
 extern float AddedDataResolution;
 extern float GenerationLimit;
 extern float GenerationRhoLimit;
+// Reference resolution of the generation of unmeasured reflections and of the strong-reflection
+// rule (Angstrom), 1.25 from the start of the run.
+extern float ExtrapolationResolution;
 // Per shell: rows 1-3 all groups (R or sum D, sum S, count), 4-6 accepted, 7-9 rejected.
 extern FixedArray<float, 9, 25> MergeRShellTable;
 extern FixedArray<float, 3> MergeROverall;

@@ -291,7 +291,7 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   // 3. rho of the measured reflections.
   ReportProgress(" ", 0, -1);
   const int n = nrefl;
-  const int total = nrefl + numbgen;
+  const int total = nrefl + AddedReflectionCount;
   int counted = n;
   for (int i = 1; i <= n; ++i) {
     ReflectionS2(i) = ReflectionRho(MillerIndices(1, i), MillerIndices(2, i), MillerIndices(3, i));
