@@ -9,6 +9,7 @@
 #include "core/base/lsq_settings.hpp"
 #include "core/base/spg_list.hpp"
 #include "core/base/text.hpp"
+#include "core/data/cell_content_input.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
 
@@ -20,7 +21,6 @@ float CurrentCpuTime = 0.0f;
 int ElapsedStartTick = 0;
 int ElapsedStartTickB = 0;
 float RoutineCpuTotal = 0.0f;
-int StructureSizeClass = 0;
 std::string TrialSummaryLine(80, ' ');
 
 namespace {
@@ -83,7 +83,7 @@ void StackReport(std::string_view label, int mode, bool summary_always) {
   const int total_seconds = static_cast<int>(std::lround(e));
   const int total_minutes = static_cast<int>(std::lround(e / 60.0f));
   const HoursMinutesSeconds t = SplitTime(e);
-  const bool in_minutes = StructureSizeClass >= 4;
+  const bool in_minutes = SizeClassCopy >= 4;
   const std::string total =
       in_minutes ? EditI(total_minutes, 10) + " MinTot" : EditI(total_seconds, 10) + " SecTot";
   const std::string times = EditI(t.hours, 6) + "h" + EditI(t.minutes, 3) + "m" + EditF(t.seconds, 6, 2) + "s";

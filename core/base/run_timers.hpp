@@ -42,10 +42,8 @@ extern int ElapsedStartTick;
 extern int ElapsedStartTickB;
 // Sum of the times reported by RoutineCpuTime.
 extern float RoutineCpuTotal;
-// Read here, set by others: the structure-size class of the cell-content analysis (1-7; up to 3
-// the CPU totals are given in seconds, from 4 on in minutes) and the 80-character trial summary
-// line of the direct-methods trial writers.
-extern int StructureSizeClass;
+// Read here, set by the direct-methods trial writers: the 80-character trial summary line. (The
+// size class that chooses seconds or minutes is the data job's SizeClassCopy.)
 extern std::string TrialSummaryLine;
 
 // The clocks behind every timer. Tests may replace them; nullptr restores the system's.

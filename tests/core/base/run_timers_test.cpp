@@ -4,6 +4,7 @@
 
 #include "core/base/io_units.hpp"
 #include "core/base/lsq_settings.hpp"
+#include "core/data/cell_content_input.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/base/io_units_test_files.hpp"
@@ -20,7 +21,7 @@ class RunTimersTest : public test::TempDirTest {
     ASSERT_EQ(UnitOpen(60, Path("out.lis"), {}), iostat::kOk);
     OutputUnit = 60;
     TimerStack = {};
-    StructureSizeClass = 2;
+    SizeClassCopy = 2;
     TrialSummaryLine = std::string(80, ' ');
     RunState = 0;
     TextConsoleFlag = 0;
@@ -46,7 +47,7 @@ TEST_F(RunTimersTest, StackReportGivesHoursMinutesSecondsAndTotal) {
 
   // 89.5 s: 90 seconds in all, or 1 minute (1.49 rounds down) from structure class 4 on; the
   // summary line follows only at the end of a console run.
-  StructureSizeClass = 4;
+  SizeClassCopy = 4;
   RunState = 2;
   TextConsoleFlag = 1;
   TrialSummaryLine = "trial 7  ";
@@ -58,7 +59,7 @@ TEST_F(RunTimersTest, StackReportGivesHoursMinutesSecondsAndTotal) {
   EXPECT_EQ(Listing().substr(before.size()), "\nrun CPU Time        0h  1m 29.50s         1 MinTot\ntrial 7         1\n");
 
   // Any other mode leaves the listing alone and sets the message title.
-  StructureSizeClass = 1;
+  SizeClassCopy = 1;
   before = Listing();
   CPUTIME0();
   test::fake_cpu += 89.5;
