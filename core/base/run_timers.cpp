@@ -6,10 +6,10 @@
 
 #include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
-#include "core/base/lsq_settings.hpp"
 #include "core/base/spg_list.hpp"
 #include "core/base/text.hpp"
 #include "core/data/cell_content_input.hpp"
+#include "core/model/lsq_control.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
 

@@ -3,5 +3,6 @@
 namespace ket {
 
 int LsqDataCut = 0;
+int LsqPrintLevel = -1;
 
 }  // namespace ket

@@ -18,5 +18,6 @@ std::string SpgFilePath;
 int SpgDataUnit = 41;
 int RunState = 0;
 int TextConsoleFlag = 0;
+int SpeciesLimit = 19;
 
 }  // namespace ket

@@ -34,5 +34,7 @@ extern int SpgDataUnit;
 extern int RunState;
 // 1 when the run goes on without a window.
 extern int TextConsoleFlag;
+// First species number beyond the species table: species 1..SpeciesLimit-1 are declared ones.
+extern int SpeciesLimit;
 
 }  // namespace ket

@@ -61,4 +61,29 @@ struct GUI_CONTROL_TYPE {
 };
 extern GUI_CONTROL_TYPE GuiControl;
 
+// Core arrays that the window layer reads and writes in place. The core hands over an array's
+// address (and the extents of a two-dimensional one) when it allocates it, and null when it
+// releases it; the window layer re-reads these variables after every core call it makes, since
+// any call may have allocated or released the arrays, and never keeps a copy across one. It takes
+// the number of valid entries from the drawn-point count of GuiControl or from the working atom
+// count.
+using CorePointText = std::array<char, 60>;  // one label, NUL-terminated
+extern std::int32_t* core_label_shown;
+extern std::int32_t* core_point_style;
+extern std::int32_t* core_species_index;
+extern std::int32_t* core_site_components;
+extern std::int32_t* core_pixel_position;  // point i, value k at (i - 1) * first extent + (k - 1)
+extern std::int32_t core_pixel_position_extents[2];
+extern std::int32_t* core_label_pixel;
+extern std::int32_t core_label_pixel_extents[2];
+extern CorePointText* core_point_text;
+extern std::int32_t core_array_count;  // count of the last 1-D hand-over; not read by the window
+
+// Setters of the slots above (store only). Slots 1-4: label shown, point style, species index,
+// site components; any other slot number changes only core_array_count.
+void set_core_int_array(std::int32_t* address, int slot, int count);
+// Slot 1 pixel position, slot 2 label pixel; any other slot stores nothing.
+void set_core_int_array_2d(std::int32_t* address, int slot, int extent1, int extent2);
+void set_core_text_pointer(CorePointText* address);
+
 }  // namespace ket

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/io_units.hpp"
-#include "core/base/lsq_settings.hpp"
 #include "core/data/cell_content_input.hpp"
+#include "core/model/lsq_control.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/base/io_units_test_files.hpp"

@@ -1,0 +1,9 @@
+#include "core/output/display_model.hpp"
+
+namespace ket {
+
+FixedArray<float, 3, 3> WorkingViewRotation{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+int AuxiliaryPointCount = 0;
+int PackingCount = 0;
+
+}  // namespace ket
