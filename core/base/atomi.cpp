@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <new>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -117,98 +118,171 @@ constexpr Extent kSpeciesIndexExtent = Extent::Count(3);
 // The largest capacity whose bond lists (27 entries per atom) still fit a 4-byte count.
 constexpr long kMaxAtomCapacity = (INT_MAX - 1) / 27;
 
-// Members without the optional groups, in allocation order.
+// Every array of the block is visited as v(array, last extent, leading extents...): the atom
+// index (or the list entry) is the last index, the leading extents are fixed. In allocation order.
+template <class Visit>
+void VisitCoreArrays(Visit&& v) {
+  v(AtomSite, kAtoms, 5);
+  v(AtomSiteEsd, kAtoms, 3);
+  v(AtomSpeciesCode, kAtoms);
+  v(AtomAtomicNumber, kAtoms);
+  v(AtomSerial, kAtoms);
+  v(AtomBiso, kAtoms);
+  v(AtomBisoEsd, kAtoms);
+  v(AtomMark, kAtoms);
+  v(AtomAniso, kAtoms, 6);
+  v(SiteComponentCode, kAtoms, 4);
+  v(AtomAnisoEsd, kAtoms, 6);
+  v(AtomDrawValue, kAtoms);
+  v(AtomBondList, kBondList);
+  v(NewBondList, kBondList);
+  v(BestBondList, kBondList);
+  v(SavedBestBondList, kBondList);
+  v(FourierBondList, kBondList);
+  v(DisplayBondList, kDisplayBondList);
+  v(PreviousBondList, kBondList);
+  v(HybridisationClass, kAtoms);
+  v(AtomLsqBlock, kAtoms);
+  v(AtomLsqParam, kAtoms);
+  v(AtomSelection, kAtoms);
+  v(GeometryIndex, kAtoms);
+  v(AtomHybridisation, kAtoms);
+  v(ParentAtom, kAtoms);
+  v(SiteComponentCount, kAtoms);
+  v(AtomLabelText, kAtoms);
+  v(PreviousAtomSite, kAtoms, 5);
+  v(PreviousSpeciesCode, kAtoms);
+  v(PreviousBiso, kAtoms);
+  v(PreviousAtomLabel, kAtoms);
+  v(BestAtomSite, kAtoms, 5);
+  v(BestSpeciesCode, kAtoms);
+  v(BestSerial, kAtoms);
+  v(BestBiso, kAtoms);
+  v(BestAtomLabel, kAtoms);
+  v(SavedBestAtomSite, kAtoms, 5);
+  v(SavedBestSpeciesCode, kAtoms);
+  v(SavedBestSerial, kAtoms);
+  v(SavedBestBiso, kAtoms);
+  v(SavedBestAtomLabel, kAtoms);
+  v(AtomOccupancyEsd, kAtoms);
+  v(SiteComponentEsd, kAtoms, 4);
+  v(TrialRefineWork, kAtoms);
+  v(SavedSpeciesCode, kAtoms);
+  v(ListMergeValue, kAtoms);
+  v(FourierSavedBiso, kAtoms);
+  v(PeakAtomMatch, kAtoms);
+  v(AtomWorkValue, kAtoms);
+  v(AtomSpeciesRank, kAtoms);
+  v(NeighbourWalkMark, kAtoms);
+  v(AtomDisplayState, kAtoms);
+  v(AtomDisplayFlag, kAtoms);
+  v(AtomAdpKind, kAtoms);
+  v(EllipsoidAxes, kAtoms, 3, 3);
+  v(EllipsoidLengths, kAtoms, 3);
+  v(EllipsoidMatrix, kAtoms, 3, 3);
+  v(MapPeakList, kAtoms, 5);
+  v(AtomOccupancy, kAtoms);
+  v(AtomSpeciesIndex, kSpeciesIndexExtent);
+  v(GeometryAtomLabel, kAtoms);
+  v(GeometryAtomWork, kAtoms);
+  v(GeometryAtomSite, kAtoms, 5);
+  v(GeometryAtomEsd, kAtoms, 3);
+  v(GeometryAtomSource, kAtoms);
+  v(ModelAtomWork, kAtoms);
+  v(PlaneItemLabel, kAtoms);
+  v(PlaneItemWeight, kAtoms);
+  v(PlaneItemSite, kAtoms, 5);
+  v(PlaneItemEsd, kAtoms, 3);
+  v(PlaneItemSource, kAtoms);
+}
+
+// Allocated only while GridSpacingMode is 0.
+template <class Visit>
+void VisitDlsqArrays(Visit&& v) {
+  v(DlsqWork1, kAtoms, 5);
+  v(DlsqWork2, kAtoms, 5);
+  v(DlsqWork3, kAtoms, 5);
+  v(DlsqWork4, kAtoms, 5);
+  v(DlsqWork5, kAtoms, 5);
+}
+
+// Allocated only for neutron data.
+template <class Visit>
+void VisitNeutronArrays(Visit&& v) {
+  v(NeutronAtomSite, kAtoms, 5);
+}
+
+// The member table of a visited group.
+struct MemberCollector {
+  std::vector<BlockMember>& members;
+  template <class T, int R, class... Lead>
+  void operator()(Array<T, R>& array, Extent last, Lead... lead) const {
+    static_assert(sizeof...(Lead) == R - 1);
+    members.push_back(BlockMember(array, {Extent(lead)..., last}));
+  }
+};
+
+template <class VisitGroup>
+std::vector<BlockMember> MemberTable(VisitGroup visit_group) {
+  std::vector<BlockMember> members;
+  visit_group(MemberCollector{members});
+  return members;
+}
+
 std::span<const BlockMember> CoreMembers() {
-  static const std::array<BlockMember, 72> members{
-      BlockMember(AtomSite, {5, kAtoms}),
-      BlockMember(AtomSiteEsd, {3, kAtoms}),
-      BlockMember(AtomSpeciesCode, {kAtoms}),
-      BlockMember(AtomAtomicNumber, {kAtoms}),
-      BlockMember(AtomSerial, {kAtoms}),
-      BlockMember(AtomBiso, {kAtoms}),
-      BlockMember(AtomBisoEsd, {kAtoms}),
-      BlockMember(AtomMark, {kAtoms}),
-      BlockMember(AtomAniso, {6, kAtoms}),
-      BlockMember(SiteComponentCode, {4, kAtoms}),
-      BlockMember(AtomAnisoEsd, {6, kAtoms}),
-      BlockMember(AtomDrawValue, {kAtoms}),
-      BlockMember(AtomBondList, {kBondList}),
-      BlockMember(NewBondList, {kBondList}),
-      BlockMember(BestBondList, {kBondList}),
-      BlockMember(SavedBestBondList, {kBondList}),
-      BlockMember(FourierBondList, {kBondList}),
-      BlockMember(DisplayBondList, {kDisplayBondList}),
-      BlockMember(PreviousBondList, {kBondList}),
-      BlockMember(HybridisationClass, {kAtoms}),
-      BlockMember(AtomLsqBlock, {kAtoms}),
-      BlockMember(AtomLsqParam, {kAtoms}),
-      BlockMember(AtomSelection, {kAtoms}),
-      BlockMember(GeometryIndex, {kAtoms}),
-      BlockMember(AtomHybridisation, {kAtoms}),
-      BlockMember(ParentAtom, {kAtoms}),
-      BlockMember(SiteComponentCount, {kAtoms}),
-      BlockMember(AtomLabelText, {kAtoms}),
-      BlockMember(PreviousAtomSite, {5, kAtoms}),
-      BlockMember(PreviousSpeciesCode, {kAtoms}),
-      BlockMember(PreviousBiso, {kAtoms}),
-      BlockMember(PreviousAtomLabel, {kAtoms}),
-      BlockMember(BestAtomSite, {5, kAtoms}),
-      BlockMember(BestSpeciesCode, {kAtoms}),
-      BlockMember(BestSerial, {kAtoms}),
-      BlockMember(BestBiso, {kAtoms}),
-      BlockMember(BestAtomLabel, {kAtoms}),
-      BlockMember(SavedBestAtomSite, {5, kAtoms}),
-      BlockMember(SavedBestSpeciesCode, {kAtoms}),
-      BlockMember(SavedBestSerial, {kAtoms}),
-      BlockMember(SavedBestBiso, {kAtoms}),
-      BlockMember(SavedBestAtomLabel, {kAtoms}),
-      BlockMember(AtomOccupancyEsd, {kAtoms}),
-      BlockMember(SiteComponentEsd, {4, kAtoms}),
-      BlockMember(TrialRefineWork, {kAtoms}),
-      BlockMember(SavedSpeciesCode, {kAtoms}),
-      BlockMember(ListMergeValue, {kAtoms}),
-      BlockMember(FourierSavedBiso, {kAtoms}),
-      BlockMember(PeakAtomMatch, {kAtoms}),
-      BlockMember(AtomWorkValue, {kAtoms}),
-      BlockMember(AtomSpeciesRank, {kAtoms}),
-      BlockMember(NeighbourWalkMark, {kAtoms}),
-      BlockMember(AtomDisplayState, {kAtoms}),
-      BlockMember(AtomDisplayFlag, {kAtoms}),
-      BlockMember(AtomAdpKind, {kAtoms}),
-      BlockMember(EllipsoidAxes, {3, 3, kAtoms}),
-      BlockMember(EllipsoidLengths, {3, kAtoms}),
-      BlockMember(EllipsoidMatrix, {3, 3, kAtoms}),
-      BlockMember(MapPeakList, {5, kAtoms}),
-      BlockMember(AtomOccupancy, {kAtoms}),
-      BlockMember(AtomSpeciesIndex, {kSpeciesIndexExtent}),
-      BlockMember(GeometryAtomLabel, {kAtoms}),
-      BlockMember(GeometryAtomWork, {kAtoms}),
-      BlockMember(GeometryAtomSite, {5, kAtoms}),
-      BlockMember(GeometryAtomEsd, {3, kAtoms}),
-      BlockMember(GeometryAtomSource, {kAtoms}),
-      BlockMember(ModelAtomWork, {kAtoms}),
-      BlockMember(PlaneItemLabel, {kAtoms}),
-      BlockMember(PlaneItemWeight, {kAtoms}),
-      BlockMember(PlaneItemSite, {5, kAtoms}),
-      BlockMember(PlaneItemEsd, {3, kAtoms}),
-      BlockMember(PlaneItemSource, {kAtoms}),
-  };
+  static const std::vector<BlockMember> members = MemberTable([](auto v) { VisitCoreArrays(v); });
   return members;
 }
-
 std::span<const BlockMember> DlsqMembers() {
-  static const std::array<BlockMember, 5> members{
-      BlockMember(DlsqWork1, {5, kAtoms}), BlockMember(DlsqWork2, {5, kAtoms}),
-      BlockMember(DlsqWork3, {5, kAtoms}), BlockMember(DlsqWork4, {5, kAtoms}),
-      BlockMember(DlsqWork5, {5, kAtoms}),
-  };
+  static const std::vector<BlockMember> members = MemberTable([](auto v) { VisitDlsqArrays(v); });
+  return members;
+}
+std::span<const BlockMember> NeutronMembers() {
+  static const std::vector<BlockMember> members = MemberTable([](auto v) { VisitNeutronArrays(v); });
   return members;
 }
 
-std::span<const BlockMember> NeutronMembers() {
-  static const std::array<BlockMember, 1> members{BlockMember(NeutronAtomSite, {5, kAtoms})};
-  return members;
+// Enlarges the last extent of an allocated array to n, keeping every element: with the last
+// index varying slowest, the old elements are the leading part of the new storage.
+template <class T, int R>
+void GrowLastExtent(Array<T, R>& array, long n) {
+  if (!array.allocated() || array.size(R) >= n) return;
+  std::array<Bounds, R> bounds;
+  for (int d = 1; d < R; ++d) bounds[d - 1] = Bounds(array.size(d));
+  bounds[R - 1] = Bounds(n);
+  Array<T, R> grown;
+  try {
+    grown.allocate_bounds(bounds);
+  } catch (const std::bad_alloc&) {
+    StopOnBlockFailure(kAllocationError);
+  }
+  std::copy(array.begin(), array.end(), grown.begin());
+  array = std::move(grown);
 }
+
+// True when some allocated array of the block is shorter than the counts ask.
+struct ShortArrayFinder {
+  std::span<const long> counts;
+  bool& found;
+  template <class T, int R, class... Lead>
+  void operator()(Array<T, R>& array, Extent last, Lead...) const {
+    if (array.allocated() && array.size(R) < last.Resolve(counts)) found = true;
+  }
+};
+
+// The sizing counts of the pass for the bond-list length L.
+std::array<long, 4> PassCounts(int bond_length) {
+  return {AtomCapacity, bond_length + 1L, bond_length, std::max(kMolcomMinCapacity, AtomCapacity)};
+}
+
+// Brings every allocated array of the block up to the extents of the counts, keeping contents.
+struct ContentKeepingGrowth {
+  std::span<const long> counts;
+  template <class T, int R, class... Lead>
+  void operator()(Array<T, R>& array, Extent last, Lead...) const {
+    GrowLastExtent(array, last.Resolve(counts));
+  }
+};
 
 // A member in a release group; its shape plays no part in a release.
 template <class T, int R>
@@ -259,16 +333,6 @@ const std::vector<std::vector<BlockMember>>& ReleaseGroups() {
   return groups;
 }
 constexpr std::size_t kUnreportedReleaseGroups = 2;
-
-// Releases every array but AtomSpeciesIndex, which keeps its entries, its storage and so its
-// hand-over; used when the block is allocated again with a larger capacity. Nothing is reported.
-void ReleaseForGrowth() {
-  Array<int> species_index = std::move(AtomSpeciesIndex);
-  ReleaseBlockMembers(CoreMembers());
-  ReleaseBlockMembers(DlsqMembers());
-  ReleaseBlockMembers(NeutronMembers());
-  AtomSpeciesIndex = std::move(species_index);
-}
 
 // The two arrays the window layer reads in place: handed over when allocated, taken back (null)
 // when released.
@@ -342,6 +406,16 @@ void CellContentPerAsymmetricUnit(float& atoms, float& hydrogens) {
   if (n >= 1 && SpeciesAtomicNumber(1) == 1) hydrogens = static_cast<float>(SpeciesCellCount(1)) / positions;
 }
 
+// Growth, or arrays that a procedure released or re-created on its own (with extents of its own):
+// the pass grows and re-creates them, so every array again holds AtomCapacity atoms.
+bool NeedsPass(int bond_length) {
+  if (AtomSite.size(2) < AtomCapacity || !BlockMembersAllocated(CoreMembers())) return true;
+  const std::array<long, 4> counts = PassCounts(bond_length);
+  bool found = false;
+  VisitCoreArrays(ShortArrayFinder{counts, found});
+  return found;
+}
+
 }  // namespace
 
 int EstimateAtomCapacity(int mode) {
@@ -375,16 +449,21 @@ int BondCapacityFor(int atom_capacity, int grid_spacing_mode) {
 
 void AllocAtomiArrays(int& bond_length, int& grid_spacing_mode, int& radiation_kind) {
   MolcomCapacity = std::max(kMolcomMinCapacity, AtomCapacity);
-  // A species index shorter than the list it indexes is made anew (and handed over anew).
-  if (AtomSpeciesIndex.allocated() && AtomSpeciesIndex.size() < MolcomCapacity) AtomSpeciesIndex.deallocate();
-  const bool new_site_components = !SiteComponentCount.allocated();
-  const bool new_species_index = !AtomSpeciesIndex.allocated();
-  const std::array<long, 4> counts{AtomCapacity, bond_length + 1L, bond_length, MolcomCapacity};
+  const std::array<long, 4> counts = PassCounts(bond_length);
+  // Arrays already allocated keep their contents; those shorter than the counts grow (so a
+  // growth keeps the saved best model and the previous list), the absent ones are allocated.
+  const int* site_components = SiteComponentCount.allocated() ? SiteComponentCount.data() : nullptr;
+  const int* species_index = AtomSpeciesIndex.allocated() ? AtomSpeciesIndex.data() : nullptr;
+  const ContentKeepingGrowth growth{counts};
+  VisitCoreArrays(growth);
+  VisitDlsqArrays(growth);
+  VisitNeutronArrays(growth);
   int failures = TryAllocateMissingMembers(CoreMembers(), counts);
   if (grid_spacing_mode == 0) failures += TryAllocateMissingMembers(DlsqMembers(), counts);
   if (radiation_kind == 1) failures += TryAllocateMissingMembers(NeutronMembers(), counts);
-  if (new_site_components && SiteComponentCount.allocated()) HandOverSiteComponents();
-  if (new_species_index && AtomSpeciesIndex.allocated()) HandOverSpeciesIndex();
+  // The window layer gets the arrays whose storage is new.
+  if (SiteComponentCount.allocated() && SiteComponentCount.data() != site_components) HandOverSiteComponents();
+  if (AtomSpeciesIndex.allocated() && AtomSpeciesIndex.data() != species_index) HandOverSpeciesIndex();
   if (failures != 0) StopOnBlockFailure(kAllocationError);
   BestAtomSite.fill(0.0f);
   BestSpeciesCode.fill(0);
@@ -403,9 +482,6 @@ void AllocAtomi(int& mode) {
   int allocate = 1;
   int release = 2;
   if (!AtomSite.allocated()) {
-    // Arrays that a procedure left behind when it released AtomSite alone are sized anew with
-    // the rest, so that every per-atom array has the one capacity.
-    ReleaseForGrowth();
     AllocAtomiArrays(bond_length, GridSpacingMode, RadiationKind);
     AllocMolcom(allocate);
     if (!ModelAtomCount.allocated()) AllocKanuModelWork();
@@ -413,9 +489,11 @@ void AllocAtomi(int& mode) {
       int connectivity_mode = 0;
       AllocConnectivity(connectivity_mode);
     }
-    ModelAtomCount.fill(AtomCapacity);
-  } else if (AtomSite.size(2) < AtomCapacity) {
-    ReleaseForGrowth();
+    // Empty slots are sized with the new list; the counts of stored models stay theirs.
+    for (int slot = 1; slot <= ModelAtomCount.size(); ++slot) {
+      if (!StoredModelAllocated(slot)) ModelAtomCount(slot) = AtomCapacity;
+    }
+  } else if (NeedsPass(bond_length)) {
     AllocMolcom(release);
     AllocAtomiArrays(bond_length, GridSpacingMode, RadiationKind);
     AllocMolcom(allocate);

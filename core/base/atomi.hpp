@@ -122,18 +122,20 @@ int BondCapacityFor(int atom_capacity, int grid_spacing_mode);
 
 // Mode 2 or above releases the block (and the display arrays). Modes 0 and 1 allocate with the
 // capacity estimated from the cell content, modes below 0 from WorkingAtomCount. An allocating
-// call on an existing block grows it when the new capacity exceeds the present extent (contents
-// are lost) and never shrinks it; every allocating call resets the starting values over entries
-// 1..AtomCapacity and leaves WorkingAtomCount alone. The first allocation also creates the
-// display arrays, the stored-model block and the per-model bond storage. Failure writes
-// "Atomi Allocation Error" or "Atomi DeAllocation Error" and stops the run.
+// call on an existing block grows it when the new capacity exceeds the present extent, keeping
+// what every array holds, and never shrinks it. Every allocating call then writes the starting
+// values over entries 1..AtomCapacity (which clears the working model; WorkingAtomCount is left
+// alone) and empties the best-model copy when it allocated or grew. The first allocation also
+// creates the display arrays, the stored-model block and the per-model bond storage. Failure
+// writes "Atomi Allocation Error" or "Atomi DeAllocation Error" and stops the run.
 void AllocAtomi(int& mode);
-// The allocation pass: allocates every array that is absent, for the bond-list length L.
+// The allocation pass for the bond-list length L: allocates the arrays that are absent and grows
+// those shorter than the capacity.
 void AllocAtomiArrays(int& bond_length, int& grid_spacing_mode, int& radiation_kind);
 
-// Makes room for count atoms: when the list cannot hold them, the block is released and
-// allocated again with a capacity estimated from count (the contents are lost; the caller fills
-// the list afterwards). WorkingAtomCount is set to count in either case.
+// Makes room for count atoms and sets WorkingAtomCount to count: when the list cannot hold them
+// it is allocated with a capacity estimated from count (mode -1), which clears the working model
+// for the caller to fill.
 void EnsureAtomCapacity(int count);
 
 }  // namespace ket

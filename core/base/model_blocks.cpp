@@ -170,6 +170,26 @@ void AllocConnectivity(int& mode) {
   if (CurrentModelHasRecord()) ModelBondLists(CurrentModel).ModelBonds.deallocate();
 }
 
+void StoreModelBonds(const Array<int>& bond_list) {
+  if (!ModelBondLists.allocated()) {
+    int mode = 0;
+    AllocConnectivity(mode);
+  }
+  if (!CurrentModelHasRecord() || CurrentModel > ModelBondCount.size()) return;
+  const int count = bond_list.size() >= 1 ? bond_list(1) : 0;
+  ModelBondCount(CurrentModel) = count;
+  int bonds = static_cast<int>(std::min<long>(count, (bond_list.size() - 1) / 3));
+  Array<float, 2>& columns = ModelBondLists(CurrentModel).ModelBonds;
+  if (!columns.allocated() || columns.size(2) < bonds) {
+    int mode = 1;
+    AllocConnectivity(mode);
+  }
+  bonds = static_cast<int>(std::min<long>(bonds, columns.size(2)));
+  for (int k = 1; k <= bonds; ++k) {
+    for (int v = 1; v <= 3; ++v) columns(v, k) = static_cast<float>(bond_list(3 * k - 2 + v));
+  }
+}
+
 void AllocBuildStuff(int& mode) {
   if (mode != 1) {
     FreeBuildStuff();

@@ -26,6 +26,11 @@ extern Array<ModelBondRecord> ModelBondLists;   // ModelCapacity records
 // CurrentModel. Mode 1 before mode 0 stops with "Connectivity Allocation-sequence Error".
 void AllocConnectivity(int& mode);
 
+// Stores a bond list (entry 1 the count n, bond k in entries 3k - 1 to 3k + 1) as the bonds of
+// model CurrentModel: the count as given, bonds 1..n as reals in columns 1..n (as many as the list
+// holds), the bond array allocated or enlarged when it cannot take them.
+void StoreModelBonds(const Array<int>& bond_list);
+
 // --- BuildStuff ---
 
 // Counts the peak interpretation sets before it allocates.

@@ -11,7 +11,6 @@
 #include "core/base/model_blocks.hpp"
 #include "core/base/molcom.hpp"
 #include "core/base/species_tables.hpp"
-#include "core/base/text.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/shared_records.hpp"
 
@@ -22,11 +21,14 @@ namespace {
 // Bond counts that operation 100 stores.
 constexpr int kMaxStoredBonds = 9998;
 
+// A text cut to the width of its field.
+std::string CutText(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
+
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 void EditAtom(StoredModel& m, int n, std::string_view label, int species, const std::array<float, 6>& values) {
   if (!IsBlank(label)) {
-    m.AtomLabel(n) = FitText(label, kAtomLabelLength);
+    m.AtomLabel(n) = CutText(label, kAtomLabelLength);
     m.ElementSerial(n) = n <= AtomSerial.size() ? AtomSerial(n) : 0;
   }
   for (int k = 1; k <= 3; ++k) m.AtomParameters(k, n, 1) = values[k - 1];
@@ -48,14 +50,14 @@ void AppendAtom(int slot, int n, std::string_view label, int species, const std:
   ClearStoredAtom(m, StoredModelOrders(slot), m_index);
   ModelAtomCount(slot) = m_index;
   m.AtomStyle(m_index) = GuiControl.draw_style;
-  m.AtomLabel(m_index) = FitText(label, kAtomLabelLength);
+  m.AtomLabel(m_index) = CutText(label, kAtomLabelLength);
   m.ElementSerial(m_index) = n >= 1 && n <= AtomSerial.size() ? AtomSerial(n) : 0;
   for (int k = 1; k <= 5; ++k) m.AtomParameters(k, m_index, 1) = values[k - 1];
   m.IsoB(m_index, 1) = values[5];
   m.AtomCode(m_index, 1) = species * 10000;
   m.RecordKind(m_index, 1) = 0;
   const bool declared = species >= 1 && species <= SpeciesLimit - 1 && species <= kSpeciesTableSize;
-  m.ElementSymbol(m_index, 1) = declared ? FitText(SpeciesSymbols(species), 4) : std::string(4, ' ');
+  m.ElementSymbol(m_index, 1) = declared ? CutText(SpeciesSymbols(species), 4) : std::string(4, ' ');
 }
 
 void MakeIsotropic(StoredModel& m, int n, float value) {
@@ -69,25 +71,6 @@ void MakeIsotropic(StoredModel& m, int n, float value) {
   m.IsoB(n, 1) = b;
   m.DisplacementKind(n, 1) = 2;
   for (int k = 1; k <= 6; ++k) m.AnisoB(k, n, 1) = 0.0f;
-}
-
-void StoreBonds(int slot) {
-  const int k = AtomBondList.size() >= 1 ? AtomBondList(1) : 0;
-  if (k < 1 || k > kMaxStoredBonds || 3L * k + 1 > AtomBondList.size()) return;
-  if (!ModelBondLists.allocated()) {
-    int mode = 0;
-    AllocConnectivity(mode);
-  }
-  if (slot > ModelBondCount.size() || slot > ModelBondLists.size()) return;
-  ModelBondCount(slot) = k;
-  Array<float, 2>& bonds = ModelBondLists(slot).ModelBonds;
-  if (!bonds.allocated() || bonds.size(2) < k) {
-    int mode = 1;
-    AllocConnectivity(mode);
-  }
-  for (int b = 1; b <= k; ++b) {
-    for (int v = 1; v <= 3; ++v) bonds(v, b) = static_cast<float>(AtomBondList(3 * b - 2 + v));
-  }
 }
 
 }  // namespace
@@ -126,7 +109,10 @@ void EditModelAtom(int n, int operation, std::string_view label, int species, co
       }
       break;
     case 100:
-      StoreBonds(slot);
+      // Only a plain bond count is stored; a marker or a list too long keeps the stored bonds.
+      if (AtomBondList.size() >= 1 && AtomBondList(1) >= 1 && AtomBondList(1) <= kMaxStoredBonds) {
+        StoreModelBonds(AtomBondList);
+      }
       break;
     case 200:
       for (int i = 1; i <= std::min<long>(count, PointStyle.size()); ++i) m.AtomStyle(i) = PointStyle(i);

@@ -9,7 +9,7 @@
 #include "core/base/loaded_data.hpp"
 #include "core/base/model_blocks.hpp"
 #include "core/base/molcom.hpp"
-#include "core/model/lsq_overall_parameters.hpp"
+#include "core/model/lsq_control.hpp"
 #include "core/output/display_model.hpp"
 #include "core/phasing/phase_job_state.hpp"
 
@@ -116,17 +116,7 @@ void ArchiveSolution() {
   for (int k = 1; k <= 5; ++k) ModelOverallEsd(k, slot) = WorkingOverallEsd(k);
   StoreAtoms(m, std::min<int>(WorkingAtomCount, static_cast<int>(AtomSite.size(2))));
 
-  const int bonds = AtomBondList.size() >= 1 ? AtomBondList(1) : 0;
-  ModelBondCount(slot) = bonds;
-  const int stored = static_cast<int>(std::min<long>(bonds, BondListRoom()));
-  Array<float, 2>& columns = ModelBondLists(slot).ModelBonds;
-  if (!columns.allocated() || columns.size(2) < stored) {
-    int mode = 1;
-    AllocConnectivity(mode);
-  }
-  for (int k = 1; k <= stored; ++k) {
-    for (int v = 1; v <= 3; ++v) columns(v, k) = static_cast<float>(AtomBondList(3 * k - 2 + v));
-  }
+  StoreModelBonds(AtomBondList);
   LoadedDataStatus(data_flag::kStructuralModel) = 1;
 }
 
@@ -134,10 +124,8 @@ void LoadArchivedSolution() {
   const int slot = CurrentModel;
   if (!StoredModelAllocated(slot)) return;
   const int count = std::clamp(ModelAtomCount(slot), 0, StoredModelAtomExtent(slot));
-  // Room for the slot's atoms; a first allocation of the list must not change the stored counts.
-  const Array<int> stored_counts = ModelAtomCount;
+  // The working list may be too small for the slot.
   EnsureAtomCapacity(count);
-  ModelAtomCount = stored_counts;
 
   const StoredModel& m = StoredModels(slot);
   WorkingViewRotation = m.ViewRotation;
