@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Builds Ketora and runs it on the bundled example (examples/cuoac).
-# The directive-file run is not built yet: for now this runs the units of work that exist on
-# the example's crystal data: the symmetry-library look-up of its space group, then the set-up
-# of the current space group and the metric of its cell.
+# Builds Ketora and runs it headless on the bundled example (examples/cuoac). The run happens in
+# build/example-run/cuoac, a copy of the example, so that the reflection file named in the
+# directive file is found and the work files stay out of the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/bootstrap.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)"
-build/tests/ket_probe "C 1 2/c 1"
-build/tests/ket_probe --setup "c 1 2/c 1" 13.119483 8.526043 13.803187 90 116.9028 90
+
+run_dir=build/example-run/cuoac
+rm -rf "$run_dir"
+mkdir -p "$run_dir"
+cp examples/cuoac/cuoac.ket examples/cuoac/cuoac.hkl "$run_dir"/
+status=0
+(cd "$run_dir" && env -u DISPLAY -u WAYLAND_DISPLAY ../../ketora cuoac.ket) || status=$?
+echo
+echo "Output file: $run_dir/cuoac.out (exit status $status)"
+exit "$status"

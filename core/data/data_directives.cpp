@@ -7,17 +7,19 @@
 #include "core/base/cell_metric.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/number_parse.hpp"
-#include "core/base/run_parameters.hpp"
 #include "core/base/riflessi.hpp"
-#include "core/base/species_scattering.hpp"
+#include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "core/base/species_scattering.hpp"
 #include "core/base/species_tables.hpp"
 #include "core/base/spg_list.hpp"
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
 #include "core/data/cell_content_input.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket {
@@ -31,7 +33,6 @@ int CheckDistribution = 0;
 int NoSpaceGroupFlag = 0;
 int SpaceGroupGiven = 0;
 
-std::string ReflectionFileName;
 std::string MtzFileName;
 int ReflectionInputFromFile = 0;
 int FormatGuessFlag = 0;
@@ -136,13 +137,12 @@ int DerivativeAnomalousFlag = 0;
 int RefmacProgramFound = 0;
 int DataKindCopy = 0;
 float ExtrapolationResolution = 1.25f;
-std::string DirectivePath;
 
 void ResetDataDirectiveSettings() {
   FormatGuessFlag = 0;
   DataKind = 0;
   ObservedDataKind = 2;
-  SigmasPresent = 1;
+  SigmaLevel = 1;
   SpaceGroupMode = -1;
   CheckDistribution = 0;
   NoSpaceGroupFlag = 0;
@@ -458,7 +458,9 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         ReflectionInputFromFile = 1;
         SequenceFlag = 1;
       } else if (k4 == "refl") {
-        ReflectionFileName = ApplyDirectivePath(name);
+        // "refl follow": the reflections follow in the directive file, where the parser left them.
+        if (Lower(name) == "follow") ReflectionFileName = "card reader";
+        else ReflectionFileName = ApplyDirectivePath(name);
         ReflectionInputFromFile = 1;
         ReflectionDirectivesGiven = 1;
       } else {
@@ -598,7 +600,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
       ReadNumbers(rest, numbers);
       LowAngleLimit = numbers.reals(1);
     } else if (k4 == "nosi") {
-      SigmasPresent = 0;
+      SigmaLevel = 0;
     } else if (k4 == "neut") {
       RadiationKind = 1;
     } else if (k4 == "elec") {
@@ -893,7 +895,7 @@ std::string CodeText(int code) {
 void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
                           int& status) {
   if (NoSpaceGroupFlag == 1) SpaceGroupGiven = 0;
-  if (RadiationKind == 2) SigmasPresent = 0;
+  if (RadiationKind == 2) SigmaLevel = 0;
 
   if (UseSpecies != 0) {
     CurrentDerivative = 0;
@@ -1060,6 +1062,24 @@ void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& re
   int lines_read = 0;
   ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
                          unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
+}
+
+void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
+                         std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
+                         int& unknown_phases_flag, int& sf_program_files_flag) {
+  unique_count = 0;
+  ResetDataDirectiveSettings();
+  std::vector<std::string> lines;
+  const int job = JobList.cursor;
+  const int n = job >= 1 && job <= JobList.count ? JobList.line_counts(job) : 0;
+  for (int i = 1; i <= n && JobList.line_total + i <= kSubDirectiveCapacity; ++i)
+    lines.push_back(SubDirectiveStore(JobList.line_total + i).substr(0, 256));
+  std::string faulty_line;
+  int lines_read = 0;
+  ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
+                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  JobList.line_total += lines_read;
   FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
 }
 

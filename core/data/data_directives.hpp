@@ -2,10 +2,10 @@
 // their defaults at the start of every data job and read by the reflection readers, the merging,
 // the normalisation and the phasing. Settings that the run-parameter record already carries are
 // used under that record's names (core/base/run_parameters.hpp): DataKind, RadiationKind,
-// ObservedDataKind (the observation kind, 1 amplitudes, 2 intensities), SigmasPresent (the sigma
-// level: 1 sigmas read, 0 none, -1 sigmas to be recomputed as sqrt(F)), StructureType (the size
+// ObservedDataKind (the observation kind, 1 amplitudes, 2 intensities), StructureType (the size
 // class 1-7), KnownPhasesMode (phases known with the data), HighResolutionLimit, WeakReflectionCount,
-// RandomSeed, TwinData, OverallScale (the absolute scale) and ExtendedMaxIndex.
+// RandomSeed, TwinData, OverallScale (the absolute scale) and ExtendedMaxIndex; the sigma level
+// (1 sigmas read, 0 none, -1 to be recomputed as sqrt(F)) is SigmaLevel of the normalisation.
 #pragma once
 
 #include <span>
@@ -38,7 +38,8 @@ extern int NoSpaceGroupFlag;      // "nosp"
 extern int SpaceGroupGiven;       // a symbol was set up by "spac" (or the MTZ header)
 
 // Reflection input.
-extern std::string ReflectionFileName;   // 256 characters
+// The reflection file name (ReflectionFileName, "card reader" for reflections that follow in the
+// directive file, read on ReflectionUnit) and DirectivePath are the parser's (core/run/directives.hpp).
 extern std::string MtzFileName;
 extern int ReflectionInputFromFile;      // 1 a file keyword named the reflection input
 extern int FormatGuessFlag;              // -1 after "form gues"
@@ -170,8 +171,6 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
 
 // Reference resolution of the extrapolation (Angstrom), 1.25 from the start of the run.
 extern float ExtrapolationResolution;
-// Directory of the "path" directive.
-extern std::string DirectivePath;
 
 // The checks after the last line: conflicting settings, the faulty line, cell print, space-group
 // set-up, content completion, scattering data of every species, isotopes. Every error shows an
@@ -183,6 +182,11 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
 void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format, int& unique_count,
                              int& status, std::string& known_phases_model_file, int& calc_model_flag,
                              int& refmac_phases_flag, int& unknown_phases_flag, int& sf_program_files_flag);
+// The data job's reading of its sub-directive lines from the job list (the running job's lines,
+// advancing the list's running line index past each) followed by the checks.
+void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
+                         std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
+                         int& unknown_phases_flag, int& sf_program_files_flag);
 // DataKind as the dispatcher and the model display read it.
 extern int DataKindCopy;
 

@@ -15,5 +15,11 @@ extern float MergedRint;              // Rint of the merged data, 0 when not mer
 extern int SummaryEntriesRead;        // copy of the entries read
 extern FixedArray<int, 11, 2> AbsenceSigmaTable;  // number and percentage per sigma level
 
+// Mode 1 does nothing; other modes print the summary and hand the mode to
+// PrintResolutionDistribution.
+void PrintReflectionInputSummary(int mode);
+// The Rint tables, then the completeness table: short form for mode 0, long form for mode 2.
+void PrintResolutionDistribution(int mode);
+
 
 }  // namespace ket

@@ -10,6 +10,7 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_summary.hpp"
 
 namespace ket {
@@ -89,7 +90,7 @@ void GuessReflectionFormat(const std::string& file_name, std::string& format, in
   while (UnitReadLine(unit, line) == iostat::kOk) {
     if (!line.empty() && line[0] == '>') continue;
     format = GuessedFormatOfLine(line, sigma_flag);
-    SigmasPresent = sigma_flag;
+    SigmaLevel = sigma_flag;
     break;
   }
   UnitClose(unit);

@@ -21,7 +21,7 @@ void ExtendIndexLimitsToResolution(float bound);
 void ComputeEffectiveResolution(int count);
 // Reads the first line of the file that does not begin with ">" and writes a fixed format that
 // fits it (default "(3i4,2f8.2)" when the file cannot be opened or holds no such line; then the
-// sigma flags are left alone). sigma_flag and SigmasPresent: 1 when a fifth field exists, else 0.
+// sigma flags are left alone). sigma_flag and SigmaLevel: 1 when a fifth field exists, else 0.
 void GuessReflectionFormat(const std::string& file_name, std::string& format, int& sigma_flag);
 // The format of one data line (at most its first 80 characters count): fields of leading blanks
 // and one non-blank run; three index fields, then F and sigma with their decimals.

@@ -45,7 +45,8 @@ void BeginWorkFile();
 // The next free entry of the buffer, for the caller to fill; writes and clears the buffer first
 // when it is full.
 int NextWorkEntry();
-// Writes the partly filled buffer as one more block (also when it holds no entry).
+// Writes the buffer as one more block (also when it holds no entry; a full one is followed by an
+// empty block, as when full blocks are written at once).
 void FinishWorkFile();
 // Number of blocks that hold the first n entries.
 int WorkBlocksFor(int n);

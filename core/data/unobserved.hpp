@@ -7,9 +7,11 @@
 
 namespace ket {
 
+namespace unobserved {
 // d limits of the resolution shells: a value belongs to the first shell whose limit is strictly
 // below its d.
 extern FixedArray<float, 25> ShellLimits;
+}  // namespace unobserved
 // Rows: 1 groups of equivalents, 2 unmeasured, 3 generated, 4 generated with d >= the data's dmin.
 extern FixedArray<int, 4, 25> ShellCountTable;
 void SetShellLimits();

@@ -9,6 +9,7 @@
 #include "core/base/io_units.hpp"
 #include "core/base/text.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/main_program.hpp"
 #include "core/run/plot_commands.hpp"
 #include "core/run/run_state_init.hpp"
 #include "core/run/start_records.hpp"
@@ -38,23 +39,14 @@ void WriteOpenError(int code, std::string_view what) {
 
 void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-// True when the directive file says "%nowindow" before its "%end" or "%continue": the first three
-// letters after "%" decide, as the pre-passes read the file.
+// True when the directive file says "%nowindow" before its "%end" or "%continue", read as the
+// pre-passes and the parser read directives.
 bool AsksForNoWindow(std::string_view directive_file) {
-  std::vector<std::string> lines;
   std::string name = TrimmedCopy(directive_file);
   // A name without an extension stands for the ".ket" file, as the command line reads it.
   if (!name.empty() && std::filesystem::path(name).filename().string().find('.') == std::string::npos)
     name += kDirectiveExtension;
-  if (name.empty() || !ReadTextLines(name, lines)) return false;
-  for (std::string line : lines) {
-    line = line.substr(0, line.find('!'));
-    if (line.empty() || line[0] != '%') continue;
-    std::string key = LowerCaseCopy(line.substr(1, 3));
-    if (key == "end" || key == "con") return false;
-    if (key == "now") return true;
-  }
-  return false;
+  return !name.empty() && DirectiveFileAsksForNoWindow(name);
 }
 
 }  // namespace
@@ -158,8 +150,10 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
 void UpdateConfigurationFile(std::string_view input, std::string_view output) {
   std::size_t p = input.find(kDirectiveExtension);
   if (p == std::string_view::npos) p = input.find(UpperCaseCopy(kDirectiveExtension));
-  const std::string last_directive = p == std::string_view::npos ? "" : std::string(input.substr(0, p));
+  WriteProjectLines(p == std::string_view::npos ? "" : input.substr(0, p), output);
+}
 
+void WriteProjectLines(std::string_view last_directive, std::string_view output) {
   const std::string path = TrimmedCopy(WorkPaths.config_file);
   std::vector<std::string> lines;
   if (path.empty() || !ReadTextLines(path, lines, kMaximumConfigLines)) {

@@ -32,5 +32,7 @@ void OpenStartupWindow();
 // 7) and the output file (line 8). Lines the file does not have are not added. The new file is
 // written beside the old one and renamed over it, so a failed write leaves the old file whole.
 void UpdateConfigurationFile(std::string_view input, std::string_view output);
+// The same rewrite with the project named directly: line 7 the project, line 8 the text.
+void WriteProjectLines(std::string_view last_directive, std::string_view output);
 
 }  // namespace ket

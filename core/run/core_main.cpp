@@ -3,45 +3,63 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/bond_table.hpp"
+#include "core/base/element_table.hpp"
+#include "core/base/file_util.hpp"
+#include "core/base/histogram_arrays.hpp"
+#include "core/base/map_grids.hpp"
 #include "core/base/io_units.hpp"
+#include "core/base/loaded_data.hpp"
+#include "core/base/riflessi.hpp"
+#include "core/base/run_timers.hpp"
 #include "core/base/text.hpp"
+#include "core/data/cif_tags.hpp"
+#include "core/maps/fft_plans.hpp"
+#include "core/model/annealing_defaults.hpp"
+#include "core/model/greek_letters.hpp"
+#include "core/run/banners.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/command_line.hpp"
+#include "core/run/directives.hpp"
+#include "core/run/dispatcher.hpp"
 #include "core/run/installation_check.hpp"
+#include "core/run/main_program.hpp"
 #include "core/run/plot_commands.hpp"
+#include "core/run/progress_reports.hpp"
 #include "core/run/run_globals.hpp"
+#include "core/run/run_reports.hpp"
 #include "core/run/run_state_init.hpp"
 #include "core/run/start_records.hpp"
+#include "core/run/window_stubs.hpp"
+#include "core/substructure/status_lock.hpp"
 
 namespace ket {
 
 namespace {
 
 constexpr std::size_t kPathLength = 256;
+constexpr int kSavedStateUnit = 30;
+constexpr int kNotesUnit = 37;
 
-void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
-
-// Ten groups of a blank and the program name padded to 7 characters.
-std::string DefaultJobTitle() {
-  std::string group = " " + TrimmedCopy(ProgramName);
-  group.resize(8, ' ');
-  std::string title;
-  for (int i = 0; i < 10; ++i) title += group;
-  return title;
+void WriteStderr(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
-int EndOfRun(int status, std::string_view base) {
-  const std::string name = TrimmedCopy(ProgramName);
-  const std::string banner =
-      status >= 0 ? name + " ends OK " + "on: " + std::string(base) : name + " ends in error";
-  if (GuiSessionState == 0 || UnattendedMode == 1)
-    WriteStderr("   " + banner + (status < 0 ? ": check output file or " + name + ".log" : "") + "\n");
-  UnitWriteLine(6, "");
-  UnitWriteLine(6, "");
-  UnitWriteLine(6, " " + banner);
-  UnitClose(6);
-  EndRun(1);
-  return status;
+bool IsNewProject(const std::string& input) { return input.rfind("newproj", 0) == 0; }
+
+// After the jobs: a window takes over; without one, a model left in memory would need the
+// end-of-window-run step, which is not in this build.
+void AfterRun(int& status) {
+  if (GuiSessionState != 0) {
+    if (RunToolbarShown != 0) SetRunStatus(-1, " ");
+    int command = 0;
+    WaitForUserCommand(UnattendedMode, command);
+    status = command;
+    return;
+  }
+  if (LoadedDataStatus(data_flag::kAtomModel) != 0)
+    UnitWriteLine(OutputUnit, " Warning: the model of this run is not saved: saving a run is not available in this build");
 }
 
 }  // namespace
@@ -49,8 +67,8 @@ int EndOfRun(int status, std::string_view base) {
 void StartCoreWithPath(std::string_view path) {
   GroupFileName = TrimmedCopy(path.substr(0, std::min(path.size(), kPathLength)));
   std::string connected = UnitFileName(6);
-  std::string last =
-      connected.substr(connected.rfind('/') == std::string::npos ? 0 : connected.rfind('/') + 1);
+  const std::size_t slash = connected.find_last_of("/\\");
+  const std::string last = connected.substr(slash == std::string::npos ? 0 : slash + 1);
   if (!connected.empty() && last == TrimmedCopy(WorkFileNames(15))) {
     UnitWriteLine(6, "");
     UnitWriteLine(6, " Default Group File set to:");
@@ -60,50 +78,146 @@ void StartCoreWithPath(std::string_view path) {
 }
 
 void ReportNoGraphics() {
-  WriteStderr("\n " + TrimmedCopy(ProgramName) +
-              " will go on without graphics.  \n Results will be written in the file   \n" + "         " +
-              TrimmedCopy(WorkFileNames(15)) + "\n\n");
+  WriteStderr("\n " + TrimmedCopy(ProgramName) + " will go on without graphics.  \n Results will be written in the file   \n" +
+              "         " + TrimmedCopy(WorkFileNames(15)) + "\n\n");
+}
+
+std::string EndBannerText(int status) {
+  const std::string name = TrimmedCopy(ProgramName);
+  if (status < 0) return name + " ends in error";
+  // The base name: entry 1 up to its first ".", cut before a procedure suffix.
+  return name + " ends OK " + "on: " + WorkBaseName();
+}
+
+int EndOfRun(int status) {
+  const std::string name = TrimmedCopy(ProgramName);
+  RunBannerText = EndBannerText(status);
+  if (SolveTarget != 0) {
+    int code = status < 0 ? -1 : 0;
+    int stop = 0;
+    UpdateRunStatusLock(code, FragmentTrialCount, stop);
+  }
+  if (status != -2) {
+    int length = static_cast<int>(RunBannerText.size());
+    EndRunLog(RunBannerText, length);
+  }
+  UnitClose(kSavedStateUnit);
+  if (GuiSessionState == 0 || UnattendedMode == 1)
+    WriteStderr("   " + RunBannerText + (status < 0 ? ": check output file or " + name + ".log" : "") + "\n");
+  UnitClose(kNotesUnit);
+
+  RunState = 2;
+  TimerStack.depth = 1;
+  CPUTIME(name, 1);
+  float elapsed = 0.0f;
+  std::string elapsed_line(80, ' ');
+  ElapsedClockTimeB(2, elapsed, name, elapsed_line);
+
+  const bool written = UnitWriteLine(6, TrimmedCopy(elapsed_line)) == iostat::kOk &&
+                       UnitWriteLine(6, "") == iostat::kOk && UnitWriteLine(6, "") == iostat::kOk &&
+                       UnitWriteLine(6, " " + RunBannerText) == iostat::kOk;
+  if (written) {
+    DestroyCachedFFTPlans();
+    int mode = 2;
+    AllocMappa(mode);
+    AllocRiflessi(mode);
+    AllocHistoStuff(mode);
+    if (UnitClose(6) != iostat::kOk && status >= 0) status = -1;
+  } else if (status >= 0) {
+    // The results of the run are not where the user will look for them.
+    WriteStderr("   " + name + ": the output file " + TrimmedCopy(WorkFileNames(15)) + " could not be written\n");
+    status = -1;
+  }
+  EndRun(1);
+  return status;
 }
 
 int CoreMainProgram() {
+  ResumeFromSavedState = 0;
   IsWindowsSystem();
   InitGuiSide();
-  PathSeparatorChar = '/';
+  InitGreekLetterCodes();
+  PathSeparatorChar = IsWindowsSystem() != 0 ? '\\' : '/';
+
   std::string config_directory;
   if (CheckConfigDirectory(config_directory) != 0) FatalStop("Program cannot start");
   UnitOpenSpec log;
   log.status = "unknown";
   log.action = "write";
-  if (UnitOpen(6, config_directory + PathSeparatorChar + TrimmedCopy(ProgramName) + ".log", log) !=
+  if (UnitOpen(6, TrimmedCopy(config_directory) + PathSeparatorChar + TrimmedCopy(ProgramName) + ".log", log) !=
       iostat::kOk)
     FatalStop("Program cannot start");
+
+  ResetDirectRecord();
+  InitCIFTagTable();
+  float elapsed = 0.0f;
+  std::string clock_text;
+  ElapsedClockTimeB(1, elapsed, "", clock_text);
   InitRunState();
-  // Everything that behaves differently with a window comes after this.
+  SetAnnealingJobDefaults(AnnealingJob);
+  RunBannerText = TrimmedCopy(ProgramName) + " starts";
+  CPUTIME0();
+  CPUTIME0();
+
+  // Whether this run may have a window is settled before anything that behaves differently with
+  // one (the command line's hand-over to the window, the installation check's boxes).
   DecideGraphicsMode(CommandLineArgs.count >= 2 ? CommandLineArgs.args[1] : "");
 
   int status = 0;
-  std::string input, output, statefile, base;
-  ReadCommandLine(status, input, output, statefile, base);
-  if (status < 0) return EndOfRun(status, base);
+  std::string input, output, statefile, structure;
+  ReadCommandLine(status, input, output, statefile, structure);
+  if (status < 0) {
+    int code = -1, value = 0, stop = 0;
+    UpdateRunStatusLock(code, value, stop);
+    return EndOfRun(status);
+  }
   JobTitle = DefaultJobTitle();
   CheckInstallation(status);
-  if (status < 0) return EndOfRun(status, base);
+  if (status < 0) return EndOfRun(status);
+  ReadElementTable(InstallationConfigPath);
+  FillBondLengthTable();
 
+  input = TrimmedCopy(input);
+  if (TrimmedCopy(structure).empty()) {
+    RunBannerText = "New Project";
+  } else {
+    ShelxInputFlag = IsShelxInput(input) ? 1 : 0;
+    DeriveWorkFileNamesFromStructure(structure, input);
+    if (!input.empty() && ShelxInputFlag == 0) {
+      DeriveWorkFileNames(input, status);
+      StoreRecentStructures();
+    }
+    DeriveOutputFileName(structure, output);
+  }
+
+  if (!input.empty() && !IsNewProject(input)) {
+    JobTitle = FitText(RunBannerText, kJobTitleLength);
+    if (ShelxInputFlag == 1) {
+      int answer = 0;
+      ShowErrorBox("Error", "SHELX input (" + input + ") is not available in this build", message_kind::kError, answer);
+      status = -1;
+    } else {
+      ReadWindowDirectivesForGui(input, RequestedWindowWidth, RequestedWindowHeight, status);
+    }
+    if (status < 0) return EndOfRun(status);
+  }
+
+  if (GuiControl.start_marker == 0) GraphicsEnabled = 0;
   if (GraphicsEnabled == 0) {
     GuiSessionState = 0;
     TextConsoleFlag = 1;
     ReportNoGraphics();
   } else {
     OpenStartupWindow();
+    if (!input.empty() && GraphicsEnabled == 1) {
+      SetWindowTitle(JobTitle);
+      EnableMainToolbar(1);
+    }
   }
-  if (!input.empty() && input.rfind("newproj", 0) != 0) {
-    int answer = 0;
-    ShowErrorBox("Error",
-                 "The directives of " + input + " cannot be run: this build has no directive parser.",
-                 message_kind::kError, answer);
-    status = -1;
-  }
-  return EndOfRun(status, base);
+
+  if (!input.empty() && !IsNewProject(input)) RunParseLoop(input, status);
+  AfterRun(status);
+  return EndOfRun(status);
 }
 
 }  // namespace ket

@@ -488,6 +488,7 @@ const FixedArray<std::string, kDirectiveKeywordCount> DirectiveKeywords = MakeKe
 JOB_LIST_TYPE JobList;
 FixedArray<std::string, kSubDirectiveCapacity> SubDirectiveStore;
 
+std::string DirectivePath;
 std::string CoordinatesFile;
 int CoordinatesWithHydrogens = 0;
 FixedArray<std::string, kImportFileCapacity> ImportFileNames;
@@ -502,6 +503,7 @@ int UseMdm = 0;
 int UseVld = 0;
 int PhasingDataKind = 0;
 int DerivativeWithAnomalous = 0;
+std::string ReflectionFileName;
 int ReflectionUnit = 0;
 std::string FileNameScratch;
 int ResumeFromSavedState = 0;

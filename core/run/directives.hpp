@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "core/base/arrays.hpp"
-#include "core/data/data_directives.hpp"
 
 namespace ket {
 
@@ -115,6 +114,7 @@ bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat,
 // --- Settings written by the parser (run-wide; their owners read them) ---
 
 constexpr int kImportFileCapacity = 10;
+extern std::string DirectivePath;           // "path" directive (256 characters)
 extern std::string CoordinatesFile;         // "coordinates" directive (256 characters)
 extern int CoordinatesWithHydrogens;        // 1 after "coordinates <file> hyd..."
 extern FixedArray<std::string, kImportFileCapacity> ImportFileNames;
@@ -131,8 +131,9 @@ extern int UseMdm;
 extern int UseVld;
 extern int PhasingDataKind;                 // 0 native only, 1 anomalous, 2 isomorphous derivative
 extern int DerivativeWithAnomalous;
-// The data job's reflection unit: the directive unit when the reflections follow in the directive
-// file itself. (The "path" directory and the reflection file name are the data job's.)
+// The data job's reflection file and unit; "card reader" and the directive unit when the
+// reflections follow in the directive file itself.
+extern std::string ReflectionFileName;
 extern int ReflectionUnit;
 // A 256-character file name shared by the report routines.
 extern std::string FileNameScratch;

@@ -1,7 +1,173 @@
 #include "core/run/main_program.hpp"
 
+#include <array>
+#include <filesystem>
+
+#include "core/base/file_util.hpp"
+#include "core/base/io_units.hpp"
+#include "core/base/number_parse.hpp"
+#include "core/base/text.hpp"
+#include "core/base/words.hpp"
+#include "core/run/banners.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
+#include "core/run/run_state_init.hpp"
+#include "core/run/start_records.hpp"
+
 namespace ket {
 
 int ProgramMode = 1;
+std::string StructureBaseName;
+int StructureBaseNameLength = 0;
+std::string RunBannerText;
+
+namespace {
+
+constexpr int kPrePassUnit = 41;
+constexpr std::size_t kStructureNameLength = 80;
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// The rest of a directive line after its first word, cut to 80 characters; empty when none.
+std::string RestAfterKeyword(const std::string& line) {
+  std::string text = line;
+  int rest_length = 0, word_length = 0;
+  std::string word;
+  TakeFirstWord(text, rest_length, word, word_length);
+  if (rest_length <= 0) return {};
+  return TrimmedText(FitText(text, kStructureNameLength));
+}
+
+void WriteNoEndError() {
+  UnitWriteLine(OutputUnit, " ****************** ERROR ******************");
+  UnitWriteLine(OutputUnit, " No   %end or %continue   command specified!");
+}
+
+// Reads the directives of the file up to "end" or "continue", handing each to the visitor; true
+// when such a directive ended the reading.
+template <typename Visitor>
+bool ScanDirectives(std::string_view file, Visitor visit) {
+  int iostat = 0;
+  if (OpenUnit(kPrePassUnit, TrimmedText(file), 2, 1, iostat) != 0) return false;
+  DirectiveToken token;
+  bool complete = false;
+  while (ReadDirectiveToken(kPrePassUnit, token, iostat, kPrePassLineLength)) {
+    if (token.kind != DirectiveLineKind::kDirective) continue;
+    if (token.code == job_code::kEnd || token.code == job_code::kContinue) {
+      complete = true;
+      break;
+    }
+    visit(token);
+  }
+  UnitClose(kPrePassUnit);
+  return complete;
+}
+
+}  // namespace
+
+std::string DefaultJobTitle() {
+  const std::string group = FitText(" " + TrimmedCopy(ProgramName), 8);
+  std::string title;
+  for (int i = 0; i < 10; ++i) title += group;
+  return title;
+}
+
+bool IsShelxInput(std::string_view argument) {
+  const std::string extension = std::filesystem::path(TrimmedCopy(argument)).extension().string();
+  return LowerCaseCopy(extension) == ".ins";
+}
+
+void DeriveWorkFileNamesFromStructure(std::string_view structure, std::string_view directive_argument) {
+  const std::string name = WithoutBlanks(TrimmedCopy(structure));
+  for (int i = 1; i <= 13; ++i) WorkFileNames(i) = name + TrimmedCopy(WorkFileExtensions[static_cast<std::size_t>(i - 1)]);
+  WorkFileNames(14) = TrimmedCopy(directive_argument).empty()
+                          ? name + ".ket"
+                          : TrimmedCopy(FitText(directive_argument, kWorkFileNameLength));
+}
+
+void DeriveOutputFileName(std::string_view structure, std::string_view output_argument) {
+  WorkFileNames(15) = TrimmedCopy(output_argument).empty() ? WithoutBlanks(TrimmedCopy(structure)) + ".out"
+                                                           : TrimmedCopy(output_argument);
+}
+
+std::string WorkNameBeforeBin() {
+  const std::string& name = WorkFileNames(1);
+  const std::size_t at = name.find(".bin");
+  return TrimmedCopy(at == std::string::npos ? name : name.substr(0, at));
+}
+
+void SetStructureBaseName() {
+  const std::size_t at = WorkFileNames(1).find(".bin");
+  const int n = at == std::string::npos ? static_cast<int>(TrimmedLength(WorkFileNames(1))) + 1
+                                        : static_cast<int>(at) + 1;
+  StructureBaseNameLength = WorkBaseNameLength(n) - 1;
+  StructureBaseName = WorkFileNames(1).substr(0, static_cast<std::size_t>(std::max(StructureBaseNameLength, 0)));
+}
+
+void DeriveWorkFileNames(std::string_view file, int& status) {
+  std::string structure = "struct";
+  const bool complete = ScanDirectives(file, [&](const DirectiveToken& token) {
+    if (token.code != job_code::kStructure) return;
+    if (std::string rest = RestAfterKeyword(token.line); !rest.empty()) structure = rest;
+  });
+  for (int i = 1; i <= 13; ++i)
+    WorkFileNames(i) = structure + TrimmedCopy(WorkFileExtensions[static_cast<std::size_t>(i - 1)]);
+  if (!complete) {
+    WriteNoEndError();
+    status = -1;
+  }
+}
+
+bool DirectiveFileAsksForNoWindow(std::string_view file) {
+  bool asks = false;
+  ScanDirectives(file, [&](const DirectiveToken& token) {
+    if (token.code == job_code::kNoWindow) asks = true;
+  });
+  return asks;
+}
+
+void ReadWindowDirectivesForGui(std::string_view file, int& width, int& height, int& status) {
+  bool titled = false;
+  const bool complete = ScanDirectives(file, [&](const DirectiveToken& token) {
+    switch (token.code) {
+      case job_code::kHidden:
+        HiddenWindow = 1;
+        [[fallthrough]];
+      case job_code::kWindow: {
+        std::string rest = RestAfterKeyword(token.line);
+        std::array<float, kReadNumbersCount> reals{};
+        std::array<int, kReadNumbersCount> integers{};
+        int count = 0, request = 2;
+        ReadNumbersFromText(rest, reals, integers, count, request);
+        if (count != 2) return;
+        if (integers[0] > MinimumWindowWidth) width = integers[0];
+        if (integers[1] > MinimumWindowHeight) height = integers[1];
+        return;
+      }
+      case job_code::kNoWindow:
+        GraphicsEnabled = 0;
+        return;
+      case job_code::kJob:
+        JobTitle = FitText(RestAfterKeyword(token.line), kJobTitleLength);
+        titled = true;
+        return;
+      case job_code::kRecover:
+        ResumeFromSavedState = 1;
+        return;
+      default:
+        return;
+    }
+  });
+  if (!complete) {
+    WriteNoEndError();
+    status = -1;
+  }
+  if (!titled) JobTitle = WorkNameBeforeBin();
+}
 
 }  // namespace ket

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/base/cell_metric.hpp"
 #include "core/base/run_parameters.hpp"
+#include "core/base/space_group_setup.hpp"
 #include "core/base/species_tables.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/data_job.hpp"
+#include "core/data/pseudo_translation_stats.hpp"
+#include "core/run/run_globals.hpp"
+#include "tests/core/listing_capture.hpp"
 
 namespace ket {
 namespace {
@@ -105,6 +112,49 @@ TEST_F(SizeClassTest, NormalisationDefaultsOncePerJobAndNeverOverUserRequests) {
   RenormalisationSwitch = 7;
   EXPECT_EQ(StructureSizeClass(), 2);
   EXPECT_EQ(RenormalisationSwitch, 7);
+}
+
+// 24 C, 4 N and 8 O in P21/c: 36 / (2 x 2 x 1) = 9 atoms in the asymmetric unit, sigma2 = 1572,
+// sigma3 = 10652, 34 equivalent equal atoms.
+TEST_F(SizeClassTest, CellContentMomentsAndCounts) {
+  const std::string saved = SpgFilePath;
+  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+  SymmetryData = SYMMETRY_DATA_TYPE();
+  SymmetryData.SpaceGroupSymbol = "p 1 21/c 1       ";
+  int status = 0;
+  SetupSpaceGroup(status);
+  SpgFilePath = saved;
+  ASSERT_EQ(status, 0);
+  SpeciesCount = 3;
+  const int z[3] = {6, 7, 8};
+  const int n[3] = {24, 4, 8};
+  for (int k = 1; k <= 3; ++k) {
+    SpeciesAtomicNumber(k) = z[k - 1];
+    SpeciesCellCount(k) = n[k - 1];
+    SpeciesNames(k) = "Element";
+    SpeciesSymbols(k) = "x";
+  }
+  test::ListingCapture listing;
+  ProcessCellContent(1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FLOAT_EQ(AsymmetricUnitAtoms, 9.0f);
+  EXPECT_EQ(StructureType, 2);
+  EXPECT_EQ(RenormalisationSwitch, -1);
+  EXPECT_EQ(LowAngleCorrectionSwitch, -1);
+  EXPECT_NEAR(SigmaRatio, 10652.0 / std::pow(1572.0, 1.5), 1e-6);
+  EXPECT_EQ(EquivalentAtomCount, 34);
+  EXPECT_NE(listing.Text().find("    Number of atoms in asymmetric unit =     9.00\n"), std::string::npos);
+
+  for (int k = 1; k <= 3; ++k) SpeciesCellCount(k) = 0;
+  ProcessCellContent(1, status);
+  EXPECT_EQ(status, -1);
+}
+
+TEST(StrongReflections, CountFromAtomsOperatorsAndResolution) {
+  EXPECT_EQ(StrongReflectionCount(10.0f, 1), 245);
+  EXPECT_EQ(PhasingReflectionCountFor(150.0f, 1, -99999.0f), 1050);
+  EXPECT_EQ(PhasingReflectionCountFor(250.0f, 2, -99999.0f), 1912);
+  EXPECT_EQ(PhasingReflectionCountFor(250.0f, 2, 2.0f), 2550);
 }
 
 }  // namespace

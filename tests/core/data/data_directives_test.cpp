@@ -7,8 +7,9 @@
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/base/species_scattering.hpp"
-#include "core/run/bridge.hpp"
 #include "core/base/species_tables.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "tests/core/listing_capture.hpp"
 

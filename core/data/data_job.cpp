@@ -1,0 +1,209 @@
+#include "core/data/data_job.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/base/file_util.hpp"
+#include "core/base/fortran_format.hpp"
+#include "core/base/io_units.hpp"
+#include "core/base/loaded_data.hpp"
+#include "core/base/riflessi.hpp"
+#include "core/base/riflessi_new.hpp"
+#include "core/base/run_parameters.hpp"
+#include "core/base/space_group_setup.hpp"
+#include "core/base/species_scattering.hpp"
+#include "core/base/species_tables.hpp"
+#include "core/base/text.hpp"
+#include "core/data/cell_content_input.hpp"
+#include "core/data/data_directives.hpp"
+#include "core/data/reflection_merge.hpp"
+#include "core/data/reflection_summary.hpp"
+#include "core/data/reflection_work_file.hpp"
+#include "core/data/shell_statistics.hpp"
+#include "core/data/unique_reflections.hpp"
+#include "core/data/wilson_plot.hpp"
+#include "core/data/working_set.hpp"
+#include "core/run/banners.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/progress_reports.hpp"
+#include "core/run/run_state_init.hpp"
+
+namespace ket {
+
+int PhasingReflectionCountLarge = 0;
+
+int PhasingReflectionCountFor(float asymmetric_atoms, int operator_count, float resolution_limit) {
+  int n = StrongReflectionCount(asymmetric_atoms, operator_count);
+  if (resolution_limit >= ExtrapolationResolution)
+    n = static_cast<int>(static_cast<float>(n) * resolution_limit);
+  else if (n < 2000 && asymmetric_atoms > 200.0f)
+    n = static_cast<int>(1.5f * static_cast<float>(n));
+  return n;
+}
+
+namespace {
+
+void Refuse(const std::string& text, int& status) {
+  MessageText = text;
+  int answer = 0;
+  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+  status = -1;
+}
+
+// The work-file name up to ".bin" (the whole name when it has none): the base of the omit files.
+std::string FileBase() {
+  const std::string name = TrimmedCopy(WorkFileNames(1)).substr(0, kWorkFileNameLength);
+  const std::size_t bin = name.find(".bin");
+  return bin == std::string::npos ? name : name.substr(0, bin);
+}
+
+// Writes the records to a new file, reporting a failure to open or write in the listing.
+void WriteListFile(const std::string& name, const std::vector<std::string>& records) {
+  const int unit = UnitNewNumber();
+  int iostat = 0;
+  if (OpenUnit(unit, name, 0, 1, iostat) != 0) {
+    UnitWriteLine(OutputUnit, " *** Warning: file " + name + " cannot be written, code =" + EditI(iostat, 5));
+    return;
+  }
+  UnitEndFile(unit);
+  for (const std::string& record : records)
+    if (UnitWriteLine(unit, record) != iostat::kOk) {
+      UnitWriteLine(OutputUnit, " *** Warning: write error on file " + name);
+      break;
+    }
+  UnitClose(unit);
+}
+
+// The reflections without amplitude, and with "export" all of them and the measured ones.
+void WriteOmitFiles() {
+  const std::string base = FileBase();
+  std::vector<std::string> omit;
+  std::vector<std::string> all;
+  std::vector<std::string> measured;
+  for (int j = 1; j <= nrefl; ++j) {
+    const int h = MillerIndices(1, j);
+    const int k = MillerIndices(2, j);
+    const int l = MillerIndices(3, j);
+    if (Fobs(j) < 0.00001f) omit.push_back(FormatText("(A,3I4)", {std::string_view("OMIT "), h, k, l}));
+    if (HkcExportRequest == 1.0f) {
+      const std::string record = FormatText("(3I4,2F15.3)", {h, k, l, Fobs(j), SigmaFobs(j)});
+      all.push_back(record);
+      if (Fobs(j) > 0.00001f) measured.push_back(record);
+    }
+  }
+  WriteListFile(base + "_omit.txt", omit);
+  if (HkcExportRequest == 1.0f) {
+    WriteListFile(base + "_F0.hkc", all);
+    WriteListFile(base + "_omit.hkc", measured);
+  }
+}
+
+}  // namespace
+
+void ReadDataJob(int& status) {
+  MergeROverallFlag = 0;
+  WriteProcedureHeader("Data");
+  nrefl = 0;
+  RhoMax = 0.0f;
+  ReportProgress(" Reading data ", 0, -1);
+
+  std::string format;
+  std::string model_file;
+  int calc_model = 0;
+  int refmac = 0;
+  int unknown = 0;
+  int sf_files = 0;
+  int read_count = 0;
+  int unique = 0;
+  bool finish_only = false;
+
+  OpenReflectionWorkFile(status);
+  if (status < 0) finish_only = true;
+  if (!finish_only) {
+    CheckDataDirectives(format, unique, status, model_file, calc_model, refmac, unknown, sf_files);
+    if (status < 0) finish_only = true;
+  }
+
+  bool join = false;
+  if (!finish_only) {
+    const bool content = LoadedDataStatus(data_flag::kCellContent) != 0;
+    if (SpaceGroupMode >= 0 || CheckDistribution == 1) {
+      if (!content) {
+        Refuse("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
+      } else {
+        Refuse(" Space-group determination is not available in this version: give the space group with spac.",
+               status);
+      }
+      join = true;
+    }
+  }
+
+  if (!finish_only && !join) {
+    if (NoSpaceGroupFlag == 1 && ContentFromDirective == 0) {
+      for (int k = 1; k <= SpeciesCount; ++k)
+        SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * ContentScale);
+      int species_status = 0;
+      LoadSpeciesScatteringData(CurrentDataSet, species_status);
+      LoadSpeciesRecord();
+    }
+    NoSpaceGroupFlag = 0;
+    if (RadiationKind != 2) ProcessCellContent(unique, status);
+    ReadAndMergeReflections(format, read_count, status, unique);
+    if (status >= 0) {
+      if (RadiationKind == 2) ProcessCellContent(unique, status);
+      const int n = PhasingReflectionCountFor(AsymmetricUnitAtoms, SymmetryData.OperatorCount, HighResolutionLimit);
+      nstr = n;
+      PhasingReflectionCountSaved = n;
+      if (StructureType > 3) PhasingReflectionCountLarge = std::min(4000, static_cast<int>(0.8f * static_cast<float>(n)));
+      const float dmin = 0.5f / std::sqrt(RhoMax);
+      if (GenerateUnobservedSetting < 0) {
+        ReflectionShellStatistics(0, DataDMin, dmin);
+        PrintReflectionInputSummary(0);
+      } else {
+        for (int mode = 1; mode <= 2; ++mode) {
+          ReflectionShellStatistics(mode, DataDMin, dmin);
+          PrintReflectionInputSummary(mode);
+        }
+      }
+    }
+  }
+
+  if (!finish_only) {
+    if (unknown == 1) KnownPhasesMode = 0;
+    if (status >= 0) {
+      int release = 2;
+      AllocRiflessiNew(release);
+      LoadReflectionsFromWorkFile(unique);
+      LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
+      nreflDim = nrefltot;
+      int allocate = 1;
+      AllocRiflessi(allocate);
+      int task = 1;
+      PrepareWorkingReflections(status, task);
+      if (status < 0) return;
+      SaveRunParameters();
+
+      if (LoadedDataStatus(data_flag::kCellContent) == 1) {
+        int quiet = 0;
+        ComputeWilsonPlot(quiet, status);
+        if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
+        if (status < 0) return;
+      } else {
+        Refuse(" Data without cell content are not available in this version: give the content with cont.", status);
+        return;
+      }
+      CloseReflectionWorkFile();
+      if (TrimmedLength(model_file) > 0) {
+        Refuse(" Known phases from a model file are not available in this version.", status);
+        return;
+      }
+    }
+  }
+
+  CloseReflectionWorkFile();
+  if (KnownPhasesMode > 0)
+    UnitWriteLine(6, FormatText("(\"RATNFG \",3(\" ; \",F11.5))",
+                                {OverallB, OverallScale, nrefl >= 1 ? Eobs(1) : 0.0f}));
+}
+
+}  // namespace ket

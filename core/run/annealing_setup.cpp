@@ -1,0 +1,50 @@
+#include "core/run/annealing_setup.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/cell_metric.hpp"
+#include "core/base/fortran_format.hpp"
+#include "core/base/io_units.hpp"
+#include "core/base/riflessi.hpp"
+#include "core/base/run_parameters.hpp"
+#include "core/base/species_tables.hpp"
+#include "core/base/text.hpp"
+#include "core/data/working_set.hpp"
+
+namespace ket {
+
+Matrix33 AnnealingOrthMatrix;
+Matrix33 AnnealingFractMatrix;
+float AnnealingLowResolution = 0.0f;
+int MtzAnomalousFlag = 0;
+int AnnealingAnomalousFlag = 0;
+
+namespace {
+constexpr float kNoReflectionS2 = 9999.0f;
+constexpr std::size_t kContentLineLength = 256;
+}  // namespace
+
+void PrepareAnnealingData(int& status) {
+  int task = 2;
+  PrepareWorkingReflections(status, task);
+  const std::array<float, 6> cell{WorkingCell(1), WorkingCell(2), WorkingCell(3),
+                                  WorkingCell(4), WorkingCell(5), WorkingCell(6)};
+  AnnealingOrthMatrix = OrthMatrixCz(cell);
+  AnnealingFractMatrix = FractMatrixCz(cell);
+  float smallest = kNoReflectionS2;
+  for (int j = 1; j <= nrefl; ++j) smallest = std::min(smallest, ReflectionS2(j));
+  AnnealingLowResolution = 0.5f / std::sqrt(smallest);
+  if (MtzAnomalousFlag > 0) AnnealingAnomalousFlag = 1;
+}
+
+void WriteCellContentLine() {
+  std::string line = "Content ";
+  for (int k = 1; k <= SpeciesCount; ++k)
+    line += FitText(SpeciesSymbols(k), kSpeciesSymbolLength) + EditI(SpeciesCellCount(k), 5) + "  ";
+  line = FitText(line, kContentLineLength);
+  CollapseDoubleBlanks(line);
+  UnitWriteLine(OutputUnit, TrimmedText(line));
+}
+
+}  // namespace ket

@@ -1,0 +1,227 @@
+#include "core/run/dispatcher.hpp"
+
+#include <array>
+
+#include "core/base/fortran_format.hpp"
+#include "core/base/io_units.hpp"
+#include "core/base/loaded_data.hpp"
+#include "core/base/riflessi.hpp"
+#include "core/base/run_timers.hpp"
+#include "core/base/text.hpp"
+#include "core/data/data_job.hpp"
+#include "core/maps/fft_grid.hpp"
+#include "core/model/model_import.hpp"
+#include "core/phasing/solve_report.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
+#include "core/run/geometry_job.hpp"
+#include "core/run/main_program.hpp"
+#include "core/run/plot_commands.hpp"
+#include "core/run/progress_reports.hpp"
+#include "core/run/run_reports.hpp"
+#include "core/run/run_state_init.hpp"
+#include "core/run/shared_records.hpp"
+#include "core/run/window_stubs.hpp"
+
+namespace ket {
+
+namespace {
+
+constexpr std::string_view kErrorProgress = " ERROR !!! Check output and edit .ket file";
+
+std::string KeywordOf(int code) {
+  return code >= 1 && code <= kDirectiveKeywordCount ? TrimmedCopy(DirectiveKeywords(code)) : std::string();
+}
+
+// The job at the cursor belongs to a subsystem that is not in this build.
+void NotBuiltJob(int& status, int&) {
+  const int code = JobList.cursor >= 1 && JobList.cursor <= JobList.count ? JobList.codes(JobList.cursor) : 0;
+  int answer = 0;
+  ShowErrorBox("Error", "Job %" + KeywordOf(code) + " is not available in this build", message_kind::kError, answer);
+  status = -1;
+}
+
+// A directive that takes effect while parsing cannot run as a job.
+void ParseTimeJob(int& status, int&) {
+  const int code = JobList.cursor >= 1 && JobList.cursor <= JobList.count ? JobList.codes(JobList.cursor) : 0;
+  UnitWriteLine(OutputUnit, " Directive %" + KeywordOf(code) + " cannot be run as a job (code" + EditI(code, 4) + ")");
+  status = -1;
+}
+
+void EndJob(int&, int& done) {
+  done = 1;
+  StampRunEnd();
+  if (GuiControl.window_mode != 0 && MolecularReplacementRun == 0) {
+    // The procedure report of the restricted window mode comes with the substructure procedures.
+    UnitWriteLine(OutputUnit, " The procedure report is not available in this build");
+  }
+  if (GuiControl.window_mode == 0) {
+    int selector = 4;
+    WriteSolveReportHeader(selector);
+  }
+}
+
+void GeometryJob(int& status, int&) { RunGeometryJob(status); }
+
+// The data job hands back 99 after a successful read (and the import of a known model), so that
+// the loop can set up the reflection arrays for the new data before the next job.
+void DataJob(int& status, int&) {
+  ReadDataJob(status);
+  if (status < 0) {
+    RunRestoreFlag = 0;
+  } else {
+    status = 0;
+    ImportModelFile(status);
+    if (status >= 0) status = 99;
+  }
+  // The statistics page of replacement and substructure runs belongs to the graph windows.
+}
+
+std::array<JobEntry, kJobTableSize + 1> MakeJobTable() {
+  std::array<JobEntry, kJobTableSize + 1> table{};
+  const JobEntry not_built{JobKind::kNotYetBuilt, NotBuiltJob};
+  const JobEntry parse_time{JobKind::kReal, ParseTimeJob};
+  // Jobs of subsystems that are not in this build yet.
+  for (int code : {3, 4, 10, 16, 27, 39, 44, 45, 46, 47, 50, 51, 53, 54, 57})
+    table[static_cast<std::size_t>(code)] = not_built;
+  for (int code : {2, 8, 9, 11, 12, 15, 19, 20, 21, 22, 24, 25, 26})
+    table[static_cast<std::size_t>(code)] = parse_time;
+  table[job_code::kEnd] = {JobKind::kReal, EndJob};
+  table[job_code::kData] = {JobKind::kReal, DataJob};
+  table[job_code::kGeometry] = {JobKind::kReal, GeometryJob};
+  return table;
+}
+
+std::array<JobEntry, kJobTableSize + 1>& JobTable() {
+  static std::array<JobEntry, kJobTableSize + 1> table = MakeJobTable();
+  return table;
+}
+
+// The lines of the jobs before the cursor and of the job at it.
+int LinesThroughCursor() {
+  int total = 0;
+  for (int k = 1; k <= JobList.cursor && k <= JobList.count; ++k) total += JobList.line_counts(k);
+  return total;
+}
+
+void ReleaseReflections() {
+  int mode = 2;
+  AllocRiflessi(mode);
+}
+
+// After a failure: the user is told, the reflection arrays go and the rest of the list is dropped.
+void DropJobList(int status) {
+  ReportProgress(kErrorProgress, 0, -1);
+  ReleaseReflections();
+  JobList.cursor = JobList.count;
+  if (GuiControl.window_mode == 0 && status != -2) StartRunLog();
+  if (GuiSessionState > 0) ClearGuiStatus();
+}
+
+}  // namespace
+
+JobEntry JobTableEntry(int code) {
+  if (code < 1 || code > kJobTableSize) return {};
+  return JobTable()[static_cast<std::size_t>(code)];
+}
+
+JobEntry ReplaceJobEntry(int code, JobEntry entry) {
+  if (code < 1 || code > kJobTableSize) return {};
+  JobEntry previous = JobTable()[static_cast<std::size_t>(code)];
+  JobTable()[static_cast<std::size_t>(code)] = entry;
+  return previous;
+}
+
+void RunJobList(int& done, int& status) {
+  status = 0;
+  done = 0;
+  while (done == 0) {
+    ++JobList.cursor;
+    if (JobList.cursor > JobList.count) {
+      // A list without its "end" job: stop at its end instead of running past it.
+      JobList.cursor = JobList.count;
+      done = 1;
+      break;
+    }
+    const int code = JobList.codes(JobList.cursor);
+    if (code == 0) continue;
+    if (MolecularReplacementRun == 0 && PhasingDataKind == 0 && GuiControl.window_mode == 0) {
+      ShowMainToolbar(1);
+      StartRunLog();
+    }
+    const JobEntry entry = JobTableEntry(code);
+    if (entry.kind == JobKind::kEmpty || entry.run == nullptr) {
+      // Nothing reads these lines: the next job must find its own.
+      JobList.line_total = std::max(JobList.line_total, LinesThroughCursor());
+    } else {
+      entry.run(status, done);
+    }
+    if (status != 0) break;
+  }
+  if (status < 0) {
+    RunRestoreFlag = 0;
+    DropJobList(status);
+    return;
+  }
+  if (status > 0 && status != 99) {
+    UnitWriteLine(OutputUnit, " Job list stopped with status" + EditI(status, 6));
+  }
+}
+
+namespace {
+
+enum class LoopState { kParse, kRun };
+
+void RunLoop(std::string& directive_file, int& status, LoopState state) {
+  if (DisplayModeBlock(1) == 1 && GuiSessionState != 0) {
+    DisplayModeBlock(1) = 0;
+    LoadedDataStatus = {};
+    const int width = FullWindowPlotArea[2] > 0 ? FullWindowPlotArea[2] : 1020;
+    const int height = FullWindowPlotArea[3] > 0 ? FullWindowPlotArea[3] : 713;
+    DrawPlotBox(0, 0, width, height, GuiControl.background_mode, 1);
+  }
+  int done = 0;
+  bool parsed = false;
+  while (status == 0) {
+    if (GuiSessionState == 0) state = parsed ? LoopState::kRun : LoopState::kParse;
+    if (state == LoopState::kParse) {
+      if (ShelxInputFlag != 1) ParseDirectiveFile(directive_file, status);
+      parsed = true;
+      SetStructureBaseName();
+      JobList.line_total = 0;
+      if (SolveTarget != 0 || MolecularReplacementRun == 1) CPUTIME0();
+      if (status < 0) {
+        DropJobList(status);
+        SetRunStatus(-1, " ");
+        return;
+      }
+      state = LoopState::kRun;
+    }
+    if (LoadedDataStatus(data_flag::kReflections) == kReflectionsLoaded && SolveTarget == 0) {
+      ChooseFFTGrid();
+      int mode = 1;
+      AllocRiflessi(mode);
+    }
+    if (status == 0) RunJobList(done, status);
+    if (GuiSessionState > 0 && status < 0) {
+      done = 1;
+      SetRunStatus(-1, " ");
+    }
+    if (done == 1) {
+      directive_file.clear();
+      return;
+    }
+    if (status != 99) return;
+    status = 0;
+  }
+}
+
+}  // namespace
+
+void RunParseLoop(std::string& directive_file, int& status) { RunLoop(directive_file, status, LoopState::kParse); }
+
+void ParseAndRunForGui(int mode, std::string& directive_file, int& status) {
+  RunLoop(directive_file, status, mode <= 2 ? LoopState::kParse : LoopState::kRun);
+}
+
+}  // namespace ket

@@ -1,0 +1,51 @@
+#include "core/run/geometry_job.hpp"
+
+#include "core/base/file_util.hpp"
+#include "core/base/fortran_format.hpp"
+#include "core/base/io_units.hpp"
+#include "core/base/text.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/directives.hpp"
+
+namespace ket {
+
+namespace {
+
+constexpr std::size_t kGeometryRecordLength = 80;
+
+// The distances-and-angles calculation is not in this build: the job says so instead of
+// pretending to have listed anything.
+void DistancesAnglesNotBuilt(int, int, int& status, int) {
+  int answer = 0;
+  ShowErrorBox("Error", "Job %geometry is not available in this build: the distances-and-angles calculation is missing",
+               message_kind::kError, answer);
+  status = -1;
+}
+
+}  // namespace
+
+void RunGeometryJob(int& status) { RunGeometryJobWith(status, DistancesAnglesNotBuilt); }
+
+void RunGeometryJobWith(int& status, GeometryCalculation calculation) {
+  int iostat = 0;
+  const int lines = JobList.cursor >= 1 && JobList.cursor <= JobList.count ? JobList.line_counts(JobList.cursor) : 0;
+  if (OpenUnit(kGeometryScratchUnit, "", 1, 1, iostat) != 0) {
+    UnitWriteLine(OutputUnit, " Open error #" + EditI(iostat, 5) + " on Geom scratch file ");
+    JobList.line_total += lines;
+    status = -1;
+    return;
+  }
+  for (int k = 0; k < lines; ++k) {
+    ++JobList.line_total;
+    std::string line = LowerCaseCopy(FitText(SubDirectiveStore(JobList.line_total), kGeometryRecordLength));
+    int length = 0;
+    TidyText(line, length);
+    UnitWriteLine(kGeometryScratchUnit, TrimmedText(line));
+  }
+  UnitWriteLine(kGeometryScratchUnit, "end");
+  UnitRewind(kGeometryScratchUnit);
+  calculation(0, kGeometryScratchUnit, status, 0);
+  UnitClose(kGeometryScratchUnit);
+}
+
+}  // namespace ket

@@ -1,0 +1,53 @@
+#include "core/substructure/status_lock.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/base/fortran_format.hpp"
+#include "core/base/io_units.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/run_globals.hpp"
+#include "core/run/run_state_init.hpp"
+#include "core/run/start_records.hpp"
+
+namespace ket {
+
+int FragmentTrialCount = 0;
+
+namespace {
+constexpr int kStatusUnit = 41;
+}  // namespace
+
+std::string RunStatusFileName() {
+  return TrimmedCopy(WorkPaths.config_dir) + PathSeparatorChar + "vellano1.lock";
+}
+
+std::string StopFileName() {
+  const std::string bin = TrimmedCopy(WorkFileNames(1));
+  const std::size_t at = bin.find(".bin");
+  return at == std::string::npos ? std::string("stop") : bin.substr(0, at + 1) + "stop";
+}
+
+void UpdateRunStatusLock(int& status, int& value, int& stop) {
+  const std::string lock = RunStatusFileName();
+  const std::string stop_file = StopFileName();
+  UnitOpenSpec spec;
+  spec.status = "replace";
+  spec.action = "write";
+  if (UnitOpen(kStatusUnit, lock, spec) == iostat::kOk &&
+      UnitWriteLine(kStatusUnit, EditI(status, 5) + EditI(value, 5)) == iostat::kOk) {
+    UnitClose(kStatusUnit);
+  } else {
+    UnitClose(kStatusUnit);
+    // Outside programs watch this file: say that it is stale rather than stay silent.
+    UnitWriteLine(OutputUnit, " *** error ***  cannot write the status file " + lock);
+  }
+  std::error_code error;
+  stop = 0;
+  if (std::filesystem::exists(stop_file, error)) {
+    stop = 1;
+    std::filesystem::remove(stop_file, error);
+  }
+}
+
+}  // namespace ket

@@ -1,0 +1,114 @@
+// The pre-passes over a directive file, the work-file names and the end-of-run texts.
+#include "core/run/main_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/run/core_main.hpp"
+#include "core/run/directives.hpp"
+#include "core/run/start_records.hpp"
+#include "tests/core/run/parser_fixture.hpp"
+
+namespace ket {
+namespace {
+
+class PrePassTest : public test::ParserTest {
+ protected:
+  void SetUp() override {
+    ParserTest::SetUp();
+    MinimumWindowWidth = 1020;
+    MinimumWindowHeight = 713;
+    HiddenWindow = 0;
+    ResumeFromSavedState = 0;
+  }
+  void TearDown() override {
+    GraphicsEnabled = 0;
+    HiddenWindow = 0;
+    ParserTest::TearDown();
+  }
+};
+
+TEST_F(PrePassTest, ShelxInputByItsExtensionOnly) {
+  const struct {
+    const char* name;
+    bool shelx;
+  } cases[] = {{"x.ins", true}, {"dir/X.INS", true}, {"proj.insulin/run.ket", false}, {"a.inst.ket", false},
+               {"ins", false}, {"a.ins.ket", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsShelxInput(c.name), c.shelx) << c.name;
+}
+
+TEST_F(PrePassTest, WorkFileNames) {
+  DeriveWorkFileNamesFromStructure("my prot", "");
+  EXPECT_EQ(WorkFileNames(1), "myprot.bin");
+  EXPECT_EQ(WorkFileNames(8), "myprot");
+  EXPECT_EQ(WorkFileNames(9), "myprot.png");
+  EXPECT_EQ(WorkFileNames(14), "myprot.ket");
+  DeriveOutputFileName("my prot", "");
+  EXPECT_EQ(WorkFileNames(15), "myprot.out");
+
+  int status = 0;
+  DeriveWorkFileNames(File("a.ket", {"%data", "%end"}), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(WorkFileNames(1), "struct.bin");  // no "structure": whatever the command line said
+  DeriveWorkFileNames(File("b.ket", {"% structure x", "%STRUCTURE my prot ! note", "%structure", "%end",
+                                     "%structure late"}),
+                      status);
+  EXPECT_EQ(WorkFileNames(1), "my prot.bin");  // blanks kept, an empty one keeps the last
+  EXPECT_EQ(WorkFileNames(2), "my prot.hkl");
+  SetStructureBaseName();
+  EXPECT_EQ(StructureBaseName, "my prot");
+  WorkFileNames(1) = "lys_task1_x.bin";
+  SetStructureBaseName();
+  EXPECT_EQ(StructureBaseName, "lys");
+  EXPECT_EQ(StructureBaseNameLength, 3);
+}
+
+TEST_F(PrePassTest, MissingEndIsAnErrorInBothPasses) {
+  const std::string file = File("c.ket", {"%structure abc", "%data"});
+  int status = 0;
+  DeriveWorkFileNames(file, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(WorkFileNames(1), "abc.bin");  // the names are still set
+  status = 0;
+  int w = 1020, h = 713;
+  ReadWindowDirectivesForGui(file, w, h, status);
+  EXPECT_EQ(status, -1);
+  const std::string text = listing_.Text();
+  const std::string lines = " ****************** ERROR ******************\n No   %end or %continue   command specified!\n";
+  EXPECT_NE(text.find(lines + lines), std::string::npos) << text;
+}
+
+TEST_F(PrePassTest, SecondPassReadsWhatTheParserReads) {
+  WorkFileNames(1) = "abc.bin";
+  int status = 0, w = 1020, h = 713;
+  GraphicsEnabled = 1;
+  ReadWindowDirectivesForGui(File("d.ket", {"%window 800 600", "%rec 3", "%en", "%nowindow"}), w, h, status);
+  EXPECT_EQ(status, 0);  // "%en" ends the directives for the pre-passes as for the parser
+  EXPECT_EQ(w, 1020);
+  EXPECT_EQ(h, 713);
+  EXPECT_EQ(GraphicsEnabled, 1);
+  EXPECT_EQ(ResumeFromSavedState, 1);
+  EXPECT_EQ(TrimmedCopy(JobTitle), "abc");
+
+  ReadWindowDirectivesForGui(File("e.ket", {"%hidden 1200 900", "%job  My  title", "%now", "%end"}), w, h, status);
+  EXPECT_EQ(w, 1200);
+  EXPECT_EQ(h, 900);
+  EXPECT_EQ(HiddenWindow, 1);
+  EXPECT_EQ(GraphicsEnabled, 0);
+  EXPECT_EQ(TrimmedCopy(JobTitle), "My  title");
+  EXPECT_EQ(JobTitle.size(), 80u);
+
+  EXPECT_FALSE(DirectiveFileAsksForNoWindow(File("f.ket", {"%end", "%nowindow"})));
+  EXPECT_TRUE(DirectiveFileAsksForNoWindow(File("g.ket", {"> %end", "%nowi", "%end"})));
+}
+
+TEST_F(PrePassTest, TitleAndBanners) {
+  EXPECT_EQ(DefaultJobTitle(), std::string(10 * 0, ' ') + " Ketora  Ketora  Ketora  Ketora  Ketora  Ketora  Ketora "
+                                                           " Ketora  Ketora  Ketora ");
+  EXPECT_EQ(DefaultJobTitle().size(), 80u);
+  WorkFileNames(1) = "cuoac_abi.bin";
+  EXPECT_EQ(EndBannerText(0), "Ketora ends OK on: cuoac");
+  EXPECT_EQ(EndBannerText(-2), "Ketora ends in error");
+}
+
+}  // namespace
+}  // namespace ket
