@@ -27,6 +27,7 @@
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/main_program.hpp"
 #include "core/run/run_state_init.hpp"
 
 namespace ket {
@@ -37,7 +38,6 @@ Array<float> MtzRecord;
 FixedArray<float, kMtzColumnSlots> MtzSelectedValues;
 bool MtzReportMissingLabel = true;
 int FreeRFlagPresent = 0;
-int ProcedureSwitch = 1;
 int ReservedPhaseColumns = 0;
 
 namespace {
@@ -324,7 +324,7 @@ void OpenInputFile(CellRecord& cell, int& cell_known, int& symmetry_known, int& 
     ShowErrorBox("WARNING", MessageText, message_kind::kWarning, answer);
   }
 
-  if (ProcedureSwitch == 2)
+  if (ProgramMode == 2)
     for (int c = 1; c <= MtzFileColumns.ColumnCount; ++c)
       if (MtzFileColumns.ColumnTypes(c) == 'I') FreeRFlagPresent = 1;
 
@@ -344,13 +344,13 @@ void OpenInputFile(CellRecord& cell, int& cell_known, int& symmetry_known, int& 
   }
 
   if (MtzLabelsPreset == 0) {
-    if (ProcedureSwitch == 1) {
+    if (ProgramMode == 1) {
       ChooseDefaultLabels();
     } else {
       for (int i = 1; i <= kMtzColumnSlots; ++i) MtzColumnLabels(i) = MtzFileColumns.ColumnLabels(i);
     }
   }
-  if (ProcedureSwitch == 2 && FreeRFlagPresent == 1) {
+  if (ProgramMode == 2 && FreeRFlagPresent == 1) {
     FreeRFlagPresent = 0;
     for (int i = 1; i <= MtzFileColumns.ColumnCount; ++i)
       if (MtzColumnLabels(i).find("FreeR_flag") != std::string::npos) FreeRFlagPresent = 1;
@@ -368,7 +368,7 @@ void CheckInputColumns(int& status) {
     }
   }
   if (MtzLabelsPreset == 0) {
-    if (ProcedureSwitch == 1) {
+    if (ProgramMode == 1) {
       for (int i = 1; i <= kMtzColumnSlots; ++i) MtzColumnLabels(i).clear();
       const bool pub = std::any_of(&MtzFileColumns.ColumnLabels(1), &MtzFileColumns.ColumnLabels(1) + kMtzColumnSlots,
                                    [](const std::string& label) { return TrimmedText(label) == "PUB"; });
@@ -390,7 +390,7 @@ void CheckInputColumns(int& status) {
   int phases = 0;
   for (int i = 1; i <= count; ++i)
     if (MtzFileColumns.ColumnTypes(MtzColumnLookup(i)) == 'P') ++phases;
-  if (ProcedureSwitch != 2) phases -= ReservedPhaseColumns;
+  if (ProgramMode != 2) phases -= ReservedPhaseColumns;
   KnownPhasesMode = phases >= 1 ? 1 : 0;
   for (int i = 4; i <= count; ++i) {
     const char type = MtzFileColumns.ColumnTypes(MtzColumnLookup(i));
@@ -519,7 +519,7 @@ void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end) {
 bool IsNotANumber(float value) { return std::isnan(value); }
 
 void PrintMTZColumnSummary() {
-  const bool window_copy = ProcedureSwitch == 2 && UnitIsOpen(kSecondOutputUnit);
+  const bool window_copy = ProgramMode == 2 && UnitIsOpen(kSecondOutputUnit);
   const std::string dashes = " " + std::string(78, '-');
   const std::string name = TrimmedText(MtzFileColumns.FileName);
   const std::vector<std::string> head = {
@@ -674,7 +674,6 @@ void ResetMtzFiles() {
   MtzRecord.deallocate();
   MtzReportMissingLabel = true;
   FreeRFlagPresent = 0;
-  ProcedureSwitch = 1;
   ReservedPhaseColumns = 0;
 }
 

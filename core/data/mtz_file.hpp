@@ -48,11 +48,11 @@ extern Array<float> MtzRecord;
 extern FixedArray<float, kMtzColumnSlots> MtzSelectedValues;
 // Whether a requested label that the file lacks is reported in an error box.
 extern bool MtzReportMissingLabel;
+// While ProgramMode (core/run/main_program.hpp) is 2 (the final density modification reads its
+// data) the readers take every column of the file and copy the column summary to the second
+// output unit.
 // 1 when the file has an integer column and a requested label contains "FreeR_flag".
 extern int FreeRFlagPresent;
-// 1 in ordinary work; 2 while the final density modification reads its data: the readers then
-// take every column of the file and copy the column summary to the second output unit.
-extern int ProcedureSwitch;
 // Phase columns that do not count towards KnownPhasesMode (1 while saved phases are read back).
 extern int ReservedPhaseColumns;
 // Unit of the window's marked-up copy of the column summary.
