@@ -16,7 +16,12 @@
 #include "core/base/spg_list.hpp"
 #include "core/base/syminfo_lookup.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/base/riflessi.hpp"
+#include "core/base/run_parameters.hpp"
 #include "core/data/mtz_file.hpp"
+#include "core/data/working_set.hpp"
+#include "core/run/main_program.hpp"
+#include "core/run/run_state_init.hpp"
 #include "core/run/run_globals.hpp"
 
 namespace ket::test {
@@ -72,6 +77,47 @@ inline int UseGroupAndCell(const std::string& symbol, std::initializer_list<floa
   int status = 0;
   SetupSpaceGroup(status);
   return status;
+}
+
+// One reflection of the working list.
+struct WorkingReflection {
+  int h, k, l;
+  float f, sigma;
+  int reference_phase = 0;
+  int phase = 0;
+  float fcalc = 0.0f;
+  float weight = 0.0f;
+  int centric = 1;
+};
+
+// Makes the reflections the working list (measured ones, no extended ones).
+inline void FillWorkingList(const std::vector<WorkingReflection>& list) {
+  nreflDim = static_cast<int>(list.size());
+  int release = 0;
+  AllocRiflessi(release);
+  int mode = 1;
+  AllocRiflessi(mode);
+  nrefl = nrefltot = static_cast<int>(list.size());
+  ExtendedReflectionCount = 0;
+  for (int j = 1; j <= nrefl; ++j) {
+    const WorkingReflection& r = list[j - 1];
+    MillerIndices(1, j) = r.h;
+    MillerIndices(2, j) = r.k;
+    MillerIndices(3, j) = r.l;
+    Fobs(j) = r.f;
+    SigmaFobs(j) = r.sigma;
+    ReferencePhase(j) = r.reference_phase;
+    Phase(j) = r.phase;
+    CalcAmplitude(j) = r.fcalc;
+    Weight(j) = r.weight;
+    CentricCode(j) = r.centric;
+  }
+}
+
+// Structure and work-file names in dir: base "dir/abc".
+inline void UseBaseName(const std::string& base) {
+  StructureBaseName = base;
+  WorkFileNames(1) = base + ".bin";
 }
 
 inline bool GemmiAvailable() {
