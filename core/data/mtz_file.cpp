@@ -5,13 +5,16 @@
 #include <ccp4/csymlib.h>
 #include <ccp4/library_file.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -169,11 +172,38 @@ void LibrarySpaceGroupName(int& number, std::string& name, char& lattice) {
   }
 }
 
+// Standard output silenced while the symmetry library runs: it prints its own complaints there,
+// and this program reports a missing group itself.
+class QuietStandardOutput {
+ public:
+  QuietStandardOutput() {
+    FlushAllUnits();
+    std::fflush(stdout);
+    saved_ = ::dup(STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDOUT_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardOutput() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDOUT_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardOutput(const QuietStandardOutput&) = delete;
+  QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // The symmetry library's look-up by number (positive) or by name; nullptr when it lacks the group.
 CSym::CCP4SPG* LoadLibrarySpaceGroup(int number, const std::string& name) {
   // The library reads the symmetry file named by SYMINFO, whether or not a platform layer is present.
   ::setenv("SYMINFO", TrimmedText(syminfoPath).c_str(), 1);
   CCP4::ccp4_liberr_verbosity(0);
+  QuietStandardOutput quiet;
   if (number > 0) return CSym::ccp4spg_load_by_ccp4_num(number);
   const std::string trimmed = TrimmedText(name);
   return CSym::ccp4spg_load_by_ccp4_spgname(trimmed.c_str());

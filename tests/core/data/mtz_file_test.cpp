@@ -164,6 +164,29 @@ TEST_F(MtzFileTest, DamagedFilesGiveClearErrors) {
   EXPECT_EQ(MessageText, "Error opening MTZ file " + dir_.File("absent.mtz"));
 }
 
+// Only the first 100 columns fit the table: they are read with a warning, the rest cannot be
+// asked for, and the records still carry every column.
+TEST_F(MtzFileTest, FilesWithMoreColumnsThanTheTable) {
+  test::ListingCapture listing;
+  const std::string path = std::string(KET_TEST_DATA) + "/mtz/wide_105_columns.mtz";
+  SetLabels({"H", "K", "L", "C97", "C1"});
+  ASSERT_EQ(Open(path), 0) << MessageText;
+  EXPECT_EQ(MessageText, "MTZ file " + path + " has 105 columns; only the first 100 are read");
+  EXPECT_NE(listing.Text().find("WARNING"), std::string::npos);
+  EXPECT_EQ(MtzRecord.size(), 105);
+  int missing = 0, h = 0, k = 0, l = 0;
+  bool end = false;
+  ReadMTZReflection(missing, h, k, l, end);
+  EXPECT_EQ(h, 1);
+  EXPECT_FLOAT_EQ(MtzSelectedValues(1), 97.0f);
+  EXPECT_FLOAT_EQ(MtzRecord(105), 102.0f);
+  Close();
+  SetLabels({"H", "K", "L", "C98", "C1"});
+  EXPECT_EQ(Open(path), -1);
+  EXPECT_EQ(MessageText, "Label not found in MTZ file: C98");
+  Close();
+}
+
 // Writes a file with the given rows of H K L F SIGF FreeR_flag PHIC FOM.
 void WriteSample(const std::string& path, const std::vector<std::vector<float>>& rows, int& status) {
   const char* labels[8] = {"H", "K", "L", "F", "SIGF", "FreeR_flag", "PHIC", "FOM"};
