@@ -187,29 +187,6 @@ TEST_F(MtzFileTest, FilesWithMoreColumnsThanTheTable) {
   Close();
 }
 
-// Writes a file with the given rows of H K L F SIGF FreeR_flag PHIC FOM.
-void WriteSample(const std::string& path, const std::vector<std::vector<float>>& rows, int& status) {
-  const char* labels[8] = {"H", "K", "L", "F", "SIGF", "FreeR_flag", "PHIC", "FOM"};
-  const char types[9] = "HHHFQIPW";
-  MtzLabelCount = 8;
-  for (int i = 1; i <= 8; ++i) {
-    MtzFileColumns.ColumnLabels(i) = labels[i - 1];
-    MtzFileColumns.ColumnTypes(i) = types[i - 1];
-  }
-  int index = 0, number = 0, operators_count = 0;
-  std::string name, point_group;
-  MtzOperatorTable operators;
-  OpenMTZOutput(index, path, "Ketora", "TEST", "Ketora: test", 200, 192, name, number, point_group, operators_count,
-                operators, status);
-  if (status != 0) return;
-  Array<float, 2> table;
-  table.allocate(8, static_cast<int>(rows.size()));
-  for (int j = 1; j <= static_cast<int>(rows.size()); ++j)
-    for (int i = 1; i <= 8; ++i) table(i, j) = rows[j - 1][i - 1];
-  MtzFileColumns.ReflectionCount = static_cast<int>(rows.size());
-  WriteMTZReflections(index, table, &status);
-}
-
 TEST_F(MtzFileTest, WrittenFilesReadBackWithTheSameColumnsCellSymmetryAndValues) {
   ASSERT_EQ(test::UseGroupAndCell("p 21 21 21", {64.897f, 78.323f, 38.792f, 90, 90, 90}), 0);
   KnownPhasesMode = 0;
@@ -219,9 +196,8 @@ TEST_F(MtzFileTest, WrittenFilesReadBackWithTheSameColumnsCellSymmetryAndValues)
       {5, 1, 0, 12.25f, 0.75f, 19, 90, -999.99f},  // a marker after the pair stays a number
   };
   const std::string path = dir_.File("written.mtz");
-  int status = 0;
-  WriteSample(path, rows, status);
-  ASSERT_EQ(status, 0) << MessageText;
+  ASSERT_EQ(test::WriteMtzTable(path, {"H", "K", "L", "F", "SIGF", "FreeR_flag", "PHIC", "FOM"}, "HHHFQIPW", rows), 0)
+      << MessageText;
   EXPECT_EQ(CheckMtzFile(path), "");
 
   SetLabels({"H", "K", "L", "F", "SIGF", "FreeR_flag", "PHIC", "FOM"});
@@ -278,12 +254,7 @@ TEST_F(MtzFileTest, OutputSpaceGroupNamesAndUnknownGroups) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
     ASSERT_EQ(test::UseGroupAndCell(c.symbol, {20, 20, 20, 90, 90, c.gamma}), 0);
-    MtzLabelCount = 5;
-    const char* labels[5] = {"H", "K", "L", "F", "SIGF"};
-    for (int i = 1; i <= 5; ++i) {
-      MtzFileColumns.ColumnLabels(i) = labels[i - 1];
-      MtzFileColumns.ColumnTypes(i) = "HHHFQ"[i - 1];
-    }
+    test::SetOutputColumns({"H", "K", "L", "F", "SIGF"}, "HHHFQ");
     int index = 0, number = 0, count = 0, status = 0;
     std::string name, point_group;
     MtzOperatorTable operators;

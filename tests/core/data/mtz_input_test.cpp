@@ -57,24 +57,7 @@ class MtzInputTest : public ::testing::Test {
     nrefl = static_cast<int>(indices.size());
   }
   void WriteIntensities(const std::vector<std::vector<float>>& rows) {
-    const char* labels[5] = {"H", "K", "L", "IMEAN", "SIGIMEAN"};
-    MtzLabelCount = 5;
-    for (int i = 1; i <= 5; ++i) {
-      MtzFileColumns.ColumnLabels(i) = labels[i - 1];
-      MtzFileColumns.ColumnTypes(i) = "HHHJQ"[i - 1];
-    }
-    int index = 0, number = 0, count = 0, status = 0;
-    std::string name, point_group;
-    MtzOperatorTable operators;
-    OpenMTZOutput(index, path_, "Ketora", "X", "Y", 200, 192, name, number, point_group, count, operators, status);
-    ASSERT_EQ(status, 0) << MessageText;
-    Array<float, 2> table;
-    table.allocate(5, static_cast<int>(rows.size()));
-    for (int j = 1; j <= static_cast<int>(rows.size()); ++j)
-      for (int i = 1; i <= 5; ++i) table(i, j) = rows[j - 1][i - 1];
-    MtzFileColumns.ReflectionCount = static_cast<int>(rows.size());
-    WriteMTZReflections(index, table, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(test::WriteMtzTable(path_, {"H", "K", "L", "IMEAN", "SIGIMEAN"}, "HHHJQ", rows), 0) << MessageText;
   }
   // Word w of work-file entry n (1-based over all blocks).
   float EntryReal(int n, int w) {

@@ -24,26 +24,10 @@ class MtzPhasesTest : public ::testing::Test {
     int release = 0;
     AllocRiflessi(release);
   }
-  // Writes H K L F SIGF PUB PHIC FOM FC with the rows given (PUB 0).
+  // Writes H K L F SIGF PUB PHIC FOM FC with the rows given.
   void WriteFile(const std::vector<std::vector<float>>& rows) {
-    const char* labels[9] = {"H", "K", "L", "F", "SIGF", "PUB", "PHIC", "FOM", "FC"};
-    MtzLabelCount = 9;
-    for (int i = 1; i <= 9; ++i) {
-      MtzFileColumns.ColumnLabels(i) = labels[i - 1];
-      MtzFileColumns.ColumnTypes(i) = "HHHFQPPWF"[i - 1];
-    }
-    int index = 0, number = 0, count = 0, status = 0;
-    std::string name, point_group;
-    MtzOperatorTable operators;
-    OpenMTZOutput(index, path_, "Ketora", "X", "Y", 200, 192, name, number, point_group, count, operators, status);
-    ASSERT_EQ(status, 0) << MessageText;
-    Array<float, 2> table;
-    table.allocate(9, static_cast<int>(rows.size()));
-    for (int j = 1; j <= static_cast<int>(rows.size()); ++j)
-      for (int i = 1; i <= 9; ++i) table(i, j) = rows[j - 1][i - 1];
-    MtzFileColumns.ReflectionCount = static_cast<int>(rows.size());
-    WriteMTZReflections(index, table, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(test::WriteMtzTable(path_, {"H", "K", "L", "F", "SIGF", "PUB", "PHIC", "FOM", "FC"}, "HHHFQPPWF", rows), 0)
+        << MessageText;
   }
   // Opens the file asking for labels, reads the phases and closes it.
   int Read(std::initializer_list<const char*> labels, int known_phases) {

@@ -120,6 +120,35 @@ inline void UseBaseName(const std::string& base) {
   WorkFileNames(1) = base + ".bin";
 }
 
+// Labels and type letters (one per label) of the output columns.
+inline void SetOutputColumns(const std::vector<std::string>& labels, const std::string& types) {
+  MtzLabelCount = static_cast<int>(labels.size());
+  for (int i = 1; i <= MtzLabelCount; ++i) {
+    MtzFileColumns.ColumnLabels(i) = labels[i - 1];
+    MtzFileColumns.ColumnTypes(i) = types[i - 1];
+  }
+}
+
+// Writes the rows under those columns in the current group and cell; returns the status.
+inline int WriteMtzTable(const std::string& path, const std::vector<std::string>& labels, const std::string& types,
+                         const std::vector<std::vector<float>>& rows) {
+  SetOutputColumns(labels, types);
+  int index = 0, number = 0, count = 0, status = 0;
+  std::string name, point_group;
+  MtzOperatorTable operators;
+  OpenMTZOutput(index, path, "Ketora", "TEST", "Ketora: test", 200, 192, name, number, point_group, count, operators,
+                status);
+  if (status != 0) return status;
+  Array<float, 2> table;
+  const int columns = static_cast<int>(labels.size());
+  table.allocate(columns, static_cast<int>(rows.size()));
+  for (int j = 1; j <= static_cast<int>(rows.size()); ++j)
+    for (int i = 1; i <= columns; ++i) table(i, j) = rows[j - 1][i - 1];
+  MtzFileColumns.ReflectionCount = static_cast<int>(rows.size());
+  WriteMTZReflections(index, table, &status);
+  return status;
+}
+
 inline bool GemmiAvailable() {
   return std::filesystem::exists("/usr/bin/python3") &&
          std::system("/usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1") == 0;
