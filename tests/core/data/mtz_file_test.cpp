@@ -19,6 +19,7 @@ namespace {
 class MtzFileTest : public ::testing::Test {
  protected:
   void SetLabels(std::initializer_list<const char*> labels) {
+    for (int c = 1; c <= kMtzColumnSlots; ++c) MtzColumnLabels(c).clear();
     int i = 0;
     for (const char* label : labels) MtzColumnLabels(++i) = label;
     MtzLabelsPreset = 1;
@@ -116,6 +117,17 @@ TEST_F(MtzFileTest, DefaultLabelsAndTheirFailures) {
   SetLabels({"H", "K", "L", "I", "SIGI"});
   EXPECT_EQ(Open(test::kMtz5e5z), 0);
   EXPECT_EQ(ObservedDataKind, 2);
+  Close();
+  // While the final density modification reads its data every column is asked for.
+  MtzLabelsPreset = 0;
+  ProgramMode = 2;
+  const int status = Open(test::kMtz5e5z);
+  ProgramMode = 1;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(MtzFileColumns.ColumnCount, 8);
+  EXPECT_EQ(MtzColumnLabels(8), "SIGI");
+  EXPECT_EQ(FreeRFlagPresent, 0);  // an integer column, but not labelled FreeR_flag
+  EXPECT_EQ(ObservedDataKind, 1);
   Close();
   // Neither amplitudes nor intensities among the columns asked for.
   SetLabels({"H", "K", "L", "FREE", "SIGI"});
