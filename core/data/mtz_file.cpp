@@ -203,9 +203,17 @@ CSym::CCP4SPG* LoadLibrarySpaceGroup(int number, const std::string& name) {
   // The library reads the symmetry file named by SYMINFO, whether or not a platform layer is present.
   ::setenv("SYMINFO", TrimmedText(syminfoPath).c_str(), 1);
   CCP4::ccp4_liberr_verbosity(0);
+  // The library leaks what it allocated for a group it does not find: ask the file first.
+  const std::string trimmed = TrimmedText(name);
+  SPACEG_TYPE entry;
+  bool found = false;
+  if (number > 0)
+    ReadSyminfo(entry, number, std::nullopt, std::nullopt, found);
+  else
+    ReadSyminfo(entry, std::nullopt, trimmed, std::nullopt, found);
+  if (!found) return nullptr;
   QuietStandardOutput quiet;
   if (number > 0) return CSym::ccp4spg_load_by_ccp4_num(number);
-  const std::string trimmed = TrimmedText(name);
   return CSym::ccp4spg_load_by_ccp4_spgname(trimmed.c_str());
 }
 
@@ -600,9 +608,12 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   file_index = 1;
   OutputFileName = TrimmedText(file_name);
   CCP4::ccp4_liberr_verbosity(0);
+  // A file that cannot be created is found here: the library leaks what it set up when its own
+  // open fails.
+  const bool creatable = !OutputFileName.empty() && std::ofstream(OutputFileName, std::ios::binary).good();
   OutputMtz = CMtz::MtzMalloc(0, nullptr);
   OutputMtz->refs_in_memory = 0;
-  OutputMtz->fileout = CMtz::MtzOpenForWrite(LibraryPath(OutputFileName).c_str());
+  if (creatable) OutputMtz->fileout = CMtz::MtzOpenForWrite(LibraryPath(OutputFileName).c_str());
   if (OutputMtz->fileout == nullptr) {
     FreeOutput(false);
     status = -1;
