@@ -291,11 +291,19 @@ TEST_F(MtzFileTest, OutputSpaceGroupNamesAndUnknownGroups) {
       EXPECT_TRUE(found) << "operator " << n;
     }
     Array<float, 2> table;
-    table.allocate(5, 0);
-    MtzFileColumns.ReflectionCount = 0;
+    table.allocate(5, 1);
+    table(1, 1) = 1;
+    table(4, 1) = 10;
+    MtzFileColumns.ReflectionCount = 1;
     WriteMTZReflections(index, table, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(CheckMtzFile(path), "");  // a file without rows is still whole
+    if (test::GemmiAvailable()) {
+      const std::string dump = test::GemmiDump(path, dir_.File("dump.txt"));
+      // Another reader takes the same group (it writes no blank before the setting).
+      std::string name = c.name;
+      if (const std::size_t colon = name.find(" :"); colon != std::string::npos) name.erase(colon, 1);
+      EXPECT_TRUE(dump.starts_with(name + " ")) << dump;
+    }
   }
 
   // A group the symmetry library does not hold: the file is deleted and reported.

@@ -154,13 +154,13 @@ inline bool GemmiAvailable() {
          std::system("/usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1") == 0;
 }
 
-// gemmi's reading of an MTZ file: the space group's H-M name and number, the cell, the column
+// gemmi's reading of an MTZ file: the space group's extended H-M name and number, the cell, the column
 // labels and types, then one line per row (missing values as "nan").
 inline std::string GemmiDump(const std::string& mtz, const std::string& out) {
   const std::string script =
       "import gemmi,sys\n"
       "m=gemmi.read_mtz_file(sys.argv[1])\n"
-      "print(m.spacegroup.hm if m.spacegroup else 'none', m.spacegroup.number if m.spacegroup else 0)\n"
+      "print(m.spacegroup.xhm() if m.spacegroup else 'none', m.spacegroup.number if m.spacegroup else 0)\n"
       "print(' '.join('%.3f'%x for x in m.cell.parameters))\n"
       "print(' '.join(c.label+':'+c.type for c in m.columns))\n"
       "import numpy\nfor r in numpy.array(m, copy=False): print(' '.join('%.3f'%x for x in r))\n";
