@@ -1,4 +1,5 @@
 #include "core/data/data_directives.hpp"
+#include "core/data/mtz_file.hpp"
 
 #include <cmath>
 #include <algorithm>
@@ -934,7 +935,18 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
   if (status == -20) return Refuse(" Wrong directive in DATA modulus:   " + faulty, status);
 
   // Sections of the data job that this version does not provide refuse plainly.
-  if (MtzInputFlag == 1) return Refuse(" MTZ input is not available in this version.", status);
+  if (MtzInputFlag == 1) {
+    MtzFileColumns.FileName = MtzFileName;
+    int mtz_status = 0;
+    OpenMTZInput(1, DataCellRecord, CellGiven, SpaceGroupGiven, mtz_status);
+    if (mtz_status < 0) {
+      status = -1;
+      return;
+    }
+    SetCellFromRecord(DataCellRecord);
+    int known = 1, close_status = 0;
+    OpenMTZInput(3, DataCellRecord, known, known, close_status);
+  }
   if (DataKind != 0 || TwinData == 1)
     return Refuse(" Anomalous, derivative and twinned data are not available in this version.", status);
   if (estimate || HetGroupsGiven == 1)
