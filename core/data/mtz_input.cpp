@@ -97,8 +97,10 @@ void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh,
   if (status == 0) OpenMTZInput(1, cell, cell_known, symmetry_known, status);
   if (status == 0) OpenMTZInput(2, cell, cell_known, symmetry_known, status);
   if (status != 0) {
+    // Nothing was added: the merging must not look for entries after the stored ones.
     ReadingError(name);
     CloseInput();
+    AddedReflectionCount = 0;
     block_counter = WorkBlockCounter = blocks;
     block_fill = WorkBlockFill = 0;
     return;

@@ -19,7 +19,8 @@ extern std::string AddedMtzFileName;
 // amplitudes; phases are carried to the unique representative. block_counter and block_fill
 // come back as the work file's. On return AddedReflectionCount holds the reflections added and
 // AddedDataResolution their resolution. A blank label text, an unreadable file or unsuitable
-// columns show "Error reading MTZ file " and the name and leave the work file as it was.
+// columns show "Error reading MTZ file " and the name, leave the work file as it was and set
+// AddedReflectionCount to 0.
 void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh, long mk);
 
 }  // namespace ket

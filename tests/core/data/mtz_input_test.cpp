@@ -122,10 +122,12 @@ TEST_F(MtzInputTest, UnsuitableFileOrLabelsLeaveTheWorkFileAlone) {
   for (const char* labels : {"H K L IMEAN SIGIMEAN", ""}) {
     SCOPED_TRACE(labels);
     AdditionalLabelText = labels;
+    AddedReflectionCount = 1;
     int blocks = WorkBlockCounter, fill = WorkBlockFill;
     ReadMTZData(blocks, fill, HklIndexGrid, GridMultiplierH, GridMultiplierK);
     EXPECT_EQ(MessageText, "Error reading MTZ file " + AddedMtzFileName);
     EXPECT_EQ(nrefl, 2);
+    EXPECT_EQ(AddedReflectionCount, 0);
     EXPECT_FLOAT_EQ(EntryReal(2, 4), 100.0f);
   }
 }
