@@ -113,6 +113,8 @@ void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh,
     bool end = false;
     ReadMTZReflection(missing, h, k, l, end);
     if (end) break;
+    // A record without its observation is not one: taken as F = 0 it would add a false zero.
+    if (missing == 1) continue;
     float phase = p == 1 ? MtzSelectedValues(1) : 0.0f;
     float f = MtzSelectedValues(p + 1);
     float sig = MtzSelectedValues(p + 2);

@@ -13,7 +13,8 @@ namespace ket {
 extern std::string AddedMtzFileName;
 
 // Adds the reflections of AddedMtzFileName, with the columns named by the "addl" label text, to
-// the work file after the nrefl reflections already there: every record counts in nrefl; those
+// the work file after the nrefl reflections already there: records without the observation or
+// its standard deviation are skipped; every other record counts in nrefl; those
 // absent, outside the resolution range of the directives, or whose unique index is already on
 // the work file (marked in grid, cell |h mh + k mk + l|) are dropped; intensities become
 // amplitudes; phases are carried to the unique representative. block_counter and block_fill

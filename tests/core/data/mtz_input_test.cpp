@@ -85,6 +85,7 @@ TEST_F(MtzInputTest, AddedFileContinuesTheWorkFileAndSkipsWhatIsThere) {
       {2, 1, 1, 4, 2},     // I 4, sigma 2: F 2, sigma(F) 0.5
       {1, 1, 2, 1, 2},     // I 1, sigma 2: F 1, sigma(F) 1
       {0, 0, 1, 5, 1},     // systematically absent: counted, not stored
+      {3, 1, 1, -999.99f, 1},  // no observation: skipped, not a zero
   });
 
   MaxIndex = {10, 10, 10};
@@ -97,7 +98,7 @@ TEST_F(MtzInputTest, AddedFileContinuesTheWorkFileAndSkipsWhatIsThere) {
   ReadMTZData(blocks, fill, HklIndexGrid, GridMultiplierH, GridMultiplierK);
 
   EXPECT_EQ(AddedReflectionCount, 2);
-  EXPECT_EQ(nrefl, 74);  // every record counts
+  EXPECT_EQ(nrefl, 74);  // every record with an observation counts
   EXPECT_EQ(blocks, WorkBlockCounter);
   EXPECT_FLOAT_EQ(EntryReal(70, 4), 100.0f);  // the stored ones are kept
   int h = 0, k = 0, l = 0;
@@ -111,7 +112,7 @@ TEST_F(MtzInputTest, AddedFileContinuesTheWorkFileAndSkipsWhatIsThere) {
   EXPECT_FLOAT_EQ(EntryReal(73, 4), 0.0f);  // nothing after the added ones
   // The largest s^2 of the records reduced, the dropped equivalent (1 2 5) included.
   EXPECT_NEAR(AddedDataResolution, 0.5f / std::sqrt(0.25f * (1 / 100.0f + 4 / 121.0f + 25 / 144.0f)), 1e-3f);
-  EXPECT_NE(listing.Text().find("   Reflexions stored :      4\n"), std::string::npos);
+  EXPECT_NE(listing.Text().find("   Reflexions stored :      5\n"), std::string::npos);
 }
 
 TEST_F(MtzInputTest, UnsuitableFileOrLabelsLeaveTheWorkFileAlone) {
