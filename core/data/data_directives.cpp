@@ -1,5 +1,6 @@
 #include "core/data/data_directives.hpp"
 #include "core/data/mtz_file.hpp"
+#include "core/data/mtz_input.hpp"
 
 #include <cmath>
 #include <algorithm>
@@ -465,9 +466,14 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         ReflectionInputFromFile = 1;
         ReflectionDirectivesGiven = 1;
       } else {
-        ReflectionFileName = name;
-        if (keyword == "mtz") MtzFileName = name;
-        else AddedReflectionCount = 1;
+        // "mtz" names the primary file and "addm" the added one, whatever their order.
+        if (keyword == "mtz") {
+          ReflectionFileName = name;
+          MtzFileName = name;
+        } else {
+          AddedMtzFileName = name;
+          AddedReflectionCount = 1;
+        }
         MtzInputFlag = 1;
         ReflectionInputFromFile = 1;
         if (HasSeparator(name)) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);

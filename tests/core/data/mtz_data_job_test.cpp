@@ -98,5 +98,17 @@ TEST_F(MtzDataJobTest, MtzAndHklInputGiveTheSameSummaries) {
   EXPECT_EQ(summary(mtz_listing), summary(hkl_listing));
 }
 
+// "addm" adds a second file's reflections whatever the order of the two directives: here the
+// intensities of the same file, all of them already present as amplitudes.
+TEST_F(MtzDataJobTest, AddedFileAfterThePrimaryOne) {
+  int status = 0;
+  const std::string listing = Run({"addm " + test::kMtz5e5z, "addl H K L I SIGI", "mtz " + test::kMtz5e5z,
+                                   "lab H K L FP SIGFP", "cont c 40 h 60 n 10 o 12"},
+                                  status);
+  EXPECT_GE(status, 0) << listing;
+  EXPECT_EQ(AddedReflectionCount, 0);
+  EXPECT_NE(listing.find("403  independent input reflections"), std::string::npos) << listing;
+}
+
 }  // namespace
 }  // namespace ket
