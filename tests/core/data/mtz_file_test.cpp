@@ -330,6 +330,26 @@ TEST_F(MtzFileTest, OutputSpaceGroupNamesAndUnknownGroups) {
   EXPECT_EQ(status, -1);
 }
 
+// R 3 on rhombohedral axes is looked up by name and carries the library's extended number,
+// which a reader passes over for the name.
+TEST_F(MtzFileTest, RhombohedralAxesAndExtendedNumbers) {
+  ASSERT_EQ(test::UseGroupAndCell("r 3", {10, 10, 10, 80, 80, 80}), 0);
+  SymmetryData.RhombohedralAxes = 1;
+  const std::string path = dir_.File("r3.mtz");
+  ASSERT_EQ(test::WriteMtzTable(path, {"H", "K", "L", "F", "SIGF"}, "HHHFQ", {{1, 0, 0, 10, 1}}), 0) << MessageText;
+  if (test::GemmiAvailable()) {
+    const std::string dump = test::GemmiDump(path, dir_.File("dump.txt"));
+    EXPECT_TRUE(dump.starts_with("R 3:R 146\n")) << dump;
+  }
+  SymmetryData = SYMMETRY_DATA_TYPE();
+  SetLabels({"H", "K", "L", "F", "SIGF"});
+  ASSERT_EQ(Open(path, 0, 0), 0) << MessageText;
+  EXPECT_EQ(SymmetryData.SpaceGroupNumber, 146);
+  EXPECT_EQ(TrimmedText(SymmetryData.SpaceGroupSymbol), "r 3");
+  EXPECT_NEAR(WorkingCell(4), 80.0f, 1e-3f);
+  Close();
+}
+
 TEST_F(MtzFileTest, LookupOfTheCurrentGroupInTheLibrary) {
   ASSERT_EQ(test::UseGroupAndCell("c 1 2/c 1", {20, 30, 40, 90, 100, 90}), 0);
   int number = 0, primitive = 0, count = 0;
