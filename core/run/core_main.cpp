@@ -16,7 +16,6 @@
 #include "core/base/text.hpp"
 #include "core/data/cif_tags.hpp"
 #include "core/maps/fft_plans.hpp"
-#include "core/model/annealing_defaults.hpp"
 #include "core/model/greek_letters.hpp"
 #include "core/run/banners.hpp"
 #include "core/run/bridge.hpp"
@@ -155,7 +154,6 @@ int CoreMainProgram() {
   std::string clock_text;
   ElapsedClockTimeB(1, elapsed, "", clock_text);
   InitRunState();
-  SetAnnealingJobDefaults(AnnealingJob);
   RunBannerText = TrimmedCopy(ProgramName) + " starts";
   CPUTIME0();
   CPUTIME0();
