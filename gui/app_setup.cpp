@@ -22,8 +22,8 @@ std::string resolve_installation(const std::string& program_directory) {
 bool app_setup_start(AppSetup& setup, int argc, const char* const* argv) {
   setup.argv.assign(argv, argv + argc);
   setup.install_dir = resolve_installation(program_dir(argc > 0 ? argv[0] : ""));
-  setup.data_dir = setup.install_dir + "/files";
-  set_environment("SYMINFO=" + setup.data_dir + "/syminfo.lib");
+  setup.data_dir = (std::filesystem::path(setup.install_dir) / "files").string();
+  set_environment("SYMINFO=" + (std::filesystem::path(setup.data_dir) / "syminfo.lib").string());
   const bool usable = config_dir_setup(setup);
   set_core_directories(usable ? setup.config_dir : "", setup.data_dir + "/");
   return usable;

@@ -43,8 +43,10 @@ bool IsExecutableFile(const std::filesystem::path& file) {
 std::string program_dir(std::string_view argv0) {
   std::error_code error;
   if (argv0.find('/') != std::string_view::npos) {
-    auto directory = std::filesystem::absolute(std::filesystem::path(argv0), error).parent_path();
-    return error ? std::string(".") : directory.lexically_normal().string();
+    // Normalised before the file name is dropped: "../../ketora" must not leave a trailing "/",
+    // or every path built on the directory carries a double separator.
+    auto program = std::filesystem::absolute(std::filesystem::path(argv0), error).lexically_normal();
+    return error ? std::string(".") : program.parent_path().string();
   }
   for (const auto& directory : PathDirectories())
     if (IsExecutableFile(directory / argv0)) return directory.string();
