@@ -42,9 +42,9 @@ float LowAngleLimitS2() {
 // --- distribution statistics ---
 
 // Theoretical values of the ten averages: acentric, centric, hypercentric.
-constexpr float kTheory[10][3] = {{0.886f, 0.798f, 0.718f},  {1.000f, 1.000f, 1.000f},   {1.329f, 1.596f, 1.916f},
-                                  {2.000f, 3.000f, 4.500f},  {3.323f, 6.383f, 12.260f},  {6.000f, 15.000f, 37.500f},
-                                  {0.736f, 0.968f, 1.145f},  {1.000f, 2.000f, 3.500f},   {2.000f, 8.000f, 26.000f},
+constexpr float kTheory[10][3] = {{0.886f, 0.798f, 0.718f}, {1.000f, 1.000f, 1.000f},  {1.329f, 1.596f, 1.916f},
+                                  {2.000f, 3.000f, 4.500f}, {3.323f, 6.383f, 12.260f}, {6.000f, 15.000f, 37.500f},
+                                  {0.736f, 0.968f, 1.145f}, {1.000f, 2.000f, 3.500f},  {2.000f, 8.000f, 26.000f},
                                   {2.415f, 8.691f, 26.903f}};
 constexpr float kHypercentricNz[25] = {0.368f, 0.463f, 0.526f, 0.574f, 0.612f, 0.643f, 0.670f, 0.694f, 0.715f,
                                        0.733f, 0.765f, 0.791f, 0.813f, 0.832f, 0.848f, 0.863f, 0.875f, 0.886f,
@@ -234,7 +234,8 @@ void EStatisticsPerShell(int& mode) {
   }
   if (report) WriteListDirected(OutputUnit, {std::string_view("< Eo2 >or"), total / static_cast<float>(n)});
   for (int k = 1; k <= NShell; ++k) {
-    if (members[static_cast<std::size_t>(k)] > 0) ShellScale(k) /= static_cast<float>(members[static_cast<std::size_t>(k)]);
+    if (members[static_cast<std::size_t>(k)] > 0)
+      ShellScale(k) /= static_cast<float>(members[static_cast<std::size_t>(k)]);
   }
   total = 0.0f;
   for (int i = 1; i <= n; ++i) {
@@ -274,8 +275,16 @@ void EDistributionStatistics(int& /*mode*/) {
     if (j > 10) j = (static_cast<int>(10.0f * z) - 8) / 2 + 10;
     if (j <= 25) st.ZHistogram(j) += w;
     const float ae = std::abs(e), zm1 = z - 1.0f;
-    const float terms[10] = {ae,         z,         ae * z,    z * z, ae * z * z, z * z * z, std::abs(zm1),
-                             zm1 * zm1,  zm1 * zm1 * zm1, std::abs(zm1 * zm1 * zm1)};
+    const float terms[10] = {ae,
+                             z,
+                             ae * z,
+                             z * z,
+                             ae * z * z,
+                             z * z * z,
+                             std::abs(zm1),
+                             zm1 * zm1,
+                             zm1 * zm1 * zm1,
+                             std::abs(zm1 * zm1 * zm1)};
     for (int t = 0; t < 10; ++t) sums(t + 1) += w * terms[t];
     st.TotalWeight += w;
     const int b = std::min(static_cast<int>(10.0f * ae), 25);

@@ -24,8 +24,8 @@ extern float PseudoTranslationFitIntercept;
 extern int PseudoTranslationLowResolutionFlag;  // 1 on the low-resolution repeat of the analysis
 extern float OptimisationHighResolution;        // working resolution limits d (Angstrom)
 extern float OptimisationLowResolution;
-extern float SigmaRatio;                        // N_eff = 1 / SigmaRatio^2
-extern int LaueTypeCode;                        // 1 .. 6 as the crystal family
+extern float SigmaRatio;  // N_eff = 1 / SigmaRatio^2
+extern int LaueTypeCode;  // 1 .. 6 as the crystal family
 extern int GraphWindowMode;
 
 // --- detection ---
@@ -40,7 +40,8 @@ void LeastCommonMultiple(int i, int j, int k, int& result);
 // of value, else 1.
 void CommonDivisorTest(int a, int b, int c, int value, int& flag);
 // Detected conditions (a, b, c, N), in store order, of the selected strong reflections.
-void DetectPseudoTranslation(int lattice_type, float threshold, int& examined, std::vector<FixedArray<int, 4>>& detected);
+void DetectPseudoTranslation(int lattice_type, float threshold, int& examined,
+                             std::vector<FixedArray<int, 4>>& detected);
 
 // --- statistics ---
 // The report text of a class's conditions (36 characters).

@@ -44,8 +44,7 @@ int FirstNonZeroPositive(FixedArray<int, 3>& h) {
 float ReflectionRho(int h, int k, int l) {
   const FixedArray<float, 6>& g = CellMetric.ResolutionCoefficients;
   const float fh = static_cast<float>(h), fk = static_cast<float>(k), fl = static_cast<float>(l);
-  const float rho = g(1) * fh * fh + g(2) * fk * fk + g(3) * fl * fl + g(4) * fh * fk + g(5) * fh * fl +
-                    g(6) * fk * fl;
+  const float rho = g(1) * fh * fh + g(2) * fk * fk + g(3) * fl * fl + g(4) * fh * fk + g(5) * fh * fl + g(6) * fk * fl;
   const float s = std::sqrt(rho);
   return s * s;
 }

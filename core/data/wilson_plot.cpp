@@ -7,6 +7,7 @@
 #include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/loaded_data.hpp"
+#include "core/base/reflection_keys.hpp"
 #include "core/base/riflessi.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
@@ -16,6 +17,7 @@
 #include "core/data/normalisation.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/working_set.hpp"
+#include "core/model/edm_scale.hpp"
 #include "core/model/scattering_factors.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/platform_services.hpp"
@@ -161,8 +163,9 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
     if (quiet) break;
     if (last) {
       PrintEmptyShellBox(RhoMin + static_cast<float>(i - 1) * w, RhoMin + static_cast<float>(i) * w);
-      ShowWarningBox("Some problems in Wilson-plot procedure.\nIf program fails, check reflections.\n"
-                     "Details in output file");
+      ShowWarningBox(
+          "Some problems in Wilson-plot procedure.\nIf program fails, check reflections.\n"
+          "Details in output file");
     }
   }
   for (int i = kept + 1; i <= kWilsonShellSlots + 1; ++i) slot[i] = Slot{};
@@ -195,31 +198,22 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
   p.PointCount = points;
   if (last && PrintLevel > 0) PrintShellTable(points, w, mean_b);
 
-  float sn = 0.0f, sx = 0.0f, sxx = 0.0f, sy = 0.0f, sxy = 0.0f;
-  for (int i = 1; i <= points; ++i) {
-    const float wt = static_cast<float>(p.Count(i)), x = p.MeanRho(i), y = p.Debye(i);
-    sn += wt;
-    sx += wt * x;
-    sxx += wt * x * x;
-    sy += wt * y;
-    sxy += wt * x * y;
-  }
-  const float d = sn * sxx - sx * sx;
+  LINE_FIT_SUMS fit;
+  for (int i = 1; i <= points; ++i) fit.Add(static_cast<float>(p.Count(i)), p.MeanRho(i), p.Debye(i));
+  float a = 0.0f, b = 0.0f;
   // Fewer than two distinct points leave the line undefined, in a quiet call too.
-  if (points < 2 || !(std::abs(d) > 0.0f)) return false;
-  const float a = (sxx * sy - sx * sxy) / d;
-  const float b = (sn * sxy - sx * sy) / d;
+  if (points < 2 || !fit.Solve(a, b)) return false;
   p.Intercept = a;
   p.Slope = b;
   scale = std::exp(-a);
   b_factor = -0.5f * b;
   if (last && PrintLevel > 0) {
     Line("normal equations");
-    Line(" " + EditE(sxx, 11, 3) + " * slope +" + EditE(sx, 11, 3) + " * intercept =" + EditE(sxy, 11, 3));
-    Line(" " + EditE(sx, 11, 3) + " * slope +" + EditE(sn, 11, 3) + " * intercept =" + EditE(sy, 11, 3));
+    Line(" " + EditE(fit.Sxx, 11, 3) + " * slope +" + EditE(fit.Sx, 11, 3) + " * intercept =" + EditE(fit.Sxy, 11, 3));
+    Line(" " + EditE(fit.Sx, 11, 3) + " * slope +" + EditE(fit.Sn, 11, 3) + " * intercept =" + EditE(fit.Sy, 11, 3));
     Line("");
-    Line("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) + "    temperature factor (b) =" +
-         EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));
+    Line("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) +
+         "    temperature factor (b) =" + EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));
     Line(std::string(51, ' ') + "f(absolute)**2 = scale*f(observed)**2");
   }
   shells = points;
@@ -274,6 +268,9 @@ void ComputeWilsonPlot(int& quiet, int& status) {
       return;
     }
   }
+  // Eobs gets fresh E^2 below and QCopyA the unscaled q: a pseudo-translation flag left from an
+  // earlier normalisation would make the E values be taken from q.
+  PseudoTranslationDataFlag = 0;
   WeakReflectionCount = native ? 1000 : 0;
   RhoLimit = 1.0f;
   RhoMin = 0.0f;
@@ -369,7 +366,20 @@ void ComputeWilsonPlot(int& quiet, int& status) {
         }
       }
       fitted = true;
-      // 11. Negative B.
+      // 11. Low-resolution data with a small B: the estimate of density modification instead.
+      if (b_factor < 3.0f && LowResolutionMode > 0) {
+        IndexGridRow = 2 * MaxIndex(3) + 1;
+        IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
+        IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
+        int allocate = 1, release = 2;
+        AllocInvarStuff(allocate);
+        EstimateScaleAndBForEdm();
+        AllocInvarStuff(release);
+        b_factor = EdmTemperatureFactor;
+        scale = EdmScaleFactor;
+        WriteListDirected(6, {std::string_view("B factor and scale calculated as "), b_factor, scale});
+      }
+      // Negative B.
       if (b_factor < 0.0f) {
         if (normal) {
           NegativeOverallB = b_factor;
@@ -389,8 +399,7 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     }
     // 12. Common tail.
     if (UserOverallBFlag == 0) {
-      const std::string message =
-          " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
+      const std::string message = " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
       Line("");
       Line(" " + Repeat('+', 78));
       Line("");

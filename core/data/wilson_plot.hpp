@@ -46,6 +46,28 @@ extern int SecondOutputUnit;
 // procedure. status is left as it was on success and set to -1 on failure.
 void ComputeWilsonPlot(int& quiet, int& status);
 
+// Sums of a weighted least-squares straight line y = a + b x (single precision, as the plots
+// take them).
+struct LINE_FIT_SUMS {
+  float Sn = 0.0f, Sx = 0.0f, Sxx = 0.0f, Sy = 0.0f, Sxy = 0.0f;
+  void Add(float w, float x, float y) {
+    Sn += w;
+    Sx += w * x;
+    Sxx += w * x * x;
+    Sy += w * y;
+    Sxy += w * x * y;
+  }
+  float Determinant() const { return Sn * Sxx - Sx * Sx; }
+  // Intercept and slope; false (nothing written) when the determinant is 0.
+  bool Solve(float& intercept, float& slope) const {
+    const float d = Determinant();
+    if (!(d > 0.0f || d < 0.0f)) return false;
+    intercept = (Sxx * Sy - Sx * Sxy) / d;
+    slope = (Sn * Sxy - Sx * Sy) / d;
+    return true;
+  }
+};
+
 // Sigma(s) = sum of n_j f_j^2 at rho by quadratic interpolation in column 2 of the table.
 float ExpectedIntensity(float rho);
 

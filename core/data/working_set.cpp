@@ -138,8 +138,7 @@ void PhasingOrder(int task, int n) {
   StrongHeadCount = 0;
   int b = m + 1;
   const int d = CurrentDerivative;
-  const bool derivative = full && DataKind == 2 && StoredDerivF.allocated() && d >= 1 &&
-                          d <= StoredDerivF.size(2);
+  const bool derivative = full && DataKind == 2 && StoredDerivF.allocated() && d >= 1 && d <= StoredDerivF.size(2);
   for (int i = 1; i <= n; ++i) {
     ReflectionClass(i) = StoredClass(i);
     const FixedArray<int, 3> index{StoredHkl(1, i), StoredHkl(2, i), StoredHkl(3, i)};
@@ -203,10 +202,10 @@ void PhasingOrder(int task, int n) {
   }
 }
 
-void SelectByClass(int task) {
+void SelectByClass(int task, int n) {
   RhoMax = 0.0f;
   int p = 0;
-  for (int i = 1; i <= nrefltot; ++i) {
+  for (int i = 1; i <= n; ++i) {
     if (!TaskSelectsClass(task, StoredClass(i))) continue;
     CopyStored(i, ++p, 1.0f);
     RhoMax = std::max(RhoMax, StoredS2(i));
@@ -273,16 +272,25 @@ void PrepareWorkingReflections(int& status, int& task) {
     case 1:
     case 4:
     case 5:
-    case 6: FullCopy(task, n, m); break;
-    case 2: ExpansionCopy(m); break;
+    case 6:
+      FullCopy(task, n, m);
+      break;
+    case 2:
+      ExpansionCopy(m);
+      break;
     case 3:
-    case 33: PhasingOrder(task, n); break;
+    case 33:
+      PhasingOrder(task, n);
+      break;
     case 10:
     case 11:
     case 12:
     case 13:
-    case 14: SelectByClass(task); break;
-    default: break;
+    case 14:
+      SelectByClass(task, n);
+      break;
+    default:
+      break;
   }
 }
 

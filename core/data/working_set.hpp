@@ -16,23 +16,23 @@ namespace ket {
 
 // Working vectors that only the normalisation and the working set use, kept beside the working
 // list and sized to its capacity by EnsureWorkingVectors.
-extern Array<float> QCopyA;          // unscaled normalised intensity; rho during renormalisation
-extern Array<float> QCopyB;          // the same; E during renormalisation
-extern Array<int> EquivalentCode;    // task 3: sign x (100 op + restriction); task 2: first position
-                                     // of the same stored reflection; selection mask elsewhere
-extern Array<int> ParentPosition;    // task 3: position of the first equivalent
-extern Array<float> FListWork;       // F values sorted for the F-limit table
+extern Array<float> QCopyA;        // unscaled normalised intensity; rho during renormalisation
+extern Array<float> QCopyB;        // the same; E during renormalisation
+extern Array<int> EquivalentCode;  // task 3: sign x (100 op + restriction); task 2: first position
+                                   // of the same stored reflection; selection mask elsewhere
+extern Array<int> ParentPosition;  // task 3: position of the first equivalent
+extern Array<float> FListWork;     // F values sorted for the F-limit table
 // Brings the five vectors to the capacity of the working list (never shrinks them).
 void EnsureWorkingVectors();
 
 // Extended (extrapolated) reflections stored after the added ones, up to nrefltot.
 extern int ExtendedReflectionCount;
 // Settings read by the tasks.
-extern int ExpandToP1;               // 1: generate all symmetry equivalents
-extern int ExpansionOperatorCount;   // operators applied by the equivalent generator
-extern int PhasingReflectionLimit;   // position limit of the E-threshold test of task 3
-extern int LowResolutionMode;        // 1: every reflection counts as strong in task 3
-extern float StrongFThreshold;       // amplitude above which a reflection is strong (task 3)
+extern int ExpandToP1;              // 1: generate all symmetry equivalents
+extern int ExpansionOperatorCount;  // operators applied by the equivalent generator
+extern int PhasingReflectionLimit;  // position limit of the E-threshold test of task 3
+extern int LowResolutionMode;       // 1: every reflection counts as strong in task 3
+extern float StrongFThreshold;      // amplitude above which a reflection is strong (task 3)
 // Counts that the tasks produce (not part of the restored run parameters).
 extern int StrongHeadCount;          // strong reflections at the head of the working list
 extern int StrongECount;             // working reflections with E >= 0.8

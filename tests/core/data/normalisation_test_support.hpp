@@ -28,6 +28,20 @@
 
 namespace ket::test {
 
+// Makes cell and the group of the lower-case symbol current (the group set-up reads Ket.spg).
+inline void SetUpGroup(const std::string& symbol, const CellRecord& cell) {
+  const std::string saved = SpgFilePath;
+  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+  SetCellFromRecord(cell);
+  SymmetryData = SYMMETRY_DATA_TYPE();
+  SymmetryData.SpaceGroupSymbol = symbol;
+  SymmetryData.SpaceGroupSymbol.resize(16, ' ');
+  int status = 0;
+  SetupSpaceGroup(status);
+  SpgFilePath = saved;
+  ASSERT_EQ(status, 0) << symbol;
+}
+
 struct MergedReflection {
   int h, k, l;
   float f, sigma;
@@ -40,19 +54,18 @@ class NormalisationDataTest : public TempDirTest {
     listing_unit_ = UnitNewNumber();
     UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
     OutputUnit = listing_unit_;
-    saved_spg_ = SpgFilePath;
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     ResetDataDirectiveSettings();
     NormalisationDefaultsSet = 1;  // the size-based switches are left as each test sets them
     RenormalisationSwitch = -1;
     LowAngleCorrectionSwitch = -1;
+    PseudoTranslationFound = 0;
+    PseudoTranslationDataFlag = 0;
   }
   void TearDown() override {
     int release = 2;
     AllocRiflessi(release);
     AllocRiflessiNew(release);
     LoadedDataStatus(data_flag::kReflections) = 0;
-    SpgFilePath = saved_spg_;
     XenFilePath = "Ket.xen";
     ClearSpeciesRecordTable();
     nrefl = nrefltot = numbgen = nstr = 0;
@@ -91,14 +104,8 @@ class NormalisationDataTest : public TempDirTest {
         reflections_.push_back(r);
       }
     }
-    SetCellFromRecord(cell);
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SymmetryData.SpaceGroupSymbol = symbol;
-    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
+    SetUpGroup(symbol, cell);
     int status = 0;
-    SetupSpaceGroup(status);
-    ASSERT_EQ(status, 0) << symbol;
-
     ClearSpeciesRecordTable();
     XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
     SpeciesCount = static_cast<int>(content.size());
@@ -145,7 +152,6 @@ class NormalisationDataTest : public TempDirTest {
 
   std::vector<MergedReflection> reflections_;
   int listing_unit_ = 0;
-  std::string saved_spg_;
 };
 
 }  // namespace ket::test

@@ -75,12 +75,8 @@ class TwinTestsTest : public test::NormalisationDataTest {
     CellRecord cell;
     const std::array<float, 6> values = {24, 24, 36, 90, 90, 90};
     for (int i = 1; i <= 6; ++i) cell(i) = values[static_cast<std::size_t>(i - 1)];
-    SetCellFromRecord(cell);
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SymmetryData.SpaceGroupSymbol = "p 4             ";
+    test::SetUpGroup("p 4", cell);
     int status = 0;
-    SetupSpaceGroup(status);
-    ASSERT_EQ(status, 0);
     ClearSpeciesRecordTable();
     XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
     SpeciesCount = 2;

@@ -14,6 +14,7 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/data/data_directives.hpp"
 #include "core/run/run_globals.hpp"
+#include "tests/core/data/normalisation_test_support.hpp"
 
 namespace ket {
 namespace {
@@ -48,27 +49,16 @@ std::vector<GroupRows> ReferenceClasses() {
 class UniqueReflectionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_spg_ = SpgFilePath;
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     DataKind = 0;
     RhoLimit = 1.0e8f;
     RhoMax = 0.0f;
     MaxIndex = {0, 0, 0};
   }
   void TearDown() override {
-    SpgFilePath = saved_spg_;
     DataKind = 0;
     SymmetryData = SYMMETRY_DATA_TYPE();
   }
-  static void Setup(const std::string& symbol, const CellRecord& cell) {
-    SetCellFromRecord(cell);
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SymmetryData.SpaceGroupSymbol = symbol;
-    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
-    int status = 0;
-    SetupSpaceGroup(status);
-    ASSERT_EQ(status, 0) << symbol;
-  }
+  static void Setup(const std::string& symbol, const CellRecord& cell) { test::SetUpGroup(symbol, cell); }
   static CellRecord CellFor(const std::string& symbol) {
     CellRecord c;
     const bool hexagonal = symbol[2] == '3' || symbol[2] == '6' || symbol.starts_with("r") ||
@@ -84,7 +74,6 @@ class UniqueReflectionsTest : public ::testing::Test {
     }
     return c;
   }
-  std::string saved_spg_;
 };
 
 // Epsilon, multiplicity, representative, the phase it carries and the restriction code of every

@@ -93,3 +93,73 @@ TEST_F(WilsonPlotTest, RealDataAgreeWithTheIndependentReference) {
 
 }  // namespace
 }  // namespace ket
+
+namespace ket {
+namespace {
+
+class WilsonPlotCasesTest : public test::NormalisationDataTest {
+ protected:
+  int Run() {
+    int quiet = 0, status = 0;
+    ComputeWilsonPlot(quiet, status);
+    return status;
+  }
+};
+
+// The shell counts of the rule 8 log10(0.05 N + 0.5): 5 for 100 or fewer, 13 for 1000.
+TEST_F(WilsonPlotCasesTest, ShellCountFollowsTheNumberOfReflections) {
+  LoadDataSet("norm_sucrose.hkl");
+  std::vector<test::MergedReflection> list(reflections_.begin(), reflections_.begin() + 1000);
+  LoadReflections(list);
+  PrintLevel = 1;
+  ASSERT_EQ(Run(), 0);
+  EXPECT_NE(Listing().find(" number of points on wilson plot = 13"), std::string::npos);
+}
+
+// A shell without reflections is removed, with the box in the listing; the plot has one point
+// fewer and the fit goes on.
+TEST_F(WilsonPlotCasesTest, EmptyShellIsRemoved) {
+  LoadDataSet("norm_sucrose.hkl");
+  ASSERT_EQ(Run(), 0);
+  const int points = WilsonPlotData.PointCount;
+  const float rho_max = RhoMax;
+  std::vector<test::MergedReflection> kept;
+  for (const auto& r : reflections_) {
+    const float rho = ReflectionRho(r.h, r.k, r.l);
+    if (rho < 0.36f * rho_max || rho >= 0.52f * rho_max) kept.push_back(r);  // more than a shell width
+  }
+  LoadReflections(kept);
+  ASSERT_EQ(Run(), 0);
+  // 15 shells of width RhoMax / 15 for this count: [6/15, 7/15) lies inside the gap.
+  const int shells = static_cast<int>(8.0f * std::log10(0.05f * static_cast<float>(kept.size()) + 0.5f));
+  ASSERT_EQ(shells, 15);
+  EXPECT_EQ(WilsonPlotData.PointCount, shells - 1);
+  EXPECT_EQ(points, 16);
+  EXPECT_NE(Listing().find("** Some problems in Wilson-plot procedure:  **"), std::string::npos);
+}
+
+// A B given by the user: no fit, the message, and K = 1 / <E^2>; a fitted B below 0 becomes
+// 0.001 with K = 1 and the warning.
+TEST_F(WilsonPlotCasesTest, UserAndNegativeTemperatureFactors) {
+  LoadDataSet("norm_sucrose.hkl");
+  UserOverallB = 2.0f;
+  UserOverallBFlag = 0;
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FLOAT_EQ(OverallB, 2.0f);
+  EXPECT_NE(Listing().find(" *** Overall Thermal Factor set to  2.00 by the user ***"), std::string::npos);
+  EXPECT_GT(OverallScale, 0.0f);
+  EXPECT_NEAR(EDistributionStats.Averages(2), 1.0f, 1e-4f);
+
+  UserOverallB = 0.0f;
+  UserOverallBFlag = -1;
+  for (auto& r : reflections_) r.f *= std::exp(3.0f * ReflectionRho(r.h, r.k, r.l));
+  LoadReflections(reflections_);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FLOAT_EQ(OverallB, 0.001f);
+  EXPECT_FLOAT_EQ(OverallScale, 1.0f);
+  EXPECT_NE(Listing().find(" *** Warning *** Negative overall Thermal Factor  set to 0.001 ***"), std::string::npos);
+  EXPECT_LT(NegativeOverallB, 0.0f);
+}
+
+}  // namespace
+}  // namespace ket
