@@ -25,9 +25,30 @@ constexpr float kBasicTableColours[16][3] = {{0, 0, 0},       {1, 1, 1},       {
 
 bool InRange(int n) { return n >= 0 && n < kColourTableEntries; }
 
+std::string TrimmedName(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
 }  // namespace
 
 AppSetup KetoraSetup;
+AppSetup ViewerSetup = [] {
+  AppSetup viewer;
+  viewer.product_name = "Vodo";
+  viewer.short_name = "tev";
+  viewer.dir_key = "tevdir";
+  viewer.lower_name = "viewer";
+  viewer.kind = 4;
+  viewer.about_text = " ";
+  viewer.about_image = " ";
+  return viewer;
+}();
+
+namespace {
+// The installation that Ketora's start found, for the viewer's start.
+std::string StartedInstallation;
+}  // namespace
 
 ColourTable built_in_colour_table() {
   ColourTable table{};
@@ -130,18 +151,31 @@ std::string resolve_installation(const std::string& program_directory) {
 bool app_setup_start(AppSetup& setup, int argc, const char* const* argv) {
   setup.argv.assign(argv, argv + argc);
   setup.install_dir = resolve_installation(program_dir(argc > 0 ? argv[0] : ""));
+  StartedInstallation = setup.install_dir;
   setup.data_dir = (fs::path(setup.install_dir) / "files").string();
-  // An installation under PREFIX/bin keeps its shared data under PREFIX/share/ketora.
-  const fs::path shared = fs::path(setup.install_dir).parent_path() / "share" / "ketora";
-  std::error_code error;
-  const fs::path examples_root = fs::is_directory(shared, error) ? shared : fs::path(setup.install_dir);
-  setup.examples_dir = (examples_root / "examples" / setup.lower_name).string();
+  setup.share_dir = share_dir_of(setup.install_dir, "ketora");
+  setup.examples_dir = resolve_install_path(setup.install_dir, "ketora", "examples/" + setup.lower_name);
   set_environment("SYMINFO=" + (fs::path(setup.data_dir) / "syminfo.lib").string());
+  if (argc > 0)
+    setup.build_date = file_date_text((fs::path(setup.install_dir) / fs::path(argv[0]).filename()).string());
   setup.default_colours = built_in_colour_table();
   const bool usable = config_dir_setup(setup);
   setup_user_examples(setup);
   set_core_directories(usable ? setup.config_dir : "", setup.data_dir + "/");
   return usable;
+}
+
+bool viewer_setup_start(AppSetup& setup, const std::string& program) {
+  setup.gui_ready = 0;
+  setup.install_dir = !StartedInstallation.empty() ? StartedInstallation : resolve_installation(program_dir(program));
+  setup.data_dir = (fs::path(setup.install_dir) / "files").string();
+  setup.share_dir = share_dir_of(setup.install_dir, "ketora");
+  setup.default_colours = built_in_colour_table();
+  if (TrimmedName(setup.product_name).empty()) {
+    config_default_colors(setup);
+    return true;
+  }
+  return config_dir_setup(setup);
 }
 
 }  // namespace ket

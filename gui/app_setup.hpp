@@ -25,7 +25,7 @@ BasicColours built_in_basic_colours();
 
 struct AppSetup {
   int recent_count = 0;
-  int kind = 1;  // 1 Ketora
+  int kind = 1;  // 1 Ketora, 4 the viewer
   bool terminal_attached = true;
   bool no_configuration = false;
   std::array<std::string, 5> recent_names{};
@@ -49,6 +49,16 @@ struct AppSetup {
   std::string version = "17.10";
   std::string short_name = "Ket";
   std::string lower_name = "ket";
+  std::string dir_key = "ketdir";
+  std::string about_text =
+      "A program for automatic solution and refinement \nof crystal structures.";
+  std::string about_image = "ketoraabout.png";
+  int user_command = 0;  // the user's last command for the core; never reset
+  int gui_ready = 0;     // 1 once the window toolkit is up
+  int icon_width = 16;
+  int icon_height = 16;
+  std::string share_dir;
+  std::string build_date;  // "2026 Dec 17": when the program file was last changed
   std::string install_dir;  // the directory holding files/
   std::string data_dir;     // install_dir + "/files"
   std::string working_dir;  // configuration line 6
@@ -64,8 +74,9 @@ struct AppSetup {
   ColourTable default_colours = built_in_colour_table();
 };
 
-// Ketora's set-up object.
+// Ketora's set-up object, and the viewer's, which keeps its own configuration file beside it.
 extern AppSetup KetoraSetup;
+extern AppSetup ViewerSetup;
 
 // The installation directory of a program in directory program_directory: that directory when it
 // holds "files", else its parent when that does (a bin/ directory), else the directory itself.
@@ -75,6 +86,9 @@ std::string resolve_installation(const std::string& program_directory);
 // into the environment and sets up the per-user configuration. False when the configuration
 // directory or file cannot be used (the message has been printed).
 bool app_setup_start(AppSetup& setup, int argc, const char* const* argv);
+// The viewer's start-up when its window first opens: the installation that Ketora's start found
+// (or the one of program), the colour tables and the viewer's configuration file.
+bool viewer_setup_start(AppSetup& setup, const std::string& program);
 
 // Colours, basic colours and background back to the built-in ones.
 void config_default_colors(AppSetup& setup);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/app_setup.hpp"
+#include "gui/system_services.hpp"
 
 namespace ket {
 namespace {
@@ -212,6 +213,38 @@ TEST_F(UserConfig, UserExamplesAreCopiedOnceAndKeptWhenChanged) {
   EXPECT_EQ(FileLines(mine / "top.ket"), (std::vector<std::string>{"my own"}));
   EXPECT_FALSE(fs::exists(mine / ".svn"));
   EXPECT_EQ(user_examples_dir(setup), mine.string());
+}
+
+}  // namespace
+}  // namespace ket
+
+namespace ket {
+namespace {
+
+TEST_F(UserConfig, TheViewerKeepsItsOwnFileBesideKetoras) {
+  AppSetup viewer = ViewerSetup;
+  ASSERT_TRUE(viewer_setup_start(viewer, "/opt/ket/bin/tev"));
+  EXPECT_EQ(viewer.config_file, (home_ / ".ketora" / "Vodo-17.10.cfg").string());
+  const std::vector<std::string> lines = FileLines(viewer.config_file);
+  ASSERT_EQ(lines.size(), 441u);
+  EXPECT_EQ(lines[0], "Vodo;17.10");
+  EXPECT_EQ(lines[11], "    3  1020  713    1    4  0  0  1 0 -99 -99");  // the viewer's kind
+  EXPECT_EQ(viewer.background_mode, 4);
+}
+
+TEST_F(UserConfig, BuildDateAndSharedDirectory) {
+  const fs::path file = home_ / "program";
+  std::ofstream(file) << "x\n";
+  const std::string date = file_date_text(file.string());
+  ASSERT_EQ(date.size(), 11u);
+  EXPECT_EQ(date[4], ' ');
+  EXPECT_NE(std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(date.substr(5, 3)), std::string::npos);
+  EXPECT_EQ(share_dir_of("/opt/ket/bin", "ketora"), "/opt/ket/share/ketora");
+  fs::create_directories(home_ / "share" / "ketora" / "examples" / "ket");
+  fs::create_directories(home_ / "bin");
+  EXPECT_EQ(resolve_install_path((home_ / "bin").string(), "ketora", "examples/ket"),
+            (home_ / "share" / "ketora" / "examples" / "ket").string());
+  EXPECT_EQ(resolve_install_path((home_ / "bin").string(), "ketora", "ketdir"), (home_ / "bin" / "ketdir").string());
 }
 
 }  // namespace
