@@ -43,8 +43,9 @@ bool Present(const std::vector<std::string>& lines, int line) {
   return static_cast<int>(lines.size()) >= line && !lines[static_cast<std::size_t>(line - 1)].empty();
 }
 
-std::vector<int> Integers(const std::string& text, std::size_t count) {
-  std::vector<int> values(count, 0);
+// Blank-separated numbers into values; missing trailing ones stay 0.
+template <typename T>
+void ReadNumbers(const std::string& text, T* values, std::size_t count) {
   std::size_t k = 0;
   for (std::size_t p = 0; p < text.size() && k < count;) {
     while (p < text.size() && text[p] == ' ') ++p;
@@ -53,20 +54,17 @@ std::vector<int> Integers(const std::string& text, std::size_t count) {
     if (end > p) std::from_chars(text.data() + p, text.data() + end, values[k++]);
     p = end;
   }
+}
+
+std::vector<int> Integers(const std::string& text, std::size_t count) {
+  std::vector<int> values(count, 0);
+  ReadNumbers(text, values.data(), count);
   return values;
 }
 
-// Blank-separated reals; missing trailing values read as 0.
 Colour Reals(const std::string& text) {
   Colour values{};
-  std::size_t k = 0;
-  for (std::size_t p = 0; p < text.size() && k < values.size();) {
-    while (p < text.size() && text[p] == ' ') ++p;
-    std::size_t end = text.find(' ', p);
-    if (end == std::string::npos) end = text.size();
-    if (end > p) std::from_chars(text.data() + p, text.data() + end, values[k++]);
-    p = end;
-  }
+  ReadNumbers(text, values.data(), values.size());
   return values;
 }
 
