@@ -25,10 +25,25 @@ void ParseCellContent(std::string& text, std::string& word, FixedArray<int, kMax
 
 // Atoms in the asymmetric unit (real), from the cell content.
 extern float AsymmetricUnitAtoms;
-// Matthews volume V / mass, protein fraction 1.23 / V_M and solvent fraction.
-extern float MatthewsVolume;
+// Volume per light-atom mass unit (V / mass), protein fraction 1.23 / that and solvent fraction.
+extern float VolumePerLightAtom;
 extern float ProteinFraction;
 extern float SolventFraction;
+extern int CellAtomCount;          // atoms in the cell
+// SigmaRatio, sigma3 / sigma2^(3/2) sqrt(c), is declared with the pseudo-translation statistics.
+extern float SigmaRatioCopy;
+extern int EquivalentAtomCount;    // equal atoms giving the same moments, primitive cell
+extern float VolumePerAtom;
+
+// The strong reflections for phasing from the atoms of the asymmetric unit: 4.5 N + 100, 50 more
+// in P1, half-way towards 4000 when within 100 of it, at least 7 N up to 200 atoms.
+int StrongReflectionCount(float asymmetric_atoms, int operator_count);
+
+// Atoms in the asymmetric unit, size class, normalisation switches, moments of the scattering
+// powers, density, F(000) and absorption of the cell content, with their listing. flag 0 makes
+// EquivalentAtomCount 0 for electron data; status -1 when the cell holds no atom.
+void ProcessCellContent(int flag, int& status);
+
 // The class that StructureSizeClass returned last; the timers read it (up to 3 seconds, from 4 on
 // minutes).
 extern int SizeClassCopy;

@@ -7,14 +7,19 @@
 #include "core/base/cell_metric.hpp"
 #include "core/base/io_units.hpp"
 #include "core/base/number_parse.hpp"
-#include "core/base/run_parameters.hpp"
 #include "core/base/riflessi.hpp"
+#include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "core/base/species_scattering.hpp"
 #include "core/base/species_tables.hpp"
 #include "core/base/spg_list.hpp"
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
 #include "core/data/cell_content_input.hpp"
+#include "core/data/normalisation.hpp"
+#include "core/data/reflection_utils.hpp"
+#include "core/run/bridge.hpp"
+#include "core/run/run_globals.hpp"
 
 namespace ket {
 
@@ -130,6 +135,7 @@ int DerivativeDataSetKind = 0;
 int DerivativeAnomalousFlag = 0;
 
 int RefmacProgramFound = 0;
+int DataKindCopy = 0;
 float ExtrapolationResolution = 1.25f;
 std::string DirectivePath;
 
@@ -137,7 +143,7 @@ void ResetDataDirectiveSettings() {
   FormatGuessFlag = 0;
   DataKind = 0;
   ObservedDataKind = 2;
-  SigmasPresent = 1;
+  SigmaLevel = 1;
   SpaceGroupMode = -1;
   CheckDistribution = 0;
   NoSpaceGroupFlag = 0;
@@ -276,6 +282,7 @@ bool ReadNumbers(std::string text, Numbers& numbers) {
 // The trailing 3x3 index matrix of a file keyword, when nine integers end the rest.
 void TakeReindexMatrix(std::string& rest) {
   int length = 0;
+  DirectiveLine = rest;
   TakeTrailingIntMatrix(rest, length);
   if (TrailingMatrixGiven == 1) {
     ReindexMatrix = TrailingIntMatrix;
@@ -439,9 +446,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
           line_status = -10;
         } else {
           Wavelength = numbers.reals(1);
-          if (std::fabs(Wavelength - 1.54178f) <= 0.0001f) RadiationCode = 2;
-          else if (std::fabs(Wavelength - 0.71073f) <= 0.0001f) RadiationCode = 1;
-          else RadiationCode = 3;
+          RadiationCode = RadiationCodeOfWavelength(Wavelength);
         }
       }
     } else if (k4 == "refl" || k3 == "seq" || (keyword == "mtz") || k4 == "addm") {
@@ -594,7 +599,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
       ReadNumbers(rest, numbers);
       LowAngleLimit = numbers.reals(1);
     } else if (k4 == "nosi") {
-      SigmasPresent = 0;
+      SigmaLevel = 0;
     } else if (k4 == "neut") {
       RadiationKind = 1;
     } else if (k4 == "elec") {
@@ -859,6 +864,204 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
       faulty_line = original;
     }
   }
+}
+
+namespace {
+
+// Shows the message in an error box titled "ERROR" and fails the call.
+void Refuse(const std::string& text, int& status) {
+  MessageText = text;
+  int answer = 0;
+  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+  status = -1;
+}
+
+// The position of a species code in the cell content, 0 when absent.
+int ContentPosition(int code) {
+  for (int k = 1; k <= SpeciesCount; ++k)
+    if (SpeciesSymbolCodes(k) == code) return k;
+  return 0;
+}
+
+std::string CodeText(int code) {
+  std::string text = SpeciesSymbolFromCode(code);
+  text.resize(4, ' ');
+  return text;
+}
+
+}  // namespace
+
+void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
+                          int& status) {
+  if (NoSpaceGroupFlag == 1) SpaceGroupGiven = 0;
+  if (RadiationKind == 2) SigmaLevel = 0;
+
+  if (UseSpecies != 0) {
+    CurrentDerivative = 0;
+    for (std::size_t i = 0; i < AnomalousSpecies.size() && CurrentDerivative == 0; ++i)
+      if (AnomalousSpecies[i].code == UseSpecies) CurrentDerivative = static_cast<int>(i) + 1;
+    if (CurrentDerivative == 0) {
+      Refuse(" " + CodeText(UseSpecies) + "has not been declared in derivative directive", status);
+      return;
+    }
+  }
+
+  const bool estimate = SequenceFlag == 1 || ContentEstimateKind != 0;
+  if (BiasCorrectionSetting == 1 && GenerateUnobservedSetting == -2)
+    return Refuse("Bias directive and NoExtrapolation directive are incompatible", status);
+  if (SizeGiven > 0 && ProteinSetting == -1)
+    return Refuse("Size directive and NoProtein directive are incompatible", status);
+  if (SizeGiven > 0 && ProteinSetting == 1)
+    return Refuse("Size directive and Protein directive are incompatible", status);
+  if (RenormalisationRequest == 0 && LowAngleCorrectionRequest == 1)
+    return Refuse("NoRenormalize directive and Thermal Factor Correction directive are incompatible", status);
+  if (MoleculeCount > 1 && ContentDirectiveGiven == 1)
+    return Refuse("Content directive and nMolecules directive are incompatible", status);
+  if (MoleculeCount <= 1 && ContentDirectiveGiven == 1 && (estimate || HetAtomsGiven == 1))
+    return Refuse("Content directive is incompatible with Sequence, Hetatom, Residues or Weight directives", status);
+
+  if (unknown_phases_flag == 1) {
+    KnownPhasesMode = 0;
+    known_phases_model_file.clear();
+    KnownPhasesFromFile = 0;
+  }
+  if (MtzInputFlag == 1 && ReflectionDirectivesGiven == 1)
+    return Refuse("MTZ directive and reflections directives (refl, format, fosq, fobs) are incompatible", status);
+
+  const std::string faulty = faulty_line.substr(0, TrimmedLength(faulty_line));
+  if (status == -10) return Refuse(" Error in directive : " + faulty, status);
+  if (status == -20) return Refuse(" Wrong directive in DATA modulus:   " + faulty, status);
+
+  // Sections of the data job that this version does not provide refuse plainly.
+  if (MtzInputFlag == 1) return Refuse(" MTZ input is not available in this version.", status);
+  if (DataKind != 0 || TwinData == 1)
+    return Refuse(" Anomalous, derivative and twinned data are not available in this version.", status);
+  if (estimate || HetGroupsGiven == 1)
+    return Refuse(" Content estimates from sequence, weight, residues or hetero groups are not available in this"
+                  " version.",
+                  status);
+
+  if (SpaceGroupMode < 0) {
+    FixedArray<float, 6> cell;
+    for (int i = 1; i <= 6; ++i) cell(i) = DataCellRecord(i);
+    DetectRhombohedralAxes(SymmetryData.SpaceGroupSymbol, cell, RhombohedralAxesFlag);
+  }
+
+  if (CellGiven == 0) {
+    Refuse(" No cell parameters supplied", status);
+  } else {
+    PrintCellWithSU();
+  }
+
+  if (SpaceGroupGiven == 1) {
+    int setup_status = 0;
+    SetupSpaceGroup(setup_status);
+    if (setup_status < 0) {
+      status = setup_status;
+      return;
+    }
+  } else if (SpaceGroupMode == -1) {
+    SpaceGroupMode = 0;
+  }
+
+  if (MoleculeCount < 0) MoleculeCount = 1;
+  const float scale = ContentScale * static_cast<float>(MoleculeCount);
+  if (MoleculeCount > 1)
+    for (int k = 1; k <= SpeciesCount; ++k)
+      SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * scale);
+  for (int k = 1; k <= SpeciesCount; ++k)
+    if (ContentItemFlags(k) != 0)
+      SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * scale);
+
+  if (ContentGiven == 1) {
+    for (int k = 1; k <= SpeciesCount; ++k)
+      for (int m = k + 1; m <= SpeciesCount; ++m)
+        if (SpeciesSymbolCodes(k) == SpeciesSymbolCodes(m))
+          return Refuse("Duplicated information on atomic species", status);
+    SpeciesWavelength = Wavelength;
+    int species_status = 0;
+    LoadSpeciesScatteringData(CurrentDataSet, species_status);
+    if (species_status < 0) {
+      status = species_status;
+      return;
+    }
+    LoadSpeciesRecord();
+    for (int k = 1; k <= SpeciesCount; ++k) {
+      long sum = 0;
+      for (int i = 1; i <= 4; ++i) sum += std::lround(100.0f * SpeciesA(i, k)) + std::lround(100.0f * SpeciesB(i, k));
+      sum += std::lround(100.0f * SpeciesC(k));
+      if (sum == 0)
+        return Refuse(" Scattering factors for " + TrimmedCopy(SpeciesNames(k)) + " not available." +
+                          " Use SFAC directive.",
+                      status);
+    }
+    for (SfacEntry& entry : SfacSpecies) {
+      const int position = ContentPosition(entry.code);
+      if (position == 0)
+        return Refuse("Atom type " + CodeText(entry.code) + " not expected." + " Check SFAC directive", status);
+      entry.code = position;
+    }
+    if (!SfacSpecies.empty()) {
+      SpeciesRecord& record = SpeciesRecordTable[static_cast<std::size_t>(CurrentDataSet)];
+      for (const SfacEntry& entry : SfacSpecies) {
+        for (int i = 1; i <= 4; ++i) {
+          record.A(i, entry.code) = entry.values(2 * i - 1);
+          record.B(i, entry.code) = entry.values(2 * i);
+        }
+        record.C(entry.code) = entry.values(9);
+      }
+      LoadSpeciesRecord();
+    }
+  }
+
+  if (!IsotopeText.empty()) {
+    std::string text = Lower(IsotopeText);
+    while (true) {
+      std::string symbol;
+      std::string value;
+      int rl = 0;
+      int wl = 0;
+      TakeFirstWord(text, rl, symbol, wl);
+      if (symbol.empty()) break;
+      TakeFirstWord(text, rl, value, wl);
+      int position = 0;
+      for (int k = 1; k <= SpeciesCount && position == 0; ++k)
+        if (Lower(SpeciesSymbols(k)).substr(0, 4) == symbol.substr(0, 4)) position = k;
+      if (position == 0) {
+        status = -1;
+        return;
+      }
+      int real_status = 0;
+      SpeciesRecordTable[static_cast<std::size_t>(CurrentDataSet)].C(position) = TextToReal(value, real_status);
+      if (rl < 0) break;
+    }
+    LoadSpeciesRecord();
+  }
+
+  if (IntensityKindGiven == 0 && MtzInputFlag == 0) {
+    MessageText = "No FOSQUARE or FOBS directive specified;\nFOSQUARE assumed.";
+    if (GuiSessionState > 0) {
+      ShowWarningBox(MessageText);
+    } else {
+      UnitWriteLine(0, "");
+      UnitWriteLine(0, "   No FOSQUARE or FOBS directive specified;");
+      UnitWriteLine(0, "FOSQUARE assumed.");
+      UnitWriteLine(0, "");
+    }
+  }
+  DataKindCopy = DataKind;
+}
+
+void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format, int& unique_count,
+                             int& status, std::string& known_phases_model_file, int& calc_model_flag,
+                             int& refmac_phases_flag, int& unknown_phases_flag, int& sf_program_files_flag) {
+  unique_count = 0;
+  ResetDataDirectiveSettings();
+  std::string faulty_line;
+  int lines_read = 0;
+  ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
+                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
 }
 
 }  // namespace ket

@@ -2,10 +2,10 @@
 // their defaults at the start of every data job and read by the reflection readers, the merging,
 // the normalisation and the phasing. Settings that the run-parameter record already carries are
 // used under that record's names (core/base/run_parameters.hpp): DataKind, RadiationKind,
-// ObservedDataKind (the observation kind, 1 amplitudes, 2 intensities), SigmasPresent (the sigma
-// level: 1 sigmas read, 0 none, -1 sigmas to be recomputed as sqrt(F)), StructureType (the size
+// ObservedDataKind (the observation kind, 1 amplitudes, 2 intensities), StructureType (the size
 // class 1-7), KnownPhasesMode (phases known with the data), HighResolutionLimit, WeakReflectionCount,
-// RandomSeed, TwinData, OverallScale (the absolute scale) and ExtendedMaxIndex.
+// RandomSeed, TwinData, OverallScale (the absolute scale) and ExtendedMaxIndex; the sigma level
+// (1 sigmas read, 0 none, -1 to be recomputed as sqrt(F)) is SigmaLevel of the normalisation.
 #pragma once
 
 #include <span>
@@ -172,6 +172,19 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
 extern float ExtrapolationResolution;
 // Directory of the "path" directive.
 extern std::string DirectivePath;
+
+// The checks after the last line: conflicting settings, the faulty line, cell print, space-group
+// set-up, content completion, scattering data of every species, isotopes. Every error shows an
+// "ERROR" box, sets status -1 and returns (a missing cell lets the checks go on). status: the
+// line loop's status on entry.
+void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
+                          int& status);
+// The reading of one data job's sub-directive lines followed by the checks.
+void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format, int& unique_count,
+                             int& status, std::string& known_phases_model_file, int& calc_model_flag,
+                             int& refmac_phases_flag, int& unknown_phases_flag, int& sf_program_files_flag);
+// DataKind as the dispatcher and the model display read it.
+extern int DataKindCopy;
 
 // Whether the outside refinement program was found at the start of the procedure; "refm" reads it.
 extern int RefmacProgramFound;

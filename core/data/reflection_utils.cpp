@@ -10,6 +10,7 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/normalisation.hpp"
 #include "core/data/reflection_summary.hpp"
 
 namespace ket {
@@ -24,8 +25,9 @@ float InvDSpacing(const CELL_METRIC_TYPE& metric, int h, int k, int l) {
   return std::sqrt(q);
 }
 
-void ExtendIndexLimitsToResolution(float bound) {
-  const float t = std::max(0.25f, bound);
+void ExtendIndexLimitsToResolution(float bound) { RaiseIndexLimits(std::max(0.25f, bound)); }
+
+void RaiseIndexLimits(float t) {
   for (int i = 1; i <= 3; ++i) {
     int last = 0;
     for (int step = 1; step <= 9999; ++step) {
@@ -88,7 +90,7 @@ void GuessReflectionFormat(const std::string& file_name, std::string& format, in
   while (UnitReadLine(unit, line) == iostat::kOk) {
     if (!line.empty() && line[0] == '>') continue;
     format = GuessedFormatOfLine(line, sigma_flag);
-    SigmasPresent = sigma_flag;
+    SigmaLevel = sigma_flag;
     break;
   }
   UnitClose(unit);

@@ -11,6 +11,8 @@
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/normalisation.hpp"
+#include "core/data/working_set.hpp"
 #include "core/run/bridge.hpp"
 
 namespace ket {
@@ -106,7 +108,7 @@ void LoadReflectionsFromWorkFile(int& count_expected) {
   GridLimits(3) = 1073741824;
   GridLimits(4) = 512;
 
-  nrefltot = numbgen + count_expected;
+  nrefltot = ExtendedReflectionCount + count_expected;
   nreflDim = nrefltot;
   int mode = 1;
   AllocRiflessiNew(mode);
@@ -136,14 +138,14 @@ void LoadReflectionsFromWorkFile(int& count_expected) {
       StoredHkl(3, j) = l;
       StoredE(j) = static_cast<float>(entries + 1 - j);
       StoredF(j) = f;
-      float sigma = SigmasPresent < 0 ? std::sqrt(f) : WorkWordReal(e, 5);
+      float sigma = SigmaLevel < 0 ? std::sqrt(f) : WorkWordReal(e, 5);
       if (std::fabs(sigma) < 0.001f) sigma = 0.1f;
       StoredSigmaF(j) = sigma;
       StoredS2(j) = WorkWordReal(e, 3);
       StoredRefPhase(j) = WorkWordInt(e, 6);
       StoredCentricCode(j) = WorkWordInt(e, 2);
       StoredFSquared(j) = WorkWordReal(e, 7);
-      StoredSigmaFSquared(j) = SigmasPresent < 0 ? std::sqrt(WorkWordReal(e, 7)) : WorkWordReal(e, 8);
+      StoredSigmaFSquared(j) = SigmaLevel < 0 ? std::sqrt(WorkWordReal(e, 7)) : WorkWordReal(e, 8);
       for (int g = 1; g <= sets; ++g) {
         StoredDerivF(j, g) = WorkWordReal(e, 9 + 3 * (g - 1));
         StoredDerivSigmaF(j, g) = WorkWordReal(e, 10 + 3 * (g - 1));
@@ -152,11 +154,11 @@ void LoadReflectionsFromWorkFile(int& count_expected) {
     }
   }
   nrefl = kept;
-  if (SigmasPresent < 0) SigmasPresent = 1;
+  if (SigmaLevel < 0) SigmaLevel = 1;
 
-  if (count_expected != kept - numbgen) {
+  if (count_expected != kept - ExtendedReflectionCount) {
     UnitWriteLine(0, "nrefl,numbgen,nrefl-numbgen,npq, Added");
-    UnitWriteLine(0, ListDirectedText({kept, numbgen, kept - numbgen, count_expected, AddedReflectionCount}));
+    UnitWriteLine(0, ListDirectedText({kept, ExtendedReflectionCount, kept - ExtendedReflectionCount, count_expected, AddedReflectionCount}));
     FatalStop("Errore NPQ ");
   }
 }
