@@ -23,7 +23,9 @@ FixedArray<int, kFomWords> EntrySymbol;
 FixedArray<int, kFomWords> EntryLaueClass;
 FixedArray<float, kFomWords, 2> ExtinctionLists;
 FixedArray<std::string, kFomWords, 2> GroupName;
+namespace extinction_groups {
 FixedArray<int, kFomWords, 2> GroupNumber;
+}
 FixedArray<std::string, kFomWords, 2> ElectronLaueText;
 FixedArray<int, 9, 8, 200> ExtinctionGroupIndex;
 int ExtinctionListOverflow = 0;
@@ -203,11 +205,11 @@ void NameExtinctionEntries() {
       if (e < 1 || e > kFomWords) continue;
       if (!electron) {
         GroupName(e, 1) = NameOfEntry(e);
-        GroupNumber(e, 1) = GroupIndexOf(d, EntryLattice(e), EntrySymbol(e));
+        extinction_groups::GroupNumber(e, 1) = GroupIndexOf(d, EntryLattice(e), EntrySymbol(e));
       } else {
         const int k = d >= 1 && d <= kCandidateSystemRows ? static_cast<int>(ProbSys(d, 6)) : 0;
         GroupName(e, pass) = NameOfEntry(e);
-        GroupNumber(e, pass) = GroupIndexOf(k, EntryLattice(e), EntrySymbol(e));
+        extinction_groups::GroupNumber(e, pass) = GroupIndexOf(k, EntryLattice(e), EntrySymbol(e));
         ElectronLaueText(e, pass) = Padded(LaueClassNames(EntryLaueClass(e)) + std::string(8, ' '), 20);
       }
     }

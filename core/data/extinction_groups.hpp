@@ -26,7 +26,10 @@ extern FixedArray<int, kFomWords> EntrySymbol;
 extern FixedArray<int, kFomWords> EntryLaueClass;
 extern FixedArray<float, kFomWords, 2> ExtinctionLists;
 extern FixedArray<std::string, kFomWords, 2> GroupName;
+// Refinement groups have a GroupNumber of their own.
+namespace extinction_groups {
 extern FixedArray<int, kFomWords, 2> GroupNumber;
+}
 extern FixedArray<std::string, kFomWords, 2> ElectronLaueText;
 // (kind 1-9, lattice 1-8, extinction symbol 1-200) -> group number 1-217; 0 for no group.
 extern FixedArray<int, 9, 8, 200> ExtinctionGroupIndex;

@@ -176,7 +176,7 @@ void TestAbsentSubsets(int LaueOrdinal) {
     GroupName(1, 1) = name;
     ExtinctionLists(1, 1) = 1.0f;
     ExtinctionLists(2, 1) = 101.0f;
-    GroupNumber(1, 1) = ExtinctionGroupIndex(9, 1, 1);
+    extinction_groups::GroupNumber(1, 1) = ExtinctionGroupIndex(9, 1, 1);
   }
 }
 
