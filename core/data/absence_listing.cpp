@@ -1,6 +1,8 @@
 #include "core/data/absence_listing.hpp"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/fortran_format.hpp"
@@ -8,25 +10,10 @@
 #include "core/base/run_parameters.hpp"
 #include "core/data/absence_statistics.hpp"
 #include "core/data/laue_tables.hpp"
+#include "core/data/sg_search.hpp"
 #include "core/data/sg_tables.hpp"
 
 namespace ket {
-
-std::string ReportMarkupText(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch == '<') {
-      out += "&#60;";
-    } else if (ch == '>') {
-      out += "&#62;";
-    } else if (ch == '&') {
-      out += "&#38;";
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
 
 namespace {
 
@@ -60,7 +47,7 @@ void ListLaueClasses(int LaueOrdinal, int unit) {
   const bool electron = RadiationKind == 2;
   const bool report = unit != OutputUnit;
   auto line = [unit, report](std::string_view text) {
-    UnitWriteLine(unit, report ? ReportMarkupText(text) : std::string(text));
+    UnitWriteLine(unit, report ? EscapeReportText(text) : std::string(text));
   };
   const std::string header = LaueHeader(CrystalSystemCode, LaueOrdinal);
   if (!header.empty()) WriteListDirected(unit, {header});

@@ -10,13 +10,12 @@
 #include "core/base/riflessi.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
-#include "core/base/spg_list.hpp"
-#include "core/base/text.hpp"
-#include "core/base/words.hpp"
 #include "core/data/extinction_groups.hpp"
 #include "core/data/extinction_tests_dispatch.hpp"
+#include "core/data/laue_determination.hpp"
 #include "core/data/laue_tables.hpp"
 #include "core/data/reflection_utils.hpp"
+#include "core/data/rint.hpp"
 #include "core/data/sg_search.hpp"
 #include "core/data/wilson_plot.hpp"
 #include "core/run/bridge.hpp"
@@ -378,27 +377,12 @@ void GatherAbsenceStatistics(const Array<double, 2>& xstore, int n, int L, const
 
 namespace {
 
-// Observed when F^2 >= 3 sigma(F^2), sigma(F^2) = 2 F sigma(F); 10 (never observed) for F^2 ~ 0.
+// Observed when F^2 >= 3 sigma(F^2), with sigma(F^2) = 2 F sigma(F), or 10 when F^2 is about 0
+// (such a reflection is never observed).
 double ObservedFlag(double f, double sigma) {
   const double f2 = f * f;
-  if (std::fabs(f2) < 0.001) return 10.0;
-  return f2 >= 3.0 * (2.0 * f * sigma) ? 1.0 : -1.0;
-}
-
-void SetUpLaueGroup(int L) {
-  std::string text = LaueClassSymbol(L);
-  int rest = 0;
-  std::string word;
-  int word_length = 0;
-  TakeFirstWord(text, rest, word, word_length);
-  ToLowerCase(text);
-  int count = static_cast<int>(text.size());
-  int error = 0;
-  CheckSpaceGroupSymbol(text, count, error);
-  text.resize(kSpaceGroupSymbolLength, ' ');
-  SymmetryData.SpaceGroupSymbol = text;
-  int status = 0;
-  SetupSpaceGroup(status);
+  const double sigma2 = std::fabs(f2) < 0.001 ? 10.0 : 2.0 * f * sigma;
+  return f2 >= 3.0 * sigma2 ? 1.0 : -1.0;
 }
 
 }  // namespace
@@ -437,8 +421,9 @@ void RankLaueClassesAndExtinctions(int mode) {
     }
     PseudoTranslationFlag = iappl;
     if (DebugOutput > 0) WriteListDirected(OutputUnit, {" iappl=", iappl});
-    if (mode == 1) SetUpLaueGroup(L);
+    if (mode == 1) SetupLaueClassGroup(L);
     RestoreRunParameters();
+    ComputeAtomMomentRatio();
     SaveRunParameters();
     int quiet = 1;
     int status = 0;
@@ -452,7 +437,7 @@ void RankLaueClassesAndExtinctions(int mode) {
       xstore(4, r) = Fobs(r);
       xstore(5, r) = SigmaFobs(r);
       if (!electron) xstore(5, r) = ObservedFlag(xstore(4, r), xstore(5, r));
-      xstore(5 + L, r) = Eobs(r);
+      xstore(5 + L, r) = static_cast<double>(Eobs(r)) * Eobs(r);  // the Wilson statistics leave |E|
       if (electron) xstore(8 + 3 * L, r) = 1.0;
       const float inv = InvDSpacing(CellMetric, h, k, l);
       spacing(r) = inv > 0.0f ? 1.0f / inv : 0.0f;

@@ -14,13 +14,8 @@
 
 namespace ket {
 
-namespace extinction_groups {
-FixedArray<float, kFomWords> FomWork;
-}
-int FomWordCount = 1;
 FixedArray<int, kFomWords> EntryLattice;
 FixedArray<int, kFomWords> EntrySymbol;
-FixedArray<int, kFomWords> EntryLaueClass;
 FixedArray<float, kFomWords, 2> ExtinctionLists;
 FixedArray<std::string, kFomWords, 2> GroupName;
 namespace extinction_groups {
@@ -160,45 +155,45 @@ bool FinalisesAfter(int pass) {
 
 bool AppendExtinctionEntries(int w0, int pass, int laue_class, const std::vector<ExtinctionCandidate>& entries,
                              bool debug_line) {
-  FomWordCount = w0;
+  sg_search::FomWordCount = w0;
   const bool electron = Electron();
   const int kind = electron ? CurrentSystemRow : CrystalSystemCode;
-  const float exponent = ProbSys(std::clamp(CurrentSystemRow, 1, kCandidateSystemRows), 7);
+  const float exponent = ProbSys(std::clamp(CurrentSystemRow, 1, kMaxCandidateSystems), 7);
   for (const ExtinctionCandidate& c : entries) {
     // The lists hold 999 entries; a determination that would need more keeps what fits.
-    if (FomWordCount + 1 > 2 * kMaxEntries) {
+    if (sg_search::FomWordCount + 1 > 2 * kMaxEntries) {
       if (!ExtinctionListOverflow) {
         UnitWriteLine(OutputUnit, " Too many extinction-group candidates: the list is full, later ones are left out.");
       }
       ExtinctionListOverflow = 1;
       break;
     }
-    const int w = FomWordCount;
+    const int w = sg_search::FomWordCount;
     const int e = (w + 1) / 2;
-    extinction_groups::FomWork(w) = c.fom;
+    sg_search::FomWork(w) = c.fom;
     EntryLattice(e) = c.lattice;
     EntrySymbol(e) = c.symbol;
-    EntryLaueClass(e) = laue_class;
-    FomWordCount += 2;
+    sg_search::EntryLaueClass(e) = laue_class;
+    sg_search::FomWordCount += 2;
   }
   if (debug_line && DebugOutput > 0) WriteListDirected(OutputUnit, {"mm,xx ", kind, exponent});
   const float v = LaueProbability;
-  for (int w = w0; w + 1 < FomWordCount; w += 2) {
-    float fom = std::max(0.0f, extinction_groups::FomWork(w));
+  for (int w = w0; w + 1 < sg_search::FomWordCount; w += 2) {
+    float fom = std::max(0.0f, sg_search::FomWork(w));
     if (electron && v > 0.0f) fom = v * static_cast<float>(std::pow(static_cast<double>(fom / v), exponent));
-    extinction_groups::FomWork(w) = fom;
+    sg_search::FomWork(w) = fom;
     const int e = (w + 1) / 2;
-    extinction_groups::FomWork(w + 1) = static_cast<float>(100 * e + 10 * kind + 1);
-    EntryLaueClass(e) = laue_class;
+    sg_search::FomWork(w + 1) = static_cast<float>(100 * e + 10 * kind + 1);
+    sg_search::EntryLaueClass(e) = laue_class;
   }
-  for (int w = w0; w <= FomWordCount && w <= kFomWords; ++w) ExtinctionLists(w, pass) = extinction_groups::FomWork(w);
+  for (int w = w0; w <= sg_search::FomWordCount && w <= kFomWords; ++w) ExtinctionLists(w, pass) = sg_search::FomWork(w);
   return FinalisesAfter(pass);
 }
 
 void NameExtinctionEntries() {
   const bool electron = Electron();
   for (int pass = 1; pass <= PseudoTranslationFlag + 1; ++pass) {
-    for (int i = 1; i <= FomWordCount - 2; i += 2) {
+    for (int i = 1; i <= sg_search::FomWordCount - 2; i += 2) {
       const long code = std::lround(ExtinctionLists(i + 1, pass));
       const int e = static_cast<int>(code / 100);
       const int d = static_cast<int>((code - 100 * e) / 10);
@@ -207,10 +202,10 @@ void NameExtinctionEntries() {
         GroupName(e, 1) = NameOfEntry(e);
         extinction_groups::GroupNumber(e, 1) = GroupIndexOf(d, EntryLattice(e), EntrySymbol(e));
       } else {
-        const int k = d >= 1 && d <= kCandidateSystemRows ? static_cast<int>(ProbSys(d, 6)) : 0;
+        const int k = d >= 1 && d <= kMaxCandidateSystems ? static_cast<int>(ProbSys(d, 6)) : 0;
         GroupName(e, pass) = NameOfEntry(e);
         extinction_groups::GroupNumber(e, pass) = GroupIndexOf(k, EntryLattice(e), EntrySymbol(e));
-        ElectronLaueText(e, pass) = Padded(LaueClassNames(EntryLaueClass(e)) + std::string(8, ' '), 20);
+        ElectronLaueText(e, pass) = Padded(LaueClassNames(sg_search::EntryLaueClass(e)) + std::string(8, ' '), 20);
       }
     }
   }
@@ -218,10 +213,10 @@ void NameExtinctionEntries() {
 
 void ScoreExtinctionGroups(int level) {
   if (level > 1) PrintExtinctionGroups();
-  const int n = FomWordCount;
+  const int n = sg_search::FomWordCount;
   const int m = n / 2;
   for (int pass = 1; pass <= PseudoTranslationFlag + 1; ++pass) {
-    for (int w = 1; w <= n && w <= kFomWords; ++w) extinction_groups::FomWork(w) = ExtinctionLists(w, pass);
+    for (int w = 1; w <= n && w <= kFomWords; ++w) sg_search::FomWork(w) = ExtinctionLists(w, pass);
     if (m > 1) {
       // Diminishing-gap exchange sort of the (fom, code) pairs, largest first.
       for (int g = m / 2; g >= 1; g /= 2) {
@@ -231,16 +226,16 @@ void ScoreExtinctionGroups(int level) {
           for (int t = 0; t <= m - g - 1; ++t) {
             const int a = 2 * t + 1;
             const int b = 2 * (t + g) + 1;
-            if (extinction_groups::FomWork(b) > extinction_groups::FomWork(a)) {
-              std::swap(extinction_groups::FomWork(a), extinction_groups::FomWork(b));
-              std::swap(extinction_groups::FomWork(a + 1), extinction_groups::FomWork(b + 1));
+            if (sg_search::FomWork(b) > sg_search::FomWork(a)) {
+              std::swap(sg_search::FomWork(a), sg_search::FomWork(b));
+              std::swap(sg_search::FomWork(a + 1), sg_search::FomWork(b + 1));
               exchanged = true;
             }
           }
         }
       }
     }
-    for (int w = 1; w <= n && w <= kFomWords; ++w) ExtinctionLists(w, pass) = extinction_groups::FomWork(w);
+    for (int w = 1; w <= n && w <= kFomWords; ++w) ExtinctionLists(w, pass) = sg_search::FomWork(w);
   }
   NameExtinctionEntries();
   if (level > 0) PrintExtinctionGroups();
@@ -249,7 +244,7 @@ void ScoreExtinctionGroups(int level) {
 void PrintExtinctionGroups() {
   if (!Electron()) {
     UnitWriteLine(OutputUnit, " Extinction Group    Fig.Mer");
-    for (int i = 1; i <= FomWordCount - 2; i += 2) {
+    for (int i = 1; i <= sg_search::FomWordCount - 2; i += 2) {
       const float fom = ExtinctionLists(i, 1);
       if (fom < 0.0005f) break;
       const int e = static_cast<int>(std::lround(ExtinctionLists(i + 1, 1)) / 100);
@@ -258,7 +253,7 @@ void PrintExtinctionGroups() {
     return;
   }
   int count = 0;
-  for (int i = 1; i <= FomWordCount - 2; i += 2) {
+  for (int i = 1; i <= sg_search::FomWordCount - 2; i += 2) {
     ++count;
     const int e1 = static_cast<int>(std::lround(ExtinctionLists(i + 1, 1)) / 100);
     const int e2 = static_cast<int>(std::lround(ExtinctionLists(i + 1, 2)) / 100);

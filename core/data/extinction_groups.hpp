@@ -8,22 +8,19 @@
 #include <vector>
 
 #include "core/base/arrays.hpp"
+#include "core/data/sg_search.hpp"
 
 namespace ket {
 
-constexpr int kFomWords = 2000;
+constexpr int kFomWords = sg_search::kFomWords;
 constexpr int kMaxEntries = 999;  // words 1..1999
 constexpr int kExtinctionGroupCount = 217;
 
-// Entry e uses word 2e-1 (figure of merit) and word 2e (code 100 e + 10 kind + 1). The working
-// reflection list has a FomWork of its own, so this one lives in the module's namespace.
-namespace extinction_groups {
-extern FixedArray<float, kFomWords> FomWork;
-}
-extern int FomWordCount;  // next free word
+// The running list sg_search::FomWork (entry e uses word 2e-1 for its figure of merit and word 2e
+// for its code 100 e + 10 kind + 1), its next free word sg_search::FomWordCount and the Laue class
+// of each entry sg_search::EntryLaueClass belong to the search's state (sg_search.hpp).
 extern FixedArray<int, kFomWords> EntryLattice;
 extern FixedArray<int, kFomWords> EntrySymbol;
-extern FixedArray<int, kFomWords> EntryLaueClass;
 extern FixedArray<float, kFomWords, 2> ExtinctionLists;
 extern FixedArray<std::string, kFomWords, 2> GroupName;
 // Refinement groups have a GroupNumber of their own.

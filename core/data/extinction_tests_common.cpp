@@ -47,7 +47,7 @@ void HalfWhenClassUnmeasured(int c, std::initializer_list<std::pair<float*, int>
 void RunExtinctionTest(int laue_class, int level, bool debug_line,
                        const std::function<std::vector<ExtinctionCandidate>(int)>& build,
                        const std::function<void()>& on_second_pass) {
-  const int w0 = FomWordCount;
+  const int w0 = sg_search::FomWordCount;
   // A test with print level 1 lists its entries in stored order before they are ordered.
   auto finalise = [level] {
     if (level == 1) {

@@ -167,8 +167,8 @@ void TestAbsentSubsets(int LaueOrdinal) {
   if (CrystalSystemCode == 1) TestExtinctionsMonoclinicA();
   if (CrystalSystemCode == 0) {
     CrystalSystemCode = 9;
-    FomWordCount = 1;
-    EntryLaueClass(1) = 12;
+    sg_search::FomWordCount = 1;
+    sg_search::EntryLaueClass(1) = 12;
     EntryLattice(1) = 1;
     EntrySymbol(1) = 155;
     std::string name = sg_tables::LatticeLetters(1) + ExtinctionSymbols(29);

@@ -31,7 +31,7 @@ class ExtinctionGroupsTest : public TempDirTest {
     ClearAbsenceStatistics();
     RadiationKind = 0;
     numsysEle = kfin = CurrentSystemRow = 1;
-    FomWordCount = 1;
+    sg_search::FomWordCount = 1;
     PseudoTranslationFlag = 0;
     LaueProbability = 1.0f;
     ExtinctionListOverflow = 0;
@@ -111,8 +111,8 @@ TEST_F(ExtinctionGroupsTest, ListsAreOrderedNamedAndCutAtTheListingThreshold) {
   const float foms[] = {0.2f, 0.9f, 0.0004f, 0.5f, 0.9f, 0.3f};
   std::vector<ExtinctionCandidate> entries;
   for (int i = 0; i < 6; ++i) entries.push_back({1, 29 + i, foms[i]});
-  ASSERT_TRUE(AppendExtinctionEntries(FomWordCount, 1, 11, entries, false));
-  EXPECT_EQ(FomWordCount, 13);
+  ASSERT_TRUE(AppendExtinctionEntries(sg_search::FomWordCount, 1, 11, entries, false));
+  EXPECT_EQ(sg_search::FomWordCount, 13);
   EXPECT_FLOAT_EQ(ExtinctionLists(2, 1), 141.0f);  // entry 1, kind 4
   ScoreExtinctionGroups(1);
   const float sorted[] = {0.9f, 0.9f, 0.5f, 0.3f, 0.2f, 0.0004f};
@@ -131,8 +131,8 @@ TEST_F(ExtinctionGroupsTest, FullListsRefuseFurtherEntriesWithAMessage) {
   CrystalSystemCode = 4;
   numsysEle = 2;  // never finalise
   std::vector<ExtinctionCandidate> entries(111, {1, 29, 0.5f});
-  for (int call = 0; call < 10; ++call) AppendExtinctionEntries(FomWordCount, 1, 11, entries, false);
-  EXPECT_EQ(FomWordCount, 2 * kMaxEntries + 1);
+  for (int call = 0; call < 10; ++call) AppendExtinctionEntries(sg_search::FomWordCount, 1, 11, entries, false);
+  EXPECT_EQ(sg_search::FomWordCount, 2 * kMaxEntries + 1);
   EXPECT_EQ(ExtinctionListOverflow, 1);
   EXPECT_NE(Listing().find("Too many extinction-group candidates"), std::string::npos);
 }
@@ -155,7 +155,7 @@ TEST_F(ExtinctionGroupsTest, TriclinicGivesOneUnlistedEntry) {
   SetSymmetryElementIndex(0);
   TestAbsentSubsets(1);
   EXPECT_EQ(CrystalSystemCode, 9);
-  EXPECT_EQ(FomWordCount, 1);
+  EXPECT_EQ(sg_search::FomWordCount, 1);
   EXPECT_EQ(GroupName(1, 1), " P _ _ _            ");
   EXPECT_EQ(extinction_groups::GroupNumber(1, 1), 217);
   EXPECT_FLOAT_EQ(ExtinctionLists(1, 1), 1.0f);
@@ -171,7 +171,7 @@ TEST_F(ExtinctionGroupsTest, RhombohedralFiguresOfMerit) {
   const Case cases[] = {{0.5f, 0.5f, 0.25f, 0.25f}, {0.1f, 0.1f, 0.01f, 0.81f}};
   for (const Case& c : cases) {
     ClearAbsenceStatistics();
-    FomWordCount = 1;
+    sg_search::FomWordCount = 1;
     CrystalSystemCode = 8;
     SubsetCount.fill(1);
     ForbiddenRatio(11, 1) = c.forbidden;
@@ -183,7 +183,7 @@ TEST_F(ExtinctionGroupsTest, RhombohedralFiguresOfMerit) {
         ExtinctionLists(i, 1);
     EXPECT_NEAR(fom[148], c.plain, 1e-6f);
     EXPECT_NEAR(fom[149], c.glide, 1e-6f);
-    EXPECT_EQ(EntryLaueClass(1), 3);
+    EXPECT_EQ(sg_search::EntryLaueClass(1), 3);
   }
 }
 

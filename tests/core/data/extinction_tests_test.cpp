@@ -52,7 +52,7 @@ class ExtinctionTestsFixture : public TempDirTest {
     InitSpaceGroupTables();
     RadiationKind = 0;
     numsysEle = kfin = CurrentSystemRow = 1;
-    FomWordCount = 1;
+    sg_search::FomWordCount = 1;
     PseudoTranslationFlag = 0;
     LaueProbability = 1.0f;
     ConditionCount.fill(0);
@@ -167,7 +167,7 @@ const Fixture kFixtures[] = {
 TEST_F(ExtinctionTestsFixture, KnownGroupRanksFirst) {
   for (const Fixture& f : kFixtures) {
     SCOPED_TRACE(f.group);
-    FomWordCount = 1;
+    sg_search::FomWordCount = 1;
     Analyse(f);
     EXPECT_EQ(BestGroup(), f.expected) << BestName();
   }
