@@ -215,10 +215,22 @@ void DetermineLaueClassFromE(int) {
     SetupLaueClassGroup(q);
     int status = 0;
     WilsonStatisticsForClass(status);
-    // The Wilson statistics leave |E| in the working list, which they also reorder: each row of
-    // the store finds its reflection by its indices.
+    // The Wilson statistics leave |E| in a working list that they rebuild for the class's group
+    // (equivalents merged, order changed): each row of the store finds its E through its indices
+    // or those of an equivalent.
     std::unordered_map<long, float> e_of;
-    for (int i = 1; i <= nrefl; ++i) e_of[PackedIndex(MillerIndices(1, i), MillerIndices(2, i), MillerIndices(3, i))] = Eobs(i);
+    for (int i = 1; i <= nrefl; ++i) {
+      const int h = MillerIndices(1, i), k = MillerIndices(2, i), l = MillerIndices(3, i);
+      for (int op = 1; op <= SymmetryData.OperatorCount; ++op) {
+        int image[3];
+        for (int j = 1; j <= 3; ++j) {
+          image[j - 1] = h * SymmetryData.Rotation(op, 1, j) + k * SymmetryData.Rotation(op, 2, j) +
+                         l * SymmetryData.Rotation(op, 3, j);
+        }
+        e_of.emplace(PackedIndex(image[0], image[1], image[2]), Eobs(i));
+        e_of.emplace(PackedIndex(-image[0], -image[1], -image[2]), Eobs(i));
+      }
+    }
     double sum_e = 0.0;
     for (int i = 1; i <= n; ++i) {
       const auto it = e_of.find(PackedIndex(static_cast<int>(store(rint_store::kH, i)),
