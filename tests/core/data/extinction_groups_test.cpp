@@ -14,39 +14,12 @@
 #include "core/data/laue_tables.hpp"
 #include "core/data/sg_search.hpp"
 #include "core/data/sg_tables.hpp"
-#include "tests/core/base/io_units_test_files.hpp"
+#include "tests/core/data/extinction_test_support.hpp"
 
 namespace ket::test {
 namespace {
 
-class ExtinctionGroupsTest : public TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    listing_unit_ = UnitNewNumber();
-    UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
-    OutputUnit = listing_unit_;
-    InitSpaceGroupTables();
-    FillExtinctionGroupIndex();
-    ClearAbsenceStatistics();
-    RadiationKind = 0;
-    numsysEle = kfin = CurrentSystemRow = 1;
-    sg_search::FomWordCount = 1;
-    PseudoTranslationFlag = 0;
-    LaueProbability = 1.0f;
-    ExtinctionListOverflow = 0;
-  }
-  void TearDown() override {
-    RadiationKind = 0;
-    CrystalSystemCode = 0;
-    TempDirTest::TearDown();
-  }
-  std::string Listing() {
-    UnitFlush(listing_unit_);
-    return FileBytes(Path("listing.txt"));
-  }
-  int listing_unit_ = 0;
-};
+using ExtinctionGroupsTest = ExtinctionSearchTest;
 
 TEST_F(ExtinctionGroupsTest, PenaliseStrongViolations) {
   struct Case {

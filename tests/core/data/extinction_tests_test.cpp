@@ -21,7 +21,7 @@
 #include "core/data/sg_search.hpp"
 #include "core/data/sg_tables.hpp"
 #include "core/run/run_globals.hpp"
-#include "tests/core/base/io_units_test_files.hpp"
+#include "tests/core/data/extinction_test_support.hpp"
 
 namespace ket::test {
 namespace {
@@ -40,33 +40,8 @@ struct Fixture {
   Absent absent;
 };
 
-class ExtinctionTestsFixture : public TempDirTest {
+class ExtinctionTestsFixture : public ExtinctionSearchTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    listing_unit_ = UnitNewNumber();
-    UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
-    OutputUnit = listing_unit_;
-    saved_spg_ = SpgFilePath;
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-    InitSpaceGroupTables();
-    RadiationKind = 0;
-    numsysEle = kfin = CurrentSystemRow = 1;
-    sg_search::FomWordCount = 1;
-    PseudoTranslationFlag = 0;
-    LaueProbability = 1.0f;
-    ConditionCount.fill(0);
-  }
-  void TearDown() override {
-    SpgFilePath = saved_spg_;
-    CrystalSystemCode = 0;
-    TempDirTest::TearDown();
-  }
-  std::string Listing() {
-    UnitFlush(listing_unit_);
-    return FileBytes(Path("listing.txt"));
-  }
-
   // Gathers the statistics of a synthetic set and runs the absent-subset analysis.
   void Analyse(const Fixture& f, int box = 7, unsigned seed = 12345) {
     SymmetryData.SpaceGroupSymbol = f.laue;
@@ -114,9 +89,6 @@ class ExtinctionTestsFixture : public TempDirTest {
     const int e = static_cast<int>(std::lround(ExtinctionLists(2, 1)) / 100);
     return GroupName(e, 1);
   }
-
-  int listing_unit_ = 0;
-  std::string saved_spg_;
 };
 
 const Fixture kFixtures[] = {
