@@ -162,3 +162,52 @@ TEST_F(ExtinctionGroupsTest, RhombohedralFiguresOfMerit) {
 
 }  // namespace
 }  // namespace ket::test
+
+namespace ket::test {
+namespace {
+
+// Electron data: of three qualifying pseudo-translations only the two strongest are applied, and
+// the corrected pass keeps the entry numbers and codes of the plain pass.
+TEST_F(ExtinctionGroupsTest, PseudoTranslationCorrectionRunsASecondPassOnTheSameEntries) {
+  RadiationKind = 2;
+  CrystalSystemCode = 2;
+  numsysEle = kfin = CurrentSystemRow = 1;
+  ProbSys(1, 6) = 2.0f;
+  ProbSys(1, 7) = 0.25f;
+  PseudoTranslationFlag = 1;
+  PseudoTranslationCount = 3;
+  PseudoTranslationType.fill(0);
+  PseudoTranslationStrength.fill(0.0f);
+  PseudoTranslationRatio.fill(0.0f);
+  const int types[3] = {35, 38, 40};
+  const float strengths[3] = {0.5f, 0.9f, 0.7f};
+  for (int k = 1; k <= 3; ++k) {
+    PseudoTranslationType(k) = types[k - 1];
+    PseudoTranslationStrength(k) = strengths[k - 1];
+    PseudoTranslationRatio(k) = 2.0f;
+  }
+  SubsetCount.fill(10);
+  AllowedCount.fill(5.0f);
+  AbsenceRatio.fill(0.5f);
+  TestAbsentSubsets(1);
+  PseudoTranslationCount = 0;
+  // Types 38 (strength 0.9) and 40 (0.7) are applied; 35 (0.5) is not.
+  EXPECT_NEAR(PseudoTranslationFactor(5, 1), 0.01f, 1e-6f);
+  EXPECT_NEAR(PseudoTranslationFactor(6, 2), 0.09f, 1e-6f);
+  EXPECT_NEAR(PseudoTranslationFactor(2, 1), 0.09f, 1e-6f);
+  EXPECT_FLOAT_EQ(PseudoTranslationFactor(4, 1), 1.0f);
+  EXPECT_EQ(PseudoTranslationFlag, 1);
+  EXPECT_FLOAT_EQ(CoverageThreshold, 0.16f);
+  ASSERT_EQ(sg_search::FomWordCount, 29);
+  std::set<float> codes1, codes2;
+  for (int i = 2; i <= 28; i += 2) {
+    codes1.insert(ExtinctionLists(i, 1));
+    codes2.insert(ExtinctionLists(i, 2));
+  }
+  EXPECT_EQ(codes1, codes2);
+  EXPECT_EQ(codes1.count(1411.0f), 1u);  // entry 14, candidate row 1
+  EXPECT_EQ(ElectronLaueText(1, 1), " 1 2/m 1            ");
+}
+
+}  // namespace
+}  // namespace ket::test
