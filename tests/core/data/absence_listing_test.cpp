@@ -3,34 +3,23 @@
 
 #include <string>
 
-#include "core/base/run_parameters.hpp"
 #include "core/data/absence_listing.hpp"
-#include "core/data/absence_statistics.hpp"
-#include "core/data/laue_tables.hpp"
-#include "core/data/sg_tables.hpp"
-#include "tests/core/base/io_units_test_files.hpp"
+#include "tests/core/data/extinction_test_support.hpp"
 
 namespace ket::test {
 namespace {
 
-class AbsenceListingTest : public TempDirTest {
+class AbsenceListingTest : public ExtinctionSearchTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    listing_unit_ = UnitNewNumber();
-    UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
+    ExtinctionSearchTest::SetUp();
     report_unit_ = UnitNewNumber();
     UnitOpen(report_unit_, Path("report.txt"), UnitOpenSpec{});
-    OutputUnit = listing_unit_;
-    InitSpaceGroupTables();
-    RadiationKind = 0;
     CrystalSystemCode = 4;
-    ClearAbsenceStatistics();
     for (int c = 1; c <= kClasses; ++c) {
       for (int j = 1; j <= kConditions; ++j) ListedConditions(c, j) = ReflectionConditions(c, j);
     }
     SetSymmetryElementIndex(4);
-    ConditionCount.fill(0);
     ConditionCount(1) = 2;
     ConditionCount(4) = 5;
     ConditionCount(7) = 5;
@@ -49,22 +38,18 @@ class AbsenceListingTest : public TempDirTest {
     ClassMean(4) = 1.0f;
     ClassWeight(4) = 40.0f;
   }
-  void TearDown() override {
-    CrystalSystemCode = 0;
-    TempDirTest::TearDown();
+  std::string Report() {
+    UnitFlush(report_unit_);
+    return FileBytes(Path("report.txt"));
   }
-  std::string Text(int unit, const char* name) {
-    UnitFlush(unit);
-    return FileBytes(Path(name));
-  }
-  int listing_unit_ = 0, report_unit_ = 0;
+  int report_unit_ = 0;
 };
 
 TEST_F(AbsenceListingTest, ForbiddenLinesShowNotEqualAndTheReportEscapesMarkup) {
   ListLaueClasses(1, OutputUnit);
   ListLaueClasses(1, report_unit_);
-  const std::string listing = Text(listing_unit_, "listing.txt");
-  const std::string report = Text(report_unit_, "report.txt");
+  const std::string listing = Listing();
+  const std::string report = Report();
   EXPECT_NE(listing.find("               SYSTEMATIC ABSENCE EXCEPTIONS\n"), std::string::npos);
   EXPECT_NE(listing.find("      [A]   means <E**2> over the class"), std::string::npos);
   EXPECT_NE(report.find("      [A]   means &#60;E**2&#62; over the class"), std::string::npos) << report;
@@ -84,7 +69,7 @@ TEST_F(AbsenceListingTest, ForbiddenLinesShowNotEqualAndTheReportEscapesMarkup) 
 TEST_F(AbsenceListingTest, LaueClassHeaderOnlyForTheSystemsWithSeveralClasses) {
   CrystalSystemCode = 5;
   ListLaueClasses(2, OutputUnit);
-  EXPECT_EQ(Text(listing_unit_, "listing.txt").rfind(" " + std::string(24, ' ') + "Laue Class:   4/m m m   \n", 0), 0u);
+  EXPECT_EQ(Listing().rfind(" " + std::string(24, ' ') + "Laue Class:   4/m m m   \n", 0), 0u);
 }
 
 }  // namespace

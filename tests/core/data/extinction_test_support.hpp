@@ -1,6 +1,7 @@
-// Test support for the extinction-group steps of the space-group search: the listing unit pointed
-// at a file of the test's directory, the constant tables filled and the search state of one X-ray
-// determination with a single candidate system (lists empty, class probability 1).
+// Test support for the extinction-group steps of the space-group search: the data-job fixture of
+// the normalisation tests (listing unit, space-group list) with the constant tables filled and the
+// search state of one X-ray determination with a single candidate system (lists empty, class
+// probability 1).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,20 +14,14 @@
 #include "core/data/laue_tables.hpp"
 #include "core/data/sg_search.hpp"
 #include "core/data/sg_tables.hpp"
-#include "core/run/run_globals.hpp"
-#include "tests/core/base/io_units_test_files.hpp"
+#include "tests/core/data/normalisation_test_support.hpp"
 
 namespace ket::test {
 
-class ExtinctionSearchTest : public TempDirTest {
+class ExtinctionSearchTest : public NormalisationDataTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    listing_unit_ = UnitNewNumber();
-    UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
-    OutputUnit = listing_unit_;
-    saved_spg_ = SpgFilePath;
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+    NormalisationDataTest::SetUp();
     InitSpaceGroupTables();
     FillExtinctionGroupIndex();
     ClearAbsenceStatistics();
@@ -39,17 +34,9 @@ class ExtinctionSearchTest : public TempDirTest {
     ExtinctionListOverflow = 0;
   }
   void TearDown() override {
-    SpgFilePath = saved_spg_;
-    RadiationKind = 0;
     CrystalSystemCode = 0;
-    TempDirTest::TearDown();
+    NormalisationDataTest::TearDown();
   }
-  std::string Listing() {
-    UnitFlush(listing_unit_);
-    return FileBytes(Path("listing.txt"));
-  }
-  int listing_unit_ = 0;
-  std::string saved_spg_;
 };
 
 }  // namespace ket::test

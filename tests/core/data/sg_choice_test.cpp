@@ -16,32 +16,26 @@
 #include "core/data/sg_tables.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/installation_check.hpp"
-#include "tests/core/data/normalisation_test_support.hpp"
+#include "tests/core/data/extinction_test_support.hpp"
 
 namespace ket::test {
 namespace {
 
-class SpaceGroupChoiceTest : public NormalisationDataTest {
+class SpaceGroupChoiceTest : public ExtinctionSearchTest {
  protected:
   void SetUp() override {
-    NormalisationDataTest::SetUp();
-    InitSpaceGroupTables();
+    ExtinctionSearchTest::SetUp();
     saved_egr_ = EgrTablePath;
     EgrTablePath = std::string(KET_FILES_DIR) + "/Ket.egr";
-    numsysEle = kfin = CurrentSystemRow = 1;
-    sg_search::FomWordCount = 1;
-    PseudoTranslationFlag = 0;
     SpaceGroupScan = 0;
     SpaceGroupMode = 0;
-    ConditionCount.fill(0);
   }
   void TearDown() override {
     EgrTablePath = saved_egr_;
     SpaceGroupScan = 0;
     SpaceGroupScanCount = 0;
     ClearJobList();
-    CrystalSystemCode = 0;
-    NormalisationDataTest::TearDown();
+    ExtinctionSearchTest::TearDown();
   }
   // Appends candidates of one orthorhombic test straight to the lists (figures of merit given).
   static void Rank(std::initializer_list<ExtinctionCandidate> entries) {
