@@ -211,3 +211,35 @@ TEST_F(ExtinctionGroupsTest, PseudoTranslationCorrectionRunsASecondPassOnTheSame
 
 }  // namespace
 }  // namespace ket::test
+
+namespace ket::test {
+namespace {
+
+// Every entry that an extinction test appends names one of the 217 numbered groups, of its own
+// crystal system.
+TEST_F(ExtinctionGroupsTest, EveryAppendedEntryIsANumberedGroup) {
+  const int classes[9] = {0, 1, 1, 1, 1, 2, 5, 2, 2};
+  for (int code = 1; code <= 8; ++code) {
+    for (int laue = 1; laue <= classes[code]; ++laue) {
+      SCOPED_TRACE("code " + std::to_string(code) + " class " + std::to_string(laue));
+      ClearAbsenceStatistics();
+      SubsetCount.fill(5);
+      sg_search::FomWordCount = 1;
+      CrystalSystemCode = code;
+      TestAbsentSubsets(laue);
+      ASSERT_GT(sg_search::FomWordCount, 1);
+      for (int i = 2; i < sg_search::FomWordCount; i += 2) {
+        const int e = static_cast<int>(std::lround(ExtinctionLists(i, 1)) / 100);
+        const int g = extinction_groups::GroupNumber(e, 1);
+        int kind = 0, lattice = 0, symbol = 0;
+        ExtinctionGroupOfNumber(g, kind, lattice, symbol);
+        EXPECT_EQ(kind, code) << GroupName(e, 1);
+        EXPECT_EQ(lattice, EntryLattice(e));
+        EXPECT_EQ(symbol, EntrySymbol(e));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ket::test
