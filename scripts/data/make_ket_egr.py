@@ -4,7 +4,8 @@
     scripts/data/make_ket_egr.py [output]      (default: files/Ket.egr beside this script's tree)
 
 The table lists the 217 extinction groups in the numbering of the space-group search (the group
-number of a crystal-system kind, lattice and extinction symbol). For each group:
+number of a crystal-system kind, lattice and extinction symbol), read with the extinction symbols
+from the program's own tables (core/data/extinction_groups.cpp, core/data/sg_tables.cpp). For each group:
 
     a header line: the group number and the number k of lines that follow (two I4 fields);
     k lines: for every Laue class of the group, in the search's order of Laue classes, a line
@@ -30,85 +31,36 @@ be re-indexed (-h, -k, l) first.
 
 import itertools
 import pathlib
+import re
 import sys
 
 from cctbx import sgtbx
 
 BOX = 8
 
-EXTINCTION_SYMBOLS = [
-    "_ 1 1", "1 _ 1", "1 1 _", "1 a 1", "1 1 a", "b 1 1", "1 1 b", "c 1 1", "1 c 1", "n 1 1",
-    "1 n 1", "1 1 n", "_ d d", "d _ d", "d d _", "d d d", "21 1 1", "1 21 1", "1 1 21", "21/b 1 1",
-    "21/c 1 1", "21/n 1 1", "1 21/a 1", "1 21/c 1", "1 21/n 1", "1 1 21/a", "1 1 21/b", "1 1 21/n",
-    "_ _ _", "21 _ _", "_ 21 _", "_ _ 21", "21 21 _", "21 _ 21", "_ 21 21", "21 21 21", "_ a _",
-    "_ _ a", "b _ _", "_ _ b", "c _ _", "_ c _", "n _ _", "_ n _", "_ _ n", "b a _", "b c _",
-    "b n _", "c a _", "c c _", "c n _", "n a _", "n c _", "n n _", "b _ a", "b _ b", "b _ n",
-    "c _ a", "c _ b", "c _ n", "n _ a", "n _ b", "n _ n", "_ a a", "_ a b", "_ a n", "_ c a",
-    "_ c b", "_ c n", "_ n a", "_ n b", "_ n n", "b a a", "b a b", "b a n", "b c a", "b c b",
-    "b c n", "b n a", "b n b", "b n n", "c a a", "c a b", "c a n", "c c a", "c c b", "c c n",
-    "c n a", "c n b", "c n n", "n a a", "n a b", "n a n", "n c a", "n c b", "n c n", "n n a",
-    "n n b", "n n n", "(bc) _ _", "_ (ac) _", "_ _ (ab)", "(bc) a _", "(bc) _ a", "(bc) a a",
-    "b (ac) _", "_ (ac) b", "b (ac) b", "c _ (ab)", "_ c (ab)", "c c (ab)", "_ 21 _", "41 _ _",
-    "42 _ _", "41 21 c", "42 21 c", "42/n _ _", "41/a _ _", "_ _ d", "_ d d", "d _ d", "d d _",
-    "d d d", "a _ d", "_ c d", "a c d", "31 _ _", "61 _ _", "62 _ _", "63 _ _", "(obv) _ _",
-    "(rev) _ _", "(obv) _ c", "(rev) _ c", "n n c", "n c c", "n b c", "n b _", "n _ c", "_ n c",
-    "_ c c", "_ b c", "_ b _", "_ 21 c", "_ _ c", "41 21 _", "42 21 _", "_  _", "_  c", "d  _ _",
-    "d  _ c", "_  _ c", "a  _ d", "a  _ _", "1"]
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def _cpp_block(path, start):
+    """The text between the opening brace after `start` and its matching closing brace."""
+    text = (ROOT / path).read_text()
+    at = text.index(start)
+    at = text.index("{", at)
+    depth = 0
+    for i in range(at, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[i], 0)
+        if depth == 0:
+            return text[at + 1:i]
+    raise SystemExit(f"unbalanced block {start} in {path}")
+
+
+# The program's own tables are the one source of the symbols and of the group numbering.
+EXTINCTION_SYMBOLS = re.findall(r'"([^"]*)"', _cpp_block("core/data/sg_tables.cpp", "kExtinctionSymbolTexts ="))
+ALL_GROUPS = [tuple(int(v) for v in m) for m in
+              re.findall(r"\{(\d+), (\d+), (\d+), (\d+)\}", _cpp_block("core/data/extinction_groups.cpp", "kGroups["))]
+assert len(EXTINCTION_SYMBOLS) == 155 and [g[0] for g in ALL_GROUPS] == list(range(1, 218))
 
 LATTICE_LETTERS = {1: "P", 2: "A", 3: "B", 4: "C", 5: "I", 6: "F", 7: "R"}
-
-# (number, kind, lattice, symbol): kind 1-3 monoclinic unique a/b/c, 4 orthorhombic, 5 tetragonal,
-# 6 trigonal/hexagonal (hexagonal axes), 7 cubic, 8 rhombohedral axes, 9 triclinic.
-GROUPS = [
-    (1, 1, 1, 1), (2, 1, 1, 17), (3, 1, 1, 6), (4, 1, 1, 20), (5, 1, 1, 8), (6, 1, 1, 21), (7, 1, 1, 10),
-    (8, 1, 1, 22), (9, 1, 4, 1), (10, 1, 4, 10), (11, 1, 3, 1), (12, 1, 3, 6), (13, 1, 5, 1), (14, 1, 5, 8),
-    (15, 2, 1, 2), (16, 2, 1, 18), (17, 2, 1, 4), (18, 2, 1, 23), (19, 2, 1, 9), (20, 2, 1, 24), (21, 2, 1, 11),
-    (22, 2, 1, 25), (23, 2, 4, 2), (24, 2, 4, 9), (25, 2, 2, 2), (26, 2, 2, 11), (27, 2, 5, 2), (28, 2, 5, 4),
-    (29, 3, 1, 3), (30, 3, 1, 19), (31, 3, 1, 5), (32, 3, 1, 26), (33, 3, 1, 7), (34, 3, 1, 27), (35, 3, 1, 12),
-    (36, 3, 1, 28), (37, 3, 3, 3), (38, 3, 3, 12), (39, 3, 2, 3), (40, 3, 2, 5), (41, 3, 5, 3), (42, 3, 5, 7)]
-_ORTHO_P = [29, 32, 31, 35, 30, 34, 33, 36, 38, 40, 45, 37, 64, 65, 66, 42, 67, 68, 69, 44, 70, 71, 72, 39,
-            55, 56, 57, 46, 73, 74, 75, 47, 76, 77, 78, 48, 79, 80, 81, 41, 58, 59, 60, 49, 82, 83, 84, 50,
-            85, 86, 87, 51, 88, 89, 90, 43, 61, 62, 63, 52, 91, 92, 93, 53, 94, 95, 96, 54, 97, 98, 99]
-_ORTHO_CENTRED = [(4, s) for s in (29, 32, 102, 42, 110, 41, 109, 50, 111)] + \
-                 [(3, s) for s in (29, 31, 40, 101, 107, 39, 56, 106, 108)] + \
-                 [(2, s) for s in (29, 30, 38, 37, 64, 100, 104, 103, 105)] + \
-                 [(5, s) for s in (29, 102, 101, 68, 100, 58, 46, 76)] + \
-                 [(6, s) for s in (29, 120, 121, 122, 123)]
-_TETRA = [(1, s) for s in (29, 31, 114, 147, 113, 146, 145, 144, 143, 142, 42, 141, 44, 140, 43, 117, 139,
-                           138, 137, 53, 136, 54, 135)] + \
-         [(5, s) for s in (29, 113, 119, 42, 125, 118, 124, 126)]
-_HEX = [(1, 29), (1, 127), (1, 145), (1, 42), (7, 131), (7, 133), (7, 132), (7, 134)]
-_CUBIC = [(1, s) for s in (29, 30, 114, 113, 45, 154, 43, 63)] + [(5, s) for s in (29, 113, 119, 154, 153)] + \
-         [(6, s) for s in (29, 113, 152, 150, 151)]
-
-
-def _all_groups():
-    groups = list(GROUPS)
-    n = 42
-    for s in _ORTHO_P:
-        n += 1
-        groups.append((n, 4, 1, s))
-    for lattice, s in _ORTHO_CENTRED:
-        n += 1
-        groups.append((n, 4, lattice, s))
-    for lattice, s in _TETRA:
-        n += 1
-        groups.append((n, 5, lattice, s))
-    for lattice, s in _HEX:
-        n += 1
-        groups.append((n, 6, lattice, s))
-    groups += [(193, 8, 7, 148), (194, 8, 7, 149), (195, 6, 1, 130), (196, 6, 1, 129), (197, 6, 1, 128),
-               (198, 6, 1, 141)]
-    n = 198
-    for lattice, s in _CUBIC:
-        n += 1
-        groups.append((n, 7, lattice, s))
-    groups.append((217, 9, 1, 155))
-    assert [g[0] for g in groups] == list(range(1, 218))
-    return groups
-
-
-ALL_GROUPS = _all_groups()
 
 # Laue classes of each kind in the search's order, with a representative group of each.
 LAUE_CLASSES = {
@@ -388,8 +340,7 @@ def write(members, path):
 
 
 def main():
-    root = pathlib.Path(__file__).resolve().parents[2]
-    out = sys.argv[1] if len(sys.argv) > 1 else root / "files" / "Ket.egr"
+    out = sys.argv[1] if len(sys.argv) > 1 else ROOT / "files" / "Ket.egr"
     write(build(), out)
 
 
