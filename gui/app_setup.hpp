@@ -6,11 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "gui/class_colours.hpp"
+
 namespace ket {
+
+// Colour table: 0-15 the viewer's scene colours (12 the drawing background), 16-373 the drawable
+// classes 0-357, 374-389 the sixteen basic colours.
+constexpr int kColourTableEntries = 390;
+constexpr int kClassColourOffset = 16;
+constexpr int kBasicColourOffset = 374;
+constexpr int kBasicColourCount = 16;
+using ColourTable = std::array<Colour, kColourTableEntries>;
+using BasicColours = std::array<std::array<int, 3>, kBasicColourCount>;  // red, green, blue 0-255
+
+// The built-in colour table and basic colours.
+ColourTable built_in_colour_table();
+BasicColours built_in_basic_colours();
 
 struct AppSetup {
   int recent_count = 0;
-  int kind = 1;  // 1 Ketora
+  int kind = 1;  // 1 Ketora, 4 the viewer
   bool terminal_attached = true;
   bool no_configuration = false;
   std::array<std::string, 5> recent_names{};
@@ -34,6 +49,16 @@ struct AppSetup {
   std::string version = "17.10";
   std::string short_name = "Ket";
   std::string lower_name = "ket";
+  std::string dir_key = "ketdir";
+  std::string about_text =
+      "A program for automatic solution and refinement \nof crystal structures.";
+  std::string about_image = "ketoraabout.png";
+  int user_command = 0;  // the user's last command for the core; never reset
+  int gui_ready = 0;     // 1 once the window toolkit is up
+  int icon_width = 16;
+  int icon_height = 16;
+  std::string share_dir;
+  std::string build_date;  // "2026 Dec 17": when the program file was last changed
   std::string install_dir;  // the directory holding files/
   std::string data_dir;     // install_dir + "/files"
   std::string working_dir;  // configuration line 6
@@ -43,10 +68,15 @@ struct AppSetup {
   std::string povray_program;
   std::string group_file;
   std::array<std::string, 3> fonts{};  // proportional, text, interface (lines 9 to 11)
+  std::string examples_dir;  // the installation's examples for this program
+  BasicColours colour_rgb = built_in_basic_colours();      // configuration lines 19 to 34
+  ColourTable colours = built_in_colour_table();           // lines 35 to 424
+  ColourTable default_colours = built_in_colour_table();
 };
 
-// Ketora's set-up object.
+// Ketora's set-up object, and the viewer's, which keeps its own configuration file beside it.
 extern AppSetup KetoraSetup;
+extern AppSetup ViewerSetup;
 
 // The installation directory of a program in directory program_directory: that directory when it
 // holds "files", else its parent when that does (a bin/ directory), else the directory itself.
@@ -56,6 +86,21 @@ std::string resolve_installation(const std::string& program_directory);
 // into the environment and sets up the per-user configuration. False when the configuration
 // directory or file cannot be used (the message has been printed).
 bool app_setup_start(AppSetup& setup, int argc, const char* const* argv);
+// The viewer's start-up when its window first opens: the installation that Ketora's start found
+// (or the one of program), the colour tables and the viewer's configuration file.
+bool viewer_setup_start(AppSetup& setup, const std::string& program);
+
+// Colours, basic colours and background back to the built-in ones.
+void config_default_colors(AppSetup& setup);
+// Entry n of the current or of the built-in table.
+Colour config_get_color(const AppSetup& setup, int n);
+void config_set_color(AppSetup& setup, int n, const Colour& colour);
+Colour default_color_copy(const AppSetup& setup, int n);
+
+// The user's copy of the examples under HOME/share/ketora/examples/<lower name>: the directories
+// are made, and every installed example that is not there yet is copied in (names beginning with
+// "." are left out, files the user already has are never replaced).
+void setup_user_examples(AppSetup& setup);
 
 // Configuration file (in AppSetup.config_dir, named product-version.cfg).
 bool config_dir_setup(AppSetup& setup);
@@ -71,6 +116,18 @@ std::string user_examples_dir(const AppSetup& setup);
 // beside the old one and renamed over it.
 bool config_save_line(const AppSetup& setup, int index, const std::string& text);
 bool config_save_line12(const AppSetup& setup);
+// Lines 9 to 11 (proportional, text and interface font) and the fonts backup.
+bool config_save_fonts(const AppSetup& setup);
+// "N" the text font, "P" the proportional font, "U" the interface font, then saved; any other
+// letter does nothing.
+void config_set_text(AppSetup& setup, char letter, const std::string& text);
+// Rewrites lines 19 to 425 from the colour tables; lines after 425 are dropped. Written with
+// "--nocfg" too.
+bool config_save_colors(const AppSetup& setup);
+// The fonts backup (short name + "fonts.bu" in the configuration directory): text,
+// proportional and interface font, "*" for a blank one.
+void fonts_backup_read(AppSetup& setup);
+void fonts_backup_write(const AppSetup& setup);
 // The error of the set-up: wrapped at 40 columns, followed for code -9 by the termination line,
 // on standard output.
 void show_setup_error(const std::string& text, int code);

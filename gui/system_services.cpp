@@ -1,5 +1,6 @@
 #include "gui/system_services.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,12 +44,37 @@ bool IsExecutableFile(const std::filesystem::path& file) {
 std::string program_dir(std::string_view argv0) {
   std::error_code error;
   if (argv0.find('/') != std::string_view::npos) {
-    auto directory = std::filesystem::absolute(std::filesystem::path(argv0), error).parent_path();
-    return error ? std::string(".") : directory.lexically_normal().string();
+    // Normalised before the file name is dropped: "../../ketora" must not leave a trailing "/",
+    // or every path built on the directory carries a double separator.
+    auto program = std::filesystem::absolute(std::filesystem::path(argv0), error).lexically_normal();
+    return error ? std::string(".") : program.parent_path().string();
   }
   for (const auto& directory : PathDirectories())
     if (IsExecutableFile(directory / argv0)) return directory.string();
   return current_directory_text();
+}
+
+std::string share_dir_of(const std::string& directory, const std::string& lower_name) {
+  return (std::filesystem::path(directory).parent_path() / "share" / lower_name).string();
+}
+
+std::string resolve_install_path(const std::string& directory, const std::string& lower_name,
+                                 const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path shared = std::filesystem::path(share_dir_of(directory, lower_name)) / name;
+  if (std::filesystem::exists(shared, error)) return shared.string();
+  return (std::filesystem::path(directory) / name).string();
+}
+
+std::string file_date_text(const std::string& path) {
+  struct stat status {};
+  std::tm local{};
+  if (stat(path.c_str(), &status) != 0 || localtime_r(&status.st_mtime, &local) == nullptr)
+    return std::string(11, ' ');
+  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::string day = std::to_string(local.tm_mday);
+  return std::to_string(local.tm_year + 1900) + " " + kMonths[local.tm_mon] + " " + (day.size() < 2 ? "0" : "") + day;
 }
 
 std::string home_dir() {

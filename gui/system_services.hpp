@@ -12,6 +12,14 @@ namespace ket {
 // The directory holding the program named by argv0: its own directory when the name has one,
 // else the first directory of PATH that holds it, else the working directory.
 std::string program_dir(std::string_view argv0);
+// share/<lower name> under the parent of directory.
+std::string share_dir_of(const std::string& directory, const std::string& lower_name);
+// name under share/<lower name> of the parent of directory when that exists, else name under
+// directory itself.
+std::string resolve_install_path(const std::string& directory, const std::string& lower_name,
+                                 const std::string& name);
+// "2026 Dec 17": the local date on which the file was last changed; blank when it cannot be read.
+std::string file_date_text(const std::string& path);
 // HOME, or "." when HOME is unset.
 std::string home_dir();
 // The per-user configuration directory as the set-up found it (empty when unusable).

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/run/bridge.hpp"
 #include "core/run/platform_services.hpp"
 #include "gui/app_setup.hpp"
 #include "gui/system_services.hpp"
@@ -22,37 +23,9 @@ namespace fs = std::filesystem;
 constexpr int kCreatedLines = 441;
 constexpr int kSettingLines = 18;
 constexpr int kEndMarkerLine = 425;
-constexpr int kColourEntries = 390;
 
-// The sixteen basic colours, red, green and blue in 0 to 255.
-constexpr int kBasicColours[16][3] = {{0, 0, 0},     {255, 255, 255}, {192, 192, 192}, {127, 127, 127},
-                                      {0, 0, 160},   {0, 160, 0},     {0, 160, 160},   {160, 0, 0},
-                                      {160, 0, 160}, {160, 160, 0},   {0, 0, 255},     {0, 255, 0},
-                                      {0, 255, 255}, {255, 0, 0},     {255, 0, 255},   {255, 255, 0}};
-// The viewer's scene colours (entries 0 to 15 of the colour table).
-constexpr float kSceneColours[16][3] = {{0, 0, 0},
-                                        {1, 1, 1},
-                                        {0.8f, 1, 1},
-                                        {0.6f, 0.6f, 0.6f},
-                                        {1, 0, 0},
-                                        {0.83f, 0.83f, 0.83f},
-                                        {0.63f, 0, 0.63f},
-                                        {0.83f, 0.83f, 0.83f},
-                                        {0, 1, 1},
-                                        {1, 1, 0},
-                                        {0.83f, 0.83f, 0.83f},
-                                        {0, 0.8f, 0.8f},
-                                        {0, 0, 0},
-                                        {0.45f, 0.62f, 0.81f},
-                                        {0.04f, 0.015f, 0.24f},
-                                        {1, 1, 1}};
-// The basic colours as the last sixteen entries of the colour table.
-constexpr float kBasicTableColours[16][3] = {{0, 0, 0},          {1, 1, 1},     {0.75f, 0.75f, 0.75f},
-                                             {0.5f, 0.5f, 0.5f}, {0, 0, 0.62f}, {0, 0.62f, 0},
-                                             {0, 0.62f, 0.62f},  {0.62f, 0, 0}, {0.62f, 0, 0.62f},
-                                             {0.62f, 0.62f, 0},  {0, 0, 1},     {0, 1, 0},
-                                             {0, 1, 1},          {1, 0, 0},     {1, 0, 1},
-                                             {1, 1, 0}};
+constexpr int kBasicColourLine = 19;  // lines 19 to 34
+constexpr int kColourTableLine = 35;  // lines 35 to 424
 
 bool ReadFileLines(const fs::path& path, std::vector<std::string>& lines) {
   if (!ReadTextLines(path.string(), lines)) return false;
@@ -70,8 +43,9 @@ bool Present(const std::vector<std::string>& lines, int line) {
   return static_cast<int>(lines.size()) >= line && !lines[static_cast<std::size_t>(line - 1)].empty();
 }
 
-std::vector<int> Integers(const std::string& text, std::size_t count) {
-  std::vector<int> values(count, 0);
+// Blank-separated numbers into values; missing trailing ones stay 0.
+template <typename T>
+void ReadNumbers(const std::string& text, T* values, std::size_t count) {
   std::size_t k = 0;
   for (std::size_t p = 0; p < text.size() && k < count;) {
     while (p < text.size() && text[p] == ' ') ++p;
@@ -80,6 +54,17 @@ std::vector<int> Integers(const std::string& text, std::size_t count) {
     if (end > p) std::from_chars(text.data() + p, text.data() + end, values[k++]);
     p = end;
   }
+}
+
+std::vector<int> Integers(const std::string& text, std::size_t count) {
+  std::vector<int> values(count, 0);
+  ReadNumbers(text, values.data(), count);
+  return values;
+}
+
+Colour Reals(const std::string& text) {
+  Colour values{};
+  ReadNumbers(text, values.data(), values.size());
   return values;
 }
 
@@ -105,15 +90,60 @@ void ParseLine12(AppSetup& s, const std::string& text) {
   s.window_y = v[10];
 }
 
-std::string ColourLine(const float (&rgb)[3]) {
+std::string ColourLine(const Colour& rgba) {
   std::string line;
-  for (float value : {rgb[0], rgb[1], rgb[2], 1.0f}) {
+  for (float value : rgba) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     if (!line.empty()) line += ' ';
     line.append(buffer, result.ptr);
   }
   return line;
+}
+
+std::string BasicColourLine(const std::array<int, 3>& rgb) {
+  return std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]);
+}
+
+// Lines 19 to 424 into the colour tables. A line the file does not have takes the built-in value
+// and asks for the colour section to be rewritten; a line that is there is read as it stands.
+bool ReadColours(AppSetup& setup, const std::vector<std::string>& lines) {
+  bool missing = false;
+  const BasicColours basic = built_in_basic_colours();
+  for (int i = 0; i < kBasicColourCount; ++i) {
+    const std::size_t line = static_cast<std::size_t>(kBasicColourLine - 1 + i);
+    if (line < lines.size()) {
+      std::vector<int> v = Integers(lines[line], 3);
+      setup.colour_rgb[static_cast<std::size_t>(i)] = {v[0], v[1], v[2]};
+    } else {
+      setup.colour_rgb[static_cast<std::size_t>(i)] = basic[static_cast<std::size_t>(i)];
+      missing = true;
+    }
+  }
+  for (int n = 0; n < kColourTableEntries; ++n) {
+    const std::size_t line = static_cast<std::size_t>(kColourTableLine - 1 + n);
+    if (line < lines.size()) {
+      setup.colours[static_cast<std::size_t>(n)] = Reals(lines[line]);
+    } else {
+      setup.colours[static_cast<std::size_t>(n)] = setup.default_colours[static_cast<std::size_t>(n)];
+      missing = true;
+    }
+  }
+  return missing;
+}
+
+// Lines 19 to 425 written from the colour tables.
+void PutColours(const AppSetup& setup, std::vector<std::string>& lines) {
+  if (lines.size() < static_cast<std::size_t>(kEndMarkerLine)) lines.resize(kEndMarkerLine, "");
+  for (int i = 0; i < kBasicColourCount; ++i)
+    lines[static_cast<std::size_t>(kBasicColourLine - 1 + i)] = BasicColourLine(setup.colour_rgb[static_cast<std::size_t>(i)]);
+  for (int n = 0; n < kColourTableEntries; ++n)
+    lines[static_cast<std::size_t>(kColourTableLine - 1 + n)] = ColourLine(setup.colours[static_cast<std::size_t>(n)]);
+  lines[kEndMarkerLine - 1] = "18";
+}
+
+fs::path FontsBackupPath(const AppSetup& setup) {
+  return fs::path(setup.config_dir) / (setup.short_name + "fonts.bu");
 }
 
 bool ReadableWritable(const fs::path& directory) {
@@ -206,6 +236,7 @@ bool config_read_file(AppSetup& setup) {
     setup.recent_names[static_cast<std::size_t>(setup.recent_count)] = name;
     if (name.size() >= 2) ++setup.recent_count;
   }
+  if (ReadColours(setup, lines)) mask |= 1u << 11;
   if (!Present(lines, kEndMarkerLine) || lines[kEndMarkerLine - 1] != "18") mask |= 1u;
   if (mask & 1u) return config_create_file(setup);
   if (mask != 0) return config_write_sections(setup, lines, mask);
@@ -222,8 +253,12 @@ bool config_write_sections(AppSetup& setup, std::vector<std::string>& lines, uns
   if (bit(4))
     lines[4] = setup.group_file = (fs::path(setup.config_dir) / (setup.short_name + ".gru")).string();
   if (bit(5)) lines[5] = setup.working_dir = user_examples_dir(setup);
-  for (int i = 0; i < 3; ++i)
-    if (bit(6 + i)) lines[static_cast<std::size_t>(8 + i)] = setup.fonts[static_cast<std::size_t>(i)] = "*";
+  for (int i = 0; i < 3; ++i) {
+    if (!bit(6 + i)) continue;
+    fonts_backup_read(setup);
+    for (std::size_t f = 0; f < 3; ++f) lines[8 + f] = setup.fonts[f];
+    fonts_backup_write(setup);
+  }
   if (bit(9)) {
     lines[11] = "    3  1020  713    1    " + std::to_string(setup.kind % 10) + "  0  0  1 0 -99 -99";
     ParseLine12(setup, lines[11]);
@@ -236,20 +271,8 @@ bool config_write_sections(AppSetup& setup, std::vector<std::string>& lines, uns
     lines[static_cast<std::size_t>(12 + slot)] = "#" + std::to_string(slot);
   setup.recent_count = 0;
   if (bit(11)) {
-    for (int i = 0; i < 16; ++i)
-      lines[static_cast<std::size_t>(kSettingLines + i)] = std::to_string(kBasicColours[i][0]) + " " +
-                                                           std::to_string(kBasicColours[i][1]) + " " +
-                                                           std::to_string(kBasicColours[i][2]);
-    // Colour table entries 0 to 389 on lines 35 to 424: the scene colours, the drawable classes
-    // (black until the class tables are built) and the basic colours.
-    constexpr float kNoColour[3] = {0, 0, 0};
-    for (int entry = 0; entry < kColourEntries; ++entry) {
-      const float(&rgb)[3] = entry < 16     ? kSceneColours[entry]
-                             : entry >= 374 ? kBasicTableColours[entry - 374]
-                                            : kNoColour;
-      lines[static_cast<std::size_t>(kSettingLines + 16 + entry)] = ColourLine(rgb);
-    }
-    lines[kEndMarkerLine - 1] = "18";
+    config_default_colors(setup);
+    PutColours(setup, lines);
   }
   if (bit(0)) lines[kCreatedLines - 1] = "18";
   return WriteFileLines(setup.config_file, lines);
@@ -275,6 +298,52 @@ bool config_save_line(const AppSetup& setup, int index, const std::string& text)
   if (static_cast<int>(lines.size()) <= index) lines.resize(static_cast<std::size_t>(index + 1), " ");
   lines[static_cast<std::size_t>(index)] = text;
   return WriteFileLines(setup.config_file, lines);
+}
+
+bool config_save_fonts(const AppSetup& setup) {
+  if (TrimmedCopy(setup.product_name).empty()) return true;
+  for (int i = 0; i < 3; ++i)
+    if (!config_save_line(setup, 8 + i, setup.fonts[static_cast<std::size_t>(i)])) return false;
+  fonts_backup_write(setup);
+  return true;
+}
+
+void config_set_text(AppSetup& setup, char letter, const std::string& text) {
+  std::size_t slot = 0;
+  if (letter == 'P')
+    slot = 0;
+  else if (letter == 'N')
+    slot = 1;
+  else if (letter == 'U')
+    slot = 2;
+  else
+    return;
+  setup.fonts[slot] = text;
+  config_save_fonts(setup);
+}
+
+bool config_save_colors(const AppSetup& setup) {
+  std::vector<std::string> lines;
+  if (!ReadFileLines(setup.config_file, lines)) return false;
+  lines.resize(kSettingLines, "");
+  PutColours(setup, lines);
+  return WriteFileLines(setup.config_file, lines);
+}
+
+void fonts_backup_read(AppSetup& setup) {
+  setup.fonts = {"*", "*", "*"};
+  std::vector<std::string> lines;
+  if (!ReadTextLines(FontsBackupPath(setup).string(), lines, 3)) return;
+  // The backup lists the text font first, then the proportional and the interface font.
+  constexpr std::size_t kSlot[3] = {1, 0, 2};
+  for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
+    if (!lines[i].empty()) setup.fonts[kSlot[i]] = lines[i];
+}
+
+void fonts_backup_write(const AppSetup& setup) {
+  if (setup.no_configuration) return;
+  auto font = [](const std::string& text) { return TrimmedCopy(text).empty() ? std::string("*") : text; };
+  ReplaceTextFile(FontsBackupPath(setup).string(), {font(setup.fonts[1]), font(setup.fonts[0]), font(setup.fonts[2])});
 }
 
 bool config_save_line12(const AppSetup& setup) {

@@ -1,4 +1,6 @@
 #include "core/data/data_directives.hpp"
+#include "core/data/mtz_file.hpp"
+#include "core/data/mtz_input.hpp"
 
 #include <cmath>
 #include <algorithm>
@@ -466,9 +468,14 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         ReflectionInputFromFile = 1;
         ReflectionDirectivesGiven = 1;
       } else {
-        ReflectionFileName = name;
-        if (keyword == "mtz") MtzFileName = name;
-        else AddedReflectionCount = 1;
+        // "mtz" names the primary file and "addm" the added one, whatever their order.
+        if (keyword == "mtz") {
+          ReflectionFileName = name;
+          MtzFileName = name;
+        } else {
+          AddedMtzFileName = name;
+          AddedReflectionCount = 1;
+        }
         MtzInputFlag = 1;
         ReflectionInputFromFile = 1;
         if (HasSeparator(name)) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
@@ -936,7 +943,18 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
   if (status == -20) return ShowDataError(" Wrong directive in DATA modulus:   " + faulty, status);
 
   // Sections of the data job that this version does not provide refuse plainly.
-  if (MtzInputFlag == 1) return ShowDataError(" MTZ input is not available in this version.", status);
+  if (MtzInputFlag == 1) {
+    MtzFileColumns.FileName = MtzFileName;
+    int mtz_status = 0;
+    OpenMTZInput(1, DataCellRecord, CellGiven, SpaceGroupGiven, mtz_status);
+    if (mtz_status < 0) {
+      status = -1;
+      return;
+    }
+    SetCellFromRecord(DataCellRecord);
+    int known = 1, close_status = 0;
+    OpenMTZInput(3, DataCellRecord, known, known, close_status);
+  }
   if (DataKind != 0 || TwinData == 1)
     return ShowDataError(" Anomalous, derivative and twinned data are not available in this version.", status);
   if (estimate || HetGroupsGiven == 1)

@@ -1,4 +1,5 @@
 #include "core/data/reflection_file.hpp"
+#include "core/data/mtz_file.hpp"
 
 #include <cmath>
 #include <vector>
@@ -205,16 +206,29 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   ReadRhoMin = 99.9f;
   ReadRhoMax = -99.9f;
 
-  const std::string file_name = Trimmed(ReflectionFileName);
+  const std::string file_name = Trimmed(MtzInputFlag == 1 ? MtzFileName : ReflectionFileName);
   int iostat = 0;
+  const bool mtz = MtzInputFlag == 1;
+  if (mtz) {
+    MtzFileColumns.FileName = file_name;
+    CellRecord cell;
+    int known = 1, symmetry = 1;
+    OpenMTZInput(1, cell, known, symmetry, status);
+    if (status == 0) OpenMTZInput(2, cell, known, symmetry, status);
+    if (status != 0) {
+      ReportError(" Read error on file " + file_name, status);
+      return;
+    }
+  }
   InputUnit = InlineReflections() ? ReflectionUnit : kReflectionFileUnit;
-  if (!InlineReflections() && OpenUnit(kReflectionFileUnit, file_name, 2, 1, iostat) != 0) {
+  if (mtz) {
+  } else if (!InlineReflections() && OpenUnit(kReflectionFileUnit, file_name, 2, 1, iostat) != 0) {
     ReportError(" Open error, code =" + EditI(iostat, 5) + " file is " + file_name + ". Reflections expected", status);
     return;
   }
   std::string line;
   int line_number = 0;
-  while (true) {
+  while (!mtz) {
     iostat = UnitReadLine(InputUnit, line);
     if (iostat != iostat::kOk) {
       ReportError(" EOF on channel #" + EditI(InputUnit, 2) + ". Reflections expected", status);
@@ -239,7 +253,15 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   while (!end && !marker) {
     ReflectionLineValues v;
     int read_status = 0;
-    if (free_format) {
+    if (mtz) {
+      int missing = 0;
+      ReadMTZReflection(missing, v.h(1), v.k(1), v.l(1), end);
+      if (!end && missing == 1) continue;
+      const int p = KnownPhasesMode;
+      v.phi(1) = p == 1 ? MtzSelectedValues(1) : 0.0f;
+      v.f(1) = MtzSelectedValues(p + 1);
+      v.sig(1) = MtzSelectedValues(p + 2);
+    } else if (free_format) {
       if (first == 1) {
         first = 0;
       } else {
@@ -267,7 +289,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     }
     ++line_number;
 
-    const int per_line = free_format || DataKind == 2 ? 1 : ReflectionsPerLine;
+    const int per_line = mtz || free_format || DataKind == 2 ? 1 : ReflectionsPerLine;
     for (int i = 1; i <= per_line; ++i) {
       int h = v.h(i);
       int k = v.k(i);
@@ -415,7 +437,11 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     }
   }
   FinishWorkFile();
-  if (!InlineReflections()) UnitClose(kReflectionFileUnit);
+  if (mtz) {
+    CellRecord cell;
+    int known = 1, symmetry = 1, close_status = 0;
+    OpenMTZInput(3, cell, known, symmetry, close_status);
+  } else if (!InlineReflections()) UnitClose(kReflectionFileUnit);
   nrefl = AcceptedCount;
   count = AcceptedCount;
   if (AcceptedCount == 0) {

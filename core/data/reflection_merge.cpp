@@ -1,4 +1,5 @@
 #include "core/data/reflection_merge.hpp"
+#include "core/data/mtz_input.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,14 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
   ReportProgress(" Merging reflections ", 0, 0);
   AllocateIndexGrid();
   AddedDataResolution = 9999.0f;
+  if (AddedReflectionCount == 1) {
+    // The second MTZ file goes after the stored reflections; the grid is then sized again from
+    // the index maxima that its reflections may have raised.
+    int blocks = WorkBlockCounter, fill = WorkBlockFill;
+    ReadMTZData(blocks, fill, HklIndexGrid, GridMultiplierH, GridMultiplierK);
+    ReleaseIndexGrid();
+    AllocateIndexGrid();
+  }
   const int n_total = count + AddedReflectionCount;
   EquivalentLink.allocate(std::max(1, n_total));
 

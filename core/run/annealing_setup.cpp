@@ -33,7 +33,9 @@ void PrepareAnnealingData(int& status) {
   AnnealingOrthMatrix = OrthMatrixCz(cell);
   AnnealingFractMatrix = FractMatrixCz(cell);
   float smallest = kNoReflectionS2;
-  for (int j = 1; j <= nrefl; ++j) smallest = std::min(smallest, ReflectionS2(j));
+  // Without a working set (status < 0) there are no reflections to read.
+  const long count = status < 0 ? 0 : std::min<long>(nrefl, ReflectionS2.size());
+  for (long j = 1; j <= count; ++j) smallest = std::min(smallest, ReflectionS2(j));
   AnnealingLowResolution = 0.5f / std::sqrt(smallest);
   if (MtzAnomalousFlag > 0) AnnealingAnomalousFlag = 1;
 }

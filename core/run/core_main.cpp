@@ -15,8 +15,8 @@
 #include "core/base/species_scattering.hpp"
 #include "core/base/text.hpp"
 #include "core/data/cif_tags.hpp"
+#include "core/data/reflection_work_file.hpp"
 #include "core/maps/fft_plans.hpp"
-#include "core/model/annealing_defaults.hpp"
 #include "core/model/greek_letters.hpp"
 #include "core/run/banners.hpp"
 #include "core/run/bridge.hpp"
@@ -155,7 +155,6 @@ int CoreMainProgram() {
   std::string clock_text;
   ElapsedClockTimeB(1, elapsed, "", clock_text);
   InitRunState();
-  SetAnnealingJobDefaults(AnnealingJob);
   RunBannerText = TrimmedCopy(ProgramName) + " starts";
   CPUTIME0();
   CPUTIME0();
@@ -192,6 +191,8 @@ int CoreMainProgram() {
     }
     DeriveOutputFileName(structure, output);
   }
+  // Eight-word entries: 64 to a block of the reflection work file.
+  SetWorkRecordWords(8);
 
   if (!input.empty() && !IsNewProject(input)) {
     JobTitle = FitText(RunBannerText, kJobTitleLength);

@@ -22,6 +22,7 @@
 #include "core/run/run_state_init.hpp"
 #include "core/run/shared_records.hpp"
 #include "core/run/start_records.hpp"
+#include "core/substructure/status_lock.hpp"
 
 namespace ket {
 
@@ -124,12 +125,21 @@ void ParseError(std::string_view message, int& status) {
   CloseInputUnits();
 }
 
+void JobListFull(int& status) {
+  ParseError(" More than " + EditI(kJobListCapacity, 5) + " commands used.\n" + " Check input file or submit two jobs.",
+             status);
+}
+
+// Outside programs that watch the status file learn that anomalous or derivative data are coming.
+void AnnounceSubstructureRun() {
+  int code = 1, counter = 0, stop = 0;
+  UpdateRunStatusLock(code, counter, stop);
+}
+
 // Queues a job; false (after the error box) when the list is full.
 bool QueueJob(int code, ParseState& state, int& status) {
   if (JobList.count >= kJobListCapacity) {
-    ParseError(" More than " + EditI(kJobListCapacity, 5) + " commands used.\n" +
-                   " Check input file or submit two jobs.",
-               status);
+    JobListFull(status);
     return false;
   }
   ++JobList.count;
@@ -178,9 +188,11 @@ void InspectSubDirective(const std::string& line, ParseState& state) {
     UseVld = 1;
   } else if (name == "anom") {
     PhasingDataKind = 1;
+    AnnounceSubstructureRun();
   } else if (name == "deri" || name == "dera") {
     PhasingDataKind = 2;
     DerivativeWithAnomalous = name == "dera" ? 1 : 0;
+    AnnounceSubstructureRun();
   } else if (name == "scha" || name == "mold") {
     const std::string rest = RestOfLine(line);
     if (!rest.empty()) WorkFileNames(4) = rest;
@@ -429,10 +441,17 @@ void CheckInvariantsInput() {
   }
 }
 
-// The graphics job goes right after the first "phase" job.
-void InsertGraphicsJob(int& status) {
+// The graphics job goes right after the first "phase" job. A list that is already full has no
+// room for it, which is the full-list error and not a failure of the spill file.
+void InsertGraphicsJob(int& status, bool& list_full) {
+  list_full = false;
   for (int k = 1; k <= JobList.count; ++k) {
     if (JobList.codes(k) != job_code::kPhase) continue;
+    if (JobList.count >= kJobListCapacity) {
+      list_full = true;
+      JobListFull(status);
+      return;
+    }
     InsertJobAfter(k, "%gra", status);
     return;
   }
@@ -594,7 +613,9 @@ void ParseDirectiveFile(std::string_view file_name, int& status) {
     if (state.cancels[static_cast<std::size_t>(k)] > 0) ClearDataFlag(state.cancels[static_cast<std::size_t>(k)]);
   }
   CheckInvariantsInput();
-  InsertGraphicsJob(status);
+  bool list_full = false;
+  InsertGraphicsJob(status, list_full);
+  if (list_full) return;
   if (status < 0) {
     int answer = 0;
     ShowErrorBox("ERROR", "Write-protected directory. \nChange directory or permissions", message_kind::kError,

@@ -11,6 +11,7 @@
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/run_state_init.hpp"
+#include "core/substructure/status_lock.hpp"
 
 namespace ket {
 
@@ -135,7 +136,8 @@ void CheckInstallation(int& status) {
     any_missing = true;
     WriteTerminal(" " + name + "\n");
     // Without graphics a missing file is only a warning: its reader fails later if the run needs it.
-    if (GraphicsEnabled == 1) {
+    // The help page is the installation's own, so its absence is an error in any run.
+    if (GraphicsEnabled == 1 || path == &HelpPagePath) {
       ReportError(" File " + name + " does not exist.");
       status = -2;
     } else {
@@ -143,6 +145,10 @@ void CheckInstallation(int& status) {
       UnitWriteLine(6, "");
       UnitWriteLine(6, " *** WARNING ***  File " + name + " does not exist.");
     }
+  }
+  if (any_missing) {
+    int code = -1, counter = 0, stop = 0;
+    UpdateRunStatusLock(code, counter, stop);
   }
   if (configuration_present) TestRelease(status);
 }

@@ -11,6 +11,7 @@
 #include "core/run/command_line.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/main_program.hpp"
+#include "core/run/plot_commands.hpp"
 #include "core/run/platform_services.hpp"
 #include "core/run/progress_reports.hpp"
 #include "core/run/run_globals.hpp"
@@ -144,6 +145,13 @@ void StoreRecentStructures() {
   for (std::string& line : lines) line = TrimmedCopy(line);
   if (!ReplaceTextFile(path, lines)) WriteConfigError();
   UpdateRecentMenu();
+}
+
+void SendCommandLineToGui(std::string& data_directory) {
+  SendNamedPlotRequest(2, CommandLineArgs.args[1]);
+  SendNamedPlotRequest(3, CommandLineArgs.args[2]);
+  int length = 0;
+  GetDataDirectoryText(data_directory, length);
 }
 
 }  // namespace ket

@@ -31,5 +31,8 @@ void StoreProjectInConfig(int kind, std::string_view name, std::string_view text
 // configuration file and RecentStructures), without duplicates, at most five. Nothing with the
 // no-configuration flag or without a structure name.
 void StoreRecentStructures();
+// Hands the second and third command-line arguments to the window side (plot requests 2000 and
+// 3000) and returns the program's data directory. Nothing calls it any more.
+void SendCommandLineToGui(std::string& data_directory);
 
 }  // namespace ket

@@ -17,10 +17,13 @@ void HeadlessInvalidate() {}
 void HeadlessSavePng(const char*) {}
 std::string HeadlessKeyval(int) { return ""; }
 bool HeadlessWindowSystem() { return false; }
+void HeadlessColour(int, float& red, float& green, float& blue) { red = green = blue = 0.0f; }
+void HeadlessPrompt(const char*) {}
 
 constexpr WindowServices kHeadless{HeadlessDispatch,   HeadlessProgress, HeadlessRunStatus,
                                    HeadlessMessageBox, HeadlessDialog,   HeadlessInvalidate,
-                                   HeadlessSavePng,    HeadlessKeyval,   HeadlessWindowSystem};
+                                   HeadlessSavePng,    HeadlessKeyval,   HeadlessWindowSystem,
+                                   HeadlessColour,     HeadlessPrompt};
 const WindowServices* Active = &kHeadless;
 
 }  // namespace

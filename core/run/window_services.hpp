@@ -28,6 +28,10 @@ struct WindowServices {
   // True when a window could be opened at all (a display is reachable); decided before anything
   // that behaves differently with a window.
   bool (*window_system_available)();
+  // Red, green and blue (0 to 1) of a colour of the window's colour table.
+  void (*colour_rgb)(int code, float& red, float& green, float& blue);
+  // Console prompt: the text, "Press <Return> to continue." and a wait for one character.
+  void (*console_prompt)(const char* text);
 };
 
 // The table compiled into the core.

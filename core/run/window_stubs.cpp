@@ -1,5 +1,7 @@
 #include "core/run/window_stubs.hpp"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -7,14 +9,21 @@
 #include "core/base/cell_content.hpp"
 #include "core/base/cell_metric.hpp"
 #include "core/base/element_list.hpp"
+#include "core/base/molcom.hpp"
+#include "core/base/number_parse.hpp"
 #include "core/base/text.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
+#include "core/run/plot_commands.hpp"
+#include "core/run/run_state_init.hpp"
+#include "core/run/shared_records.hpp"
+#include "core/run/window_services.hpp"
 
 namespace ket {
 
 int GuiBusyState = 0;
 int GuiPreviousBusyState = 0;
+int PickClass = 0;
 
 namespace {
 // The window layer acts on these only while its main window is open.
@@ -93,6 +102,72 @@ void AbbreviateMiddle(std::string& text, int width, int& length) {
     text = trimmed.substr(0, static_cast<std::size_t>((width - 2) / 2)) + ".." + trimmed.substr(trimmed.size() - 3);
   }
   length = TrimmedLength(text);
+}
+
+void DrawPlotDisc(int x, int y, int radius, int colour) {
+  const int margin = 2 * radius;
+  const auto& [left, top, right, bottom] = FullWindowPlotArea;
+  if (x < left - margin || x > right + margin || y < top - margin || y > bottom + margin) return;
+  DrawPlotCircle(x, y, radius, colour, 1, colour);
+}
+
+void DrawPlotDiscChecked(int x, int y, int radius, int colour) { DrawPlotDisc(x, y, radius, colour); }
+
+void GetColourRGB(int colour, float& red, float& green, float& blue) {
+  red = green = blue = 0.0f;
+  const WindowServices& window = ActiveWindowServices();
+  if (WindowOpen() && window.colour_rgb) window.colour_rgb(colour, red, green, blue);
+}
+
+void WaitForReturnKey(std::string_view text, int length) {
+  const WindowServices& window = ActiveWindowServices();
+  if (!WindowOpen() || !window.console_prompt) return;
+  const std::string shown(text.substr(0, std::min(text.size(), static_cast<std::size_t>(std::max(length, 0)))));
+  window.console_prompt(shown.c_str());
+}
+
+int ReadIntegerFromText(std::string_view text, int& value) {
+  const int used = TrimmedLength(text);
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  int read = 0, status = 0, last = 0;
+  ParseSignedInteger(text.substr(start), read, status, last);
+  if (status != 0) return -1;
+  // A list-directed value ends at a blank, a comma, a slash or the end of the text.
+  const std::size_t after = start + static_cast<std::size_t>(last);
+  if (after < text.size() && text[after] != ' ' && text[after] != ',' && text[after] != '/') return -1;
+  value = read;
+  return used;
+}
+
+void ChangeDirectoryForCore(std::string_view path, int& result) {
+  std::error_code error;
+  std::filesystem::current_path(TrimmedCopy(path), error);
+  result = error ? -1 : 0;
+}
+
+void PathWritableCode(std::string_view path, int& result) {
+  const std::string name = TrimmedCopy(path);
+  result = !name.empty() && access(name.c_str(), R_OK | W_OK) == 0 ? 0 : -1;
+}
+
+int TextIndex(std::string_view text, std::string_view needle) {
+  const std::size_t at = text.find(needle.substr(0, static_cast<std::size_t>(TrimmedLength(needle))));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+void SetPickClass(int value) { PickClass = value; }
+
+int AtomScreenPositionByLabel(std::string_view label, int& x, int& y) {
+  const std::string wanted = LowerCaseCopy(TrimmedCopy(label.substr(0, std::min<std::size_t>(label.size(), 16))));
+  const int drawn = std::min<int>(GuiControl.drawn_atom_count, PointLabel.allocated() ? static_cast<int>(PointLabel.size()) : 0);
+  for (int i = 1; i <= drawn; ++i) {
+    if (LowerCaseCopy(TrimmedCopy(PointLabel(i))) != wanted) continue;
+    x = PixelPosition(1, i);
+    y = PixelPosition(2, i);
+    return i;
+  }
+  return -1;
 }
 
 }  // namespace ket

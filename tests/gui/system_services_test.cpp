@@ -65,6 +65,10 @@ TEST_F(SystemServices, InstallationIsFoundFromTheProgramPath) {
   fs::create_directories(root_ / "prefix" / "files");
   EXPECT_EQ(resolve_installation(program_dir((root_ / "prefix" / "bin" / "ketora").string())),
             (root_ / "prefix").string());
+  // A name that climbs out of the working directory gives the directory without a trailing "/".
+  fs::create_directories(root_ / "work" / "a" / "b");
+  fs::current_path(root_ / "work" / "a" / "b");
+  EXPECT_EQ(program_dir("../../ketora"), (root_ / "work").string());
   // A bare name is looked for on PATH.
   Executable(root_ / "prefix" / "bin" / "ketora");
   setenv("PATH", (root_ / "prefix" / "bin").string().c_str(), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/app_setup.hpp"
+#include "gui/system_services.hpp"
 
 namespace ket {
 namespace {
@@ -131,6 +132,119 @@ TEST_F(UserConfig, AnotherVersionIsReplacedAndAnUnusableDirectoryStopsTheStart) 
   const std::string message = testing::internal::GetCapturedStdout();
   EXPECT_NE(message.find("KETCFGDIR"), std::string::npos);
   EXPECT_NE(message.find("\nProgram will be terminated.\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ket
+
+namespace ket {
+namespace {
+
+TEST_F(UserConfig, ANewFileCarriesTheBuiltInClassColours) {
+  AppSetup setup;
+  ASSERT_TRUE(config_dir_setup(setup));
+  const std::vector<std::string> lines = FileLines(setup.config_file);
+  ASSERT_EQ(lines.size(), 441u);
+  EXPECT_EQ(lines[18], "0 0 0");              // basic colour 1
+  EXPECT_EQ(lines[20], "192 192 192");
+  EXPECT_EQ(lines[34 + 12], "0.000000 0.000000 0.000000 1.000000");  // the background
+  // Classes from entry 16: hydrogen, carbon, oxygen, alanine, chain A, helix, the last class.
+  const struct {
+    int entry;
+    const char* text;
+  } cases[] = {{16, "0.850980 0.850980 1.000000 1.000000"},  {16 + 5, "0.564706 0.564706 0.564706 1.000000"},
+               {16 + 7, "1.000000 0.050980 0.050980 1.000000"}, {16 + 300, "1.000000 0.000000 0.000000 1.000000"},
+               {16 + 321, "0.752941 0.815686 1.000000 1.000000"}, {16 + 350, "0.000000 0.750000 0.000000 1.000000"},
+               {16 + 352, "1.000000 0.000000 0.000000 1.000000"}, {16 + 357, "0.000000 0.800000 0.800000 1.000000"},
+               {16 + 111, "0.000000 0.000000 0.000000 0.000000"},  // a slot only the installation file fills
+               {389, "1.000000 1.000000 0.000000 1.000000"}};
+  for (const auto& c : cases) EXPECT_EQ(lines[static_cast<std::size_t>(34 + c.entry)], c.text) << c.entry;
+  int black = 0;
+  for (int entry = 16; entry < 374; ++entry)
+    if (lines[static_cast<std::size_t>(34 + entry)].rfind("0.000000 0.000000 0.000000", 0) == 0) ++black;
+  EXPECT_EQ(black, 189);  // only the 189 empty element slots
+  EXPECT_EQ(default_color_copy(setup, 12), (Colour{0, 0, 0, 1}));
+  EXPECT_EQ(default_color_copy(setup, 374), (Colour{0, 0, 0, 1}));
+  EXPECT_EQ(default_color_copy(setup, 389), (Colour{1, 1, 0, 1}));
+}
+
+TEST_F(UserConfig, ColoursAreReadBackAndSavedWithTheFonts) {
+  AppSetup setup;
+  ASSERT_TRUE(config_dir_setup(setup));
+  std::vector<std::string> lines = FileLines(setup.config_file);
+  lines[34 + 20] = "1 0 0";
+  lines[8] = "";  // proportional font lost: taken back from the backup
+  {
+    std::ofstream out(setup.config_file);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  std::ofstream(home_ / ".ketora" / "Ketfonts.bu") << "Mono 10\nSans 11\nSans 9\n";
+  AppSetup again;
+  ASSERT_TRUE(config_dir_setup(again));
+  EXPECT_EQ(config_get_color(again, 20), (Colour{1, 0, 0, 0}));
+  EXPECT_EQ(again.fonts, (std::array<std::string, 3>{"Sans 11", "Mono 10", "Sans 9"}));
+  EXPECT_EQ(FileLines(again.config_file)[8], "Sans 11");
+
+  config_set_color(again, 20, {0.5f, 0.25f, 0, 1});
+  config_set_text(again, 'N', "Courier 12");
+  ASSERT_TRUE(config_save_colors(again));
+  const std::vector<std::string> saved = FileLines(again.config_file);
+  EXPECT_EQ(saved.size(), 425u);
+  EXPECT_EQ(saved[34 + 20], "0.500000 0.250000 0.000000 1.000000");
+  EXPECT_EQ(saved[9], "Courier 12");
+  EXPECT_EQ(FileLines(home_ / ".ketora" / "Ketfonts.bu"),
+            (std::vector<std::string>{"Courier 12", "Sans 11", "Sans 9"}));
+}
+
+TEST_F(UserConfig, UserExamplesAreCopiedOnceAndKeptWhenChanged) {
+  const fs::path installed = home_ / "install" / "examples" / "ket";
+  fs::create_directories(installed / "cuoac");
+  fs::create_directories(installed / ".svn");
+  std::ofstream(installed / "cuoac" / "cuoac.ket") << "%structure cuoac\n";
+  std::ofstream(installed / "top.ket") << "%end\n";
+  std::ofstream(installed / ".svn" / "entries") << "x\n";
+  AppSetup setup;
+  setup.examples_dir = installed.string();
+  const fs::path mine = home_ / "share" / "ketora" / "examples" / "ket";
+  fs::create_directories(mine);
+  std::ofstream(mine / "top.ket") << "my own\n";
+  setup_user_examples(setup);
+  EXPECT_EQ(FileLines(mine / "cuoac" / "cuoac.ket"), (std::vector<std::string>{"%structure cuoac"}));
+  EXPECT_EQ(FileLines(mine / "top.ket"), (std::vector<std::string>{"my own"}));
+  EXPECT_FALSE(fs::exists(mine / ".svn"));
+  EXPECT_EQ(user_examples_dir(setup), mine.string());
+}
+
+}  // namespace
+}  // namespace ket
+
+namespace ket {
+namespace {
+
+TEST_F(UserConfig, TheViewerKeepsItsOwnFileBesideKetoras) {
+  AppSetup viewer = ViewerSetup;
+  ASSERT_TRUE(viewer_setup_start(viewer, "/opt/ket/bin/tev"));
+  EXPECT_EQ(viewer.config_file, (home_ / ".ketora" / "Vodo-17.10.cfg").string());
+  const std::vector<std::string> lines = FileLines(viewer.config_file);
+  ASSERT_EQ(lines.size(), 441u);
+  EXPECT_EQ(lines[0], "Vodo;17.10");
+  EXPECT_EQ(lines[11], "    3  1020  713    1    4  0  0  1 0 -99 -99");  // the viewer's kind
+  EXPECT_EQ(viewer.background_mode, 4);
+}
+
+TEST_F(UserConfig, BuildDateAndSharedDirectory) {
+  const fs::path file = home_ / "program";
+  std::ofstream(file) << "x\n";
+  const std::string date = file_date_text(file.string());
+  ASSERT_EQ(date.size(), 11u);
+  EXPECT_EQ(date[4], ' ');
+  EXPECT_NE(std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(date.substr(5, 3)), std::string::npos);
+  EXPECT_EQ(share_dir_of("/opt/ket/bin", "ketora"), "/opt/ket/share/ketora");
+  fs::create_directories(home_ / "share" / "ketora" / "examples" / "ket");
+  fs::create_directories(home_ / "bin");
+  EXPECT_EQ(resolve_install_path((home_ / "bin").string(), "ketora", "examples/ket"),
+            (home_ / "share" / "ketora" / "examples" / "ket").string());
+  EXPECT_EQ(resolve_install_path((home_ / "bin").string(), "ketora", "ketdir"), (home_ / "bin" / "ketdir").string());
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
        "Unit cell content is mandatory if Space Group Symbol has not been supplied."},
       {{"cell 10 10 10 90 90 90", "spac p 1", "fosq", refl},
        " Data without cell content are not available in this version: give the content with cont."},
-      {{"cell 10 10 10 90 90 90", "spac p 1", "mtz x.mtz"}, " MTZ input is not available in this version."},
+      {{"cell 10 10 10 90 90 90", "spac p 1", "mtz x.mtz"}, "Error opening MTZ file x.mtz"},
   };
   for (const auto& [lines, message] : cases) {
     LoadedDataStatus(data_flag::kCellContent) = 0;

@@ -54,6 +54,9 @@ class NormalisationDataTest : public TempDirTest {
     listing_unit_ = UnitNewNumber();
     UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
     OutputUnit = listing_unit_;
+    // Group set-ups inside the routines under test read the installed space-group list.
+    saved_spg_ = SpgFilePath;
+    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     ResetDataDirectiveSettings();
     NormalisationDefaultsSet = 1;  // the size-based switches are left as each test sets them
     RenormalisationSwitch = -1;
@@ -66,6 +69,7 @@ class NormalisationDataTest : public TempDirTest {
     AllocRiflessi(release);
     AllocRiflessiNew(release);
     LoadedDataStatus(data_flag::kReflections) = 0;
+    SpgFilePath = saved_spg_;
     XenFilePath = "Ket.xen";
     ClearSpeciesRecordTable();
     nrefl = nrefltot = numbgen = nstr = 0;
@@ -152,6 +156,7 @@ class NormalisationDataTest : public TempDirTest {
 
   std::vector<MergedReflection> reflections_;
   int listing_unit_ = 0;
+  std::string saved_spg_;
 };
 
 }  // namespace ket::test

@@ -103,8 +103,9 @@ TEST_F(ParserTest, LimitsOfTheJobListAndTheLineStore) {
   jobs.front() = "%phase";
   EXPECT_EQ(Parse(jobs), -2);
   EXPECT_EQ(JobList.count, 200);
-  EXPECT_NE(listing_.Text().find("Problems managing %gra"), std::string::npos);
-  EXPECT_NE(MessageText.find("Write-protected directory."), std::string::npos);
+  EXPECT_EQ(MessageText, " More than   200 commands used.\n Check input file or submit two jobs.");
+  EXPECT_EQ(listing_.Text().find("Write-protected"), std::string::npos);
+  EXPECT_EQ(listing_.Text().find("Problems managing"), std::string::npos);
 
   std::vector<std::string> lines{"%data"};
   lines.insert(lines.end(), 100, "title x");
@@ -205,6 +206,11 @@ TEST_F(ParserTest, DirectivesSetTheRunSettings) {
   EXPECT_EQ(CoordinatesWithHydrogens, 1);
   EXPECT_EQ(PhasingDataKind, 2);
   EXPECT_FLOAT_EQ(ModelMatchLimit, 0.6f);
+  // Derivative data announce a substructure run in the status file.
+  std::ifstream lock(dir_ / "vellano1.lock");
+  std::string record;
+  std::getline(lock, record);
+  EXPECT_EQ(record, "    1    0");
   EXPECT_EQ(ReflectionFileName, "card reader");
   EXPECT_EQ(ReflectionUnit, kDirectiveUnit);
   EXPECT_FALSE(UnitFileName(kDirectiveUnit).empty());  // the data job reads the reflections that follow

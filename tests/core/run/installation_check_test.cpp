@@ -11,6 +11,7 @@
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/run_state_init.hpp"
+#include "core/run/start_records.hpp"
 #include "tests/core/listing_capture.hpp"
 #include "tests/core/run/recording_window.hpp"
 
@@ -38,6 +39,8 @@ class InstallationCheck : public ::testing::Test {
     GroupFileName = (root_ / "Ket.gru").string();
     saved_syminfo_ = syminfoPath;
     GraphicsEnabled = 0;
+    saved_paths_ = WorkPaths;
+    WorkPaths.config_dir = root_.string();
   }
   void TearDown() override {
     fs::remove_all(root_);
@@ -45,6 +48,7 @@ class InstallationCheck : public ::testing::Test {
     GraphicsEnabled = 1;
     InstallDirectory.clear();
     GroupFileName = ".gru";
+    WorkPaths = saved_paths_;
   }
   // Runs the check; returns what it wrote on the terminal.
   std::string Check(int& status) {
@@ -55,7 +59,16 @@ class InstallationCheck : public ::testing::Test {
   fs::path Data(const char* name) const { return root_ / "files" / name; }
 
   fs::path root_;
+  // The status file that outside programs watch.
+  std::string StatusFile() const {
+    std::ifstream in(root_ / "vellano1.lock");
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
+
   std::string saved_syminfo_;
+  WORK_PATHS_TYPE saved_paths_;
   test::ListingCapture listing_;
 };
 
@@ -68,6 +81,7 @@ TEST_F(InstallationCheck, CompleteInstallationPassesAndNamesItsFiles) {
   EXPECT_EQ(InstallationConfigPath, Data("Ket.xen").string());
   EXPECT_EQ(HelpPagePath, Data("Ketora.htm").string());
   EXPECT_EQ(syminfoPath, Data("syminfo.lib").string());
+  EXPECT_FALSE(fs::exists(root_ / "vellano1.lock"));
 }
 
 TEST_F(InstallationCheck, MissingFilesWithoutGraphicsAreWarningsAndTheReleaseIsStillTested) {
@@ -81,6 +95,7 @@ TEST_F(InstallationCheck, MissingFilesWithoutGraphicsAreWarningsAndTheReleaseIsS
   EXPECT_EQ(listing_.Text(), "\n\n *** WARNING ***  File " + Data("hist.lib").string() +
                                  " does not exist.\n\n\n" + " *** WARNING ***  File " +
                                  Data("Ket.cnv").string() + " does not exist.\n");
+  EXPECT_EQ(StatusFile(), "   -1    0");
 
   // A wrong release is an error even when other files are missing.
   std::ofstream(Data("Ket.xen")) << "01.11\n";
@@ -118,6 +133,22 @@ TEST_F(InstallationCheck, KetdirComponentPointsToTheFilesDirectory) {
   Check(status);
   EXPECT_EQ(InstallationConfigPath, Data("Ket.xen").string());
   EXPECT_EQ(HelpPagePath, (root_ / "ketdir" / "Ketora.htm").string());
+}
+
+}  // namespace
+}  // namespace ket
+
+namespace ket {
+namespace {
+
+TEST_F(InstallationCheck, AMissingHelpPageIsAnErrorEvenWithoutGraphics) {
+  fs::remove(Data("Ketora.htm"));
+  int status = 0;
+  const std::string terminal = Check(status);
+  EXPECT_EQ(status, -2);
+  EXPECT_NE(terminal.find(" Missing files:\n " + Data("Ketora.htm").string() + "\n"), std::string::npos);
+  EXPECT_NE(MessageText.find(" File " + Data("Ketora.htm").string() + " does not exist."), std::string::npos);
+  EXPECT_EQ(StatusFile(), "   -1    0");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/run/progress_reports.hpp"
 #include "core/run/run_state_init.hpp"
 #include "core/run/shared_records.hpp"
+#include "core/run/start_records.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket::test {
@@ -35,6 +36,8 @@ class ParserTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() /
            ("ket_parser_" + std::to_string(getpid()) + "_" + std::to_string(++serial_));
     std::filesystem::create_directories(dir_);
+    saved_paths_ = WorkPaths;
+    WorkPaths.config_dir = dir_.string();  // the status file goes here
     GraphicsEnabled = 0;
     GuiSessionState = 0;
     UnattendedMode = 0;
@@ -61,6 +64,7 @@ class ParserTest : public ::testing::Test {
     GraphicsEnabled = saved_graphics_;
     ProgramName = saved_program_;
     GuiControl = saved_control_;
+    WorkPaths = saved_paths_;
     UnattendedMode = 0;
     SetTimerClockSource(nullptr);
     CloseAllUnits();
@@ -99,6 +103,7 @@ class ParserTest : public ::testing::Test {
   int saved_graphics_ = 1;
   std::string saved_program_;
   GUI_CONTROL_TYPE saved_control_;
+  WORK_PATHS_TYPE saved_paths_;
 };
 
 }  // namespace ket::test

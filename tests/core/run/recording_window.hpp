@@ -29,6 +29,7 @@ struct WindowLog {
   int dispatch_result = 0;  // what the dispatcher answers
   int returned_n = 0;       // when non-zero: the width measured by code 70, the command of 999
   bool window_system = true;
+  std::vector<std::string> prompts;
 };
 
 inline WindowLog Recorded;
@@ -77,9 +78,16 @@ class RecordingWindow {
   static void SavePng(const char*) {}
   static std::string Keyval(int keyval) { return keyval == 'a' ? "a" : ""; }
   static bool WindowSystem() { return Recorded.window_system; }
+  // Colour c answers (c / 10, c / 100, c / 1000).
+  static void Colour(int c, float& red, float& green, float& blue) {
+    red = static_cast<float>(c) / 10.0f;
+    green = static_cast<float>(c) / 100.0f;
+    blue = static_cast<float>(c) / 1000.0f;
+  }
+  static void Prompt(const char* text) { Recorded.prompts.emplace_back(text); }
 
-  static constexpr WindowServices kTable{Dispatch,   Progress, RunStatus, Box,         Dialog,
-                                         Invalidate, SavePng,  Keyval,    WindowSystem};
+  static constexpr WindowServices kTable{Dispatch, Progress,     RunStatus, Box,   Dialog, Invalidate,
+                                         SavePng,  Keyval,       WindowSystem, Colour, Prompt};
 };
 
 }  // namespace ket::test

@@ -7,6 +7,7 @@
 
 #include "core/run/start_records.hpp"
 #include "tests/core/run/parser_fixture.hpp"
+#include "tests/core/run/recording_window.hpp"
 
 namespace ket {
 namespace {
@@ -62,6 +63,22 @@ TEST_F(ConfigRecordsTest, ProjectLinesLeaveTheGroupFileAlone) {
   GuiControl.no_configuration = 1;
   StoreProjectInConfig(1, "other.ket", "x");
   EXPECT_EQ(Config()[6], "proj");
+}
+
+TEST(RunReports, CommandLineHandedToTheWindowSide) {
+  test::RecordingWindow window;
+  const COMMAND_LINE_ARGS_TYPE saved = CommandLineArgs;
+  CommandLineArgs.args[1] = "lys.ket";
+  CommandLineArgs.args[2] = "lys.out";
+  std::string directory = "old";
+  SendCommandLineToGui(directory);
+  ASSERT_EQ(test::Recorded.plots.size(), 2u);
+  EXPECT_EQ(test::Recorded.plots[0].code, 2000);
+  EXPECT_EQ(test::Recorded.plots[0].text, "lys.ket");
+  EXPECT_EQ(test::Recorded.plots[1].code, 3000);
+  EXPECT_EQ(test::Recorded.plots[1].text, "lys.out");
+  EXPECT_EQ(directory, "");  // no platform services installed in the core's tests
+  CommandLineArgs = saved;
 }
 
 }  // namespace

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/rfac_matrix.hpp"
+#include "core/base/run_parameters.hpp"
+#include "core/base/text.hpp"
+#include "core/data/data_directives.hpp"
+#include "core/data/sg_tables.hpp"
+#include "core/model/annealing_defaults.hpp"
+#include "core/run/directives.hpp"
+#include "core/run/shared_records.hpp"
+
 namespace ket {
 namespace {
 
@@ -33,6 +42,52 @@ TEST(RunStateInit, TablesAndStartingValues) {
   EXPECT_EQ(RunRestoreFlag, 1);
   EXPECT_EQ(ResidValue, -1.0f);
   RunRestoreFlag = 0;
+}
+
+TEST(RunStateInit, DefaultsOfTheSubsystemsAndTheirTables) {
+  ExtinctionSymbols(1).clear();
+  AnnealingJob = {};
+  ObservedDataKind = 2;
+  OverallScale = 3.5f;
+  PhasingDataKind = 1;
+  InitRunState();
+  EXPECT_FALSE(TrimmedText(ExtinctionSymbols(1)).empty());  // the space-group tables are filled
+  EXPECT_EQ(AnnealingJob.run_count, 10);
+  EXPECT_EQ(PackMultiplierH, 1050625);
+  EXPECT_EQ(PackMultiplierK, 1025);
+  EXPECT_EQ(ObservedDataKind, -1);
+  EXPECT_EQ(RadiationCode, -1);
+  EXPECT_EQ(OverallScale, -99.0f);  // not normalised until the data job says so
+  EXPECT_EQ(ResultOutputSwitch, 1);
+  EXPECT_EQ(GridLimits(1), 512);
+  EXPECT_EQ(GridLimits(3), 134217728);
+  EXPECT_EQ(PhasingDataKind, 0);
+  EXPECT_EQ(ExtrapolationResolution, 1.25f);
+  EXPECT_EQ(GuiControl.item_kind_codes, (std::array<std::int32_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(GuiControl.neighbour_distance, 2.0f);
+  EXPECT_EQ(WriteFinalModelPdb, 1);
+
+  // A window run starts its trial table empty, with no scores, and sets the annealing defaults
+  // again; the recover request of the last run stays.
+  int mode = 1;
+  TrialSlotCount = 2;
+  TrialBlockCount = 1;
+  AllocRfacMatrix(mode);
+  TrialTable.fill(5.0f);
+  AnnealingJob = {};
+  RecoverTrialNumber = 4;
+  GuiControl.symmetry_on = 1;
+  InitRunStateForGui(1);
+  EXPECT_EQ(TrialTable(1, 2, 1), 0.0f);
+  EXPECT_EQ(TrialTable(2, 2, 1), -9999.9f);
+  EXPECT_EQ(TrialTable(3, 1, 1), -9999.9f);
+  EXPECT_EQ(TrialTable(8, 1, 1), 0.0f);
+  EXPECT_EQ(AnnealingJob.run_count, 10);
+  EXPECT_EQ(RecoverTrialNumber, 4);
+  EXPECT_EQ(GuiControl.symmetry_on, 0);
+  mode = 2;
+  AllocRfacMatrix(mode);
+  RecoverTrialNumber = 0;
 }
 
 }  // namespace

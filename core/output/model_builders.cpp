@@ -1,0 +1,7 @@
+#include "core/output/model_builders.hpp"
+
+namespace ket {
+
+std::string ModelBuildersMtzName;
+
+}  // namespace ket
