@@ -20,6 +20,8 @@
 #include "core/data/reflection_merge.hpp"
 #include "core/data/reflection_summary.hpp"
 #include "core/data/reflection_work_file.hpp"
+#include "core/data/sg_choice.hpp"
+#include "core/data/sg_search.hpp"
 #include "core/data/shell_statistics.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/wilson_plot.hpp"
@@ -109,6 +111,37 @@ void WriteKnownPhaseFiles() {
   WriteListFile(FileBase() + ".fc", fc);
 }
 
+// The space-group search or the check of the reflection distribution: reads the reflections
+// without symmetry, determines the space group, lets the choice take one (or set up a scan) and
+// sets the group up. false when the job is to go to its join step (a failure, or a scan set up).
+bool SearchSpaceGroup(std::string& format, int& read_count, int& unique, int& status) {
+  MessageText = SpaceGroupMode >= 0 ? "Search for Space Group" : "Check reflections distribution";
+  SetRunStatus(1, MessageText);
+  SpaceGroupSymbolCopy = SymmetryData.SpaceGroupSymbol;
+  ReadReflectionsForSpaceGroup(format, read_count, status, unique, 0);
+  if (status < 0) return false;
+  SpaceGroupSymbolCopy = SymmetryData.SpaceGroupSymbol;
+  LoadReflectionsFromWorkFile(unique);
+  LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
+  ChooseFFTGrid();
+  nreflDim = nrefltot;
+  int allocate = 1, release = 2;
+  AllocRiflessi(allocate);
+  DetermineSpaceGroup();
+  AllocRiflessi(release);
+  if (SpaceGroupMode >= 0 || SpaceGroupScan != 0) {
+    // No dialog decides here: the determination's Laue selection starts from the first class.
+    int laue_choice = 0;
+    ChooseSpaceGroup(laue_choice, status);
+    if (status < 0) return false;
+  }
+  if (SpaceGroupScan != 0) return false;
+  SymmetryData.SpaceGroupSymbol = SpaceGroupSymbolCopy;
+  int setup_status = 0;
+  SetupSpaceGroup(setup_status);
+  return true;
+}
+
 void NotAvailable(const std::string& what) {
   UnitWriteLine(OutputUnit, "");
   UnitWriteLine(OutputUnit, " *** Warning: " + what + " not available in this version.");
@@ -141,20 +174,23 @@ void ReadDataJob(int& status) {
   }
 
   bool join = false;
+  bool search = false;
   if (!finish_only) {
     const bool content = LoadedDataStatus(data_flag::kCellContent) != 0;
-    if (SpaceGroupMode >= 0 || CheckDistribution == 1) {
-      if (!content)
+    if (SpaceGroupMode >= 0) CheckDistribution = 1;
+    if (CheckDistribution == 1) {
+      if (!content) {
         ShowDataError("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
-      else
-        ShowDataError(" Space-group determination is not available in this version: give the space group with spac.",
-                      status);
-      join = true;
+        join = true;
+      } else {
+        search = CalculatedDataSwitch == 0;
+      }
     } else if (!content) {
       ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
       join = true;
     }
   }
+  if (search) join = !SearchSpaceGroup(format, read_count, unique, status);
 
   if (!finish_only && !join) {
     if (NoSpaceGroupFlag == 1 && ContentFromDirective == 0) {
@@ -194,6 +230,12 @@ void ReadDataJob(int& status) {
     }
   }
 
+  if (!finish_only && SpaceGroupScan != 0) {
+    // The rewritten job list runs one data job per space group of the scan.
+    SpaceGroupScan = 0;
+    CloseReflectionWorkFile();
+    return;
+  }
   if (!finish_only) {
     if (unknown == 1) KnownPhasesMode = 0;
     if (status >= 0) {
