@@ -35,6 +35,8 @@
 namespace ket {
 
 int PhasingReflectionCountLarge = 0;
+std::vector<SPACE_GROUP_SCAN_RECORD> SpaceGroupScanRecords;
+int SpaceGroupScanPass = 0;
 
 int PhasingReflectionCountFor(float asymmetric_atoms, int operator_count, float resolution_limit) {
   int n = StrongReflectionCount(asymmetric_atoms, operator_count);
@@ -150,6 +152,7 @@ void NotAvailable(const std::string& what) {
 }  // namespace
 
 void ReadDataJob(int& status) {
+  if (SpaceGroupScanCount > 0) ++SpaceGroupScanPass;
   MergeROverallFlag = 0;
   WriteProcedureHeader("Data");
   nrefl = 0;
@@ -280,6 +283,12 @@ void ReadDataJob(int& status) {
 
   CloseReflectionWorkFile();
   if (sf_files == 1) NotAvailable("Input for the charge-flipping programs is");
+  if (SpaceGroupScanPass > 0) {
+    if (static_cast<int>(SpaceGroupScanRecords.size()) < SpaceGroupScanPass)
+      SpaceGroupScanRecords.resize(static_cast<std::size_t>(SpaceGroupScanPass));
+    SpaceGroupScanRecords[static_cast<std::size_t>(SpaceGroupScanPass - 1)] = {SymmetryData.SpaceGroupNumber,
+                                                                               OverallScale, OverallB};
+  }
   if (KnownPhasesMode > 0)
     UnitWriteLine(6, FormatText("(\"RATNFG \",3(\" ; \",F11.5))",
                                 {OverallB, OverallScale, nrefl >= 1 ? Eobs(1) : 0.0f}));
