@@ -144,6 +144,19 @@ bool SearchSpaceGroup(std::string& format, int& read_count, int& unique, int& st
   return true;
 }
 
+// Without a cell content there is no Wilson plot: scale and B come from the comparison with the
+// intensities expected of a protein crystal, and the normalised amplitudes are left at 0.
+void ScaleWithoutContent() {
+  ExpectedIntensityScale(OverallB, OverallScale);
+  UnitWriteLine(OutputUnit, "");
+  UnitWriteLine(OutputUnit, " B factor and scale calculated as " + EditF(OverallB, 8, 3) + EditF(OverallScale, 9, 5));
+  SaveRunParameters();
+  for (int j = 1; j <= nrefl; ++j) {
+    Eobs(j) = 0.0f;
+    StoredE(j) = 0.0f;
+  }
+}
+
 void NotAvailable(const std::string& what) {
   UnitWriteLine(OutputUnit, "");
   UnitWriteLine(OutputUnit, " *** Warning: " + what + " not available in this version.");
@@ -188,9 +201,6 @@ void ReadDataJob(int& status) {
       } else {
         search = CalculatedDataSwitch == 0;
       }
-    } else if (!content) {
-      ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
-      join = true;
     }
   }
   if (search) join = !SearchSpaceGroup(format, read_count, unique, status);
@@ -259,12 +269,16 @@ void ReadDataJob(int& status) {
       }
       SaveRunParameters();
 
-      int quiet = 0;
-      ComputeWilsonPlot(quiet, status);
-      if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
-      if (status < 0) {
-        CloseReflectionWorkFile();
-        return;
+      if (LoadedDataStatus(data_flag::kCellContent) == 1) {
+        int quiet = 0;
+        ComputeWilsonPlot(quiet, status);
+        if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
+        if (status < 0) {
+          CloseReflectionWorkFile();
+          return;
+        }
+      } else {
+        ScaleWithoutContent();
       }
       CloseReflectionWorkFile();
       if (TrimmedLength(model_file) > 0) {

@@ -223,6 +223,18 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
 
 }  // namespace
 
+void ExpectedIntensityScale(float& b_factor, float& scale) {
+  IndexGridRow = 2 * MaxIndex(3) + 1;
+  IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
+  IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
+  int allocate = 1, release = 2;
+  AllocInvarStuff(allocate);
+  EstimateScaleAndBForEdm();
+  AllocInvarStuff(release);
+  b_factor = EdmTemperatureFactor;
+  scale = EdmScaleFactor;
+}
+
 float ExpectedIntensity(float rho) {
   const float t = 100.0f * std::sqrt(rho);
   // The last interval serves every s beyond the table: no read past its end.
@@ -374,15 +386,7 @@ void ComputeWilsonPlot(int& quiet, int& status) {
       }
       // 11. Low-resolution data with a small B: the estimate of density modification instead.
       if (b_factor < 3.0f && LowResolutionMode > 0) {
-        IndexGridRow = 2 * MaxIndex(3) + 1;
-        IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
-        IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
-        int allocate = 1, release = 2;
-        AllocInvarStuff(allocate);
-        EstimateScaleAndBForEdm();
-        AllocInvarStuff(release);
-        b_factor = EdmTemperatureFactor;
-        scale = EdmScaleFactor;
+        ExpectedIntensityScale(b_factor, scale);
         WriteListDirected(6, {std::string_view("B factor and scale calculated as "), b_factor, scale});
       }
       // Negative B.

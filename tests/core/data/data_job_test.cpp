@@ -84,6 +84,27 @@ TEST_F(DataJobTest, ARealDataSetIsReadMergedAndNormalised) {
   EXPECT_NE(out.find("           Angstrom       Number      Rint\n"), std::string::npos);
 }
 
+// Without a cell content the scale and B come from the estimate of density modification and the
+// normalised amplitudes are 0.
+TEST_F(DataJobTest, DataWithoutContentAreScaledByTheExpectedIntensities) {
+  LoadedDataStatus(data_flag::kCellContent) = 0;
+  SpeciesCount = 0;
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac c 1 2/c 1", "fosq",
+         "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  ASSERT_GE(status, 0) << listing.Text();
+  const std::string out = listing.Text();
+  EXPECT_NE(out.find(" Warning : unit cell content not supplied."), std::string::npos);
+  EXPECT_NE(out.find("\n B factor and scale calculated as " + EditF(OverallB, 8, 3) + EditF(OverallScale, 9, 5) + "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_GT(OverallScale, 0.0f);
+  EXPECT_EQ(Eobs(1), 0.0f);
+  EXPECT_EQ(StoredE(nrefl), 0.0f);
+}
+
 // While a scan list exists each data job is one pass and records the group, scale and B it gave.
 TEST_F(DataJobTest, ScanPassesAreRecorded) {
   const int saved_count = SpaceGroupScanCount;
@@ -139,8 +160,6 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"cell 10 10 10 90 90 90", "spac auto", "fosq", refl},
        "Unit cell content is mandatory if Space Group Symbol has not been supplied."},
-      {{"cell 10 10 10 90 90 90", "spac p 1", "fosq", refl},
-       " Data without cell content are not available in this version: give the content with cont."},
       {{"cell 10 10 10 90 90 90", "spac p 1", "mtz x.mtz"}, "Error opening MTZ file x.mtz"},
   };
   for (const auto& [lines, message] : cases) {
