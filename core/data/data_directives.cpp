@@ -1,9 +1,7 @@
 #include "core/data/data_directives.hpp"
-#include "core/data/mtz_file.hpp"
-#include "core/data/mtz_input.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "core/base/cell_content.hpp"
 #include "core/base/cell_metric.hpp"
@@ -18,6 +16,8 @@
 #include "core/base/text.hpp"
 #include "core/base/words.hpp"
 #include "core/data/cell_content_input.hpp"
+#include "core/data/mtz_file.hpp"
+#include "core/data/mtz_input.hpp"
 #include "core/data/normalisation.hpp"
 #include "core/data/reflection_file.hpp"
 #include "core/data/reflection_utils.hpp"
@@ -1066,6 +1066,7 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
     LoadSpeciesRecord();
   }
 
+  if (MtzInputFlag == 1) PrintMTZColumnSummary();
   if (IntensityKindGiven == 0 && MtzInputFlag == 0) {
     MessageText = "No FOSQUARE or FOBS directive specified;\nFOSQUARE assumed.";
     if (GuiSessionState > 0) {

@@ -8,21 +8,23 @@
 #include "core/base/io_units.hpp"
 #include "core/base/loaded_data.hpp"
 #include "core/base/riflessi.hpp"
-#include "core/base/space_group_report.hpp"
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
+#include "core/base/space_group_report.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/base/species_scattering.hpp"
 #include "core/base/species_tables.hpp"
 #include "core/base/text.hpp"
 #include "core/data/cell_content_input.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/phase_output.hpp"
 #include "core/data/reflection_merge.hpp"
 #include "core/data/reflection_summary.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/sg_choice.hpp"
 #include "core/data/sg_search.hpp"
 #include "core/data/shell_statistics.hpp"
+#include "core/data/starting_mtz.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/wilson_plot.hpp"
 #include "core/data/working_set.hpp"
@@ -268,6 +270,15 @@ void ReadDataJob(int& status) {
         return;
       }
       SaveRunParameters();
+      // Protein-size data get the starting MTZ file of the outside programs, written from the
+      // working list as it stands.
+      if (StructureType > 3) {
+        const int capacity = nreflDim;
+        nreflDim = nrefl;
+        int start_status = 0;
+        WriteStartMTZMain(0, start_status);
+        nreflDim = capacity;
+      }
 
       if (LoadedDataStatus(data_flag::kCellContent) == 1) {
         int quiet = 0;
@@ -290,7 +301,7 @@ void ReadDataJob(int& status) {
         int task_again = 1;
         PrepareWorkingReflections(phase_status, task_again);
         if (KnownPhasesMode == 1) WriteKnownPhaseFiles();
-        NotAvailable("Phased MTZ output is");
+        WritePhasesMTZ(0, 0, 0, 1, phase_status);
       }
     }
   }

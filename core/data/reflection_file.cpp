@@ -1,5 +1,4 @@
 #include "core/data/reflection_file.hpp"
-#include "core/data/mtz_file.hpp"
 
 #include <cmath>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core/base/space_group_setup.hpp"
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/mtz_file.hpp"
 #include "core/data/normalisation.hpp"
 #include "core/data/reflection_utils.hpp"
 #include "core/data/reflection_work_file.hpp"
@@ -215,6 +215,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     int known = 1, symmetry = 1;
     OpenMTZInput(1, cell, known, symmetry, status);
     if (status == 0) OpenMTZInput(2, cell, known, symmetry, status);
+    if (status == 0) CheckObservationColumns(status);
     if (status != 0) {
       ReportError(" Read error on file " + file_name, status);
       return;

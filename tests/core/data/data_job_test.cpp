@@ -151,7 +151,7 @@ TEST_F(DataJobTest, KnownPhasesGiveThePhaseFilesAndTheScaleLine) {
   EXPECT_EQ(first.size(), 57u);  // 3I4 and three of the 4F15.3 fields
   EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac.fc"));
   const std::string out = listing.Text();
-  EXPECT_NE(out.find("Phased MTZ output is not available in this version."), std::string::npos);
+  EXPECT_NE(out.find(" Known phases stored (MTZ format) in file:"), std::string::npos);
   EXPECT_NE(out.find("RATNFG  ; "), std::string::npos);
 }
 
