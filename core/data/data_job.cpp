@@ -20,6 +20,7 @@
 #include "core/data/reflection_summary.hpp"
 #include "core/data/reflection_work_file.hpp"
 #include "core/data/shell_statistics.hpp"
+#include "core/data/space_group_job.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/wilson_plot.hpp"
 #include "core/data/working_set.hpp"
@@ -115,6 +116,7 @@ void NotAvailable(const std::string& what) {
 }  // namespace
 
 void ReadDataJob(int& status) {
+  CountSpaceGroupScanPass();
   MergeROverallFlag = 0;
   WriteProcedureHeader("Data");
   nrefl = 0;
@@ -138,50 +140,15 @@ void ReadDataJob(int& status) {
     if (status < 0) finish_only = true;
   }
 
-  bool join = false;
+  // Content test, space-group search and choice, reading and merging, strong reflections and the
+  // statistics by shell: shared with the window's determination job.
   if (!finish_only) {
-    const bool content = LoadedDataStatus(data_flag::kCellContent) != 0;
-    if (SpaceGroupMode >= 0 || CheckDistribution == 1) {
-      if (!content)
-        ShowDataError("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
-      else
-        ShowDataError(" Space-group determination is not available in this version: give the space group with spac.",
-                      status);
-      join = true;
-    } else if (!content) {
-      ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
-      join = true;
-    }
-  }
-
-  if (!finish_only && !join) {
-    if (NoSpaceGroupFlag == 1 && ContentFromDirective == 0) {
-      for (int k = 1; k <= SpeciesCount; ++k)
-        SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * ContentScale);
-      int species_status = 0;
-      LoadSpeciesScatteringData(CurrentDataSet, species_status);
-      LoadSpeciesRecord();
-    }
-    NoSpaceGroupFlag = 0;
-    if (RadiationKind != 2) ProcessCellContent(unique, status);
-    ReadAndMergeReflections(format, read_count, status, unique);
-    if (status >= 0) {
-      if (RadiationKind == 2) ProcessCellContent(unique, status);
-      const int n = PhasingReflectionCountFor(AsymmetricUnitAtoms, SymmetryData.OperatorCount, HighResolutionLimit);
-      nstr = n;
-      PhasingReflectionCountSaved = n;
-      DefaultStrongCount = n;
-      if (StructureType > 3) PhasingReflectionCountLarge = std::min(4000, static_cast<int>(0.8f * static_cast<float>(n)));
-      const float dmin = 0.5f / std::sqrt(RhoMax);
-      if (GenerateUnobservedSetting < 0) {
-        ReflectionShellStatistics(0, DataDMin, dmin);
-        PrintReflectionInputSummary(0);
-      } else {
-        for (int mode = 1; mode <= 2; ++mode) {
-          ReflectionShellStatistics(mode, DataDMin, dmin);
-          PrintReflectionInputSummary(mode);
-        }
-      }
+    DataJobMiddleSection(format, read_count, unique, status);
+    if (SpaceGroupScan != 0) {
+      // The rewritten job list runs one data job per group of the scan.
+      SpaceGroupScan = 0;
+      CloseReflectionWorkFile();
+      return;
     }
   }
 
@@ -228,6 +195,7 @@ void ReadDataJob(int& status) {
 
   CloseReflectionWorkFile();
   if (sf_files == 1) NotAvailable("Input for the charge-flipping programs is");
+  RecordSpaceGroupScanPass();
   if (KnownPhasesMode > 0)
     UnitWriteLine(6, FormatText("(\"RATNFG \",3(\" ; \",F11.5))",
                                 {OverallB, OverallScale, nrefl >= 1 ? Eobs(1) : 0.0f}));

@@ -311,6 +311,7 @@ void ChooseSpaceGroup(int& laue_choice, int& status) {
   if (status >= 0) {
     status = 0;
     SpaceGroupMode = -1;
+    CheckDistribution = 0;
   }
 }
 
