@@ -22,49 +22,19 @@
 #include "core/run/installation_check.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/run_state_init.hpp"
+#include "tests/core/data/data_job_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {
 namespace {
 
-class SpaceGroupJobTest : public ::testing::Test {
+class SpaceGroupJobTest : public test::DataJobFixture {
  protected:
   void SetUp() override {
-    saved_spg_ = SpgFilePath;
-    saved_xen_ = XenFilePath;
-    saved_egr_ = EgrTablePath;
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-    XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
-    EgrTablePath = std::string(KET_FILES_DIR) + "/Ket.egr";
-    ReadElementTable(XenFilePath);
-    dir_ = std::filesystem::temp_directory_path() / ("ket_sgjob_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    WorkFileNames(1) = (dir_ / "data.bin").string();
+    DataJobFixture::SetUp();
     SymmetryData = SYMMETRY_DATA_TYPE();
   }
-  void TearDown() override {
-    SpgFilePath = saved_spg_;
-    XenFilePath = saved_xen_;
-    EgrTablePath = saved_egr_;
-    ReleaseElementTable();
-    ResetDataDirectiveSettings();
-    ClearJobList();
-    std::filesystem::remove_all(dir_);
-    int release = 2;
-    AllocRiflessi(release);
-    AllocRiflessiNew(release);
-  }
-  void Queue(const std::vector<std::string>& lines) {
-    ClearJobList();
-    JobList.count = 1;
-    JobList.codes(1) = job_code::kData;
-    JobList.line_counts(1) = static_cast<int>(lines.size());
-    JobList.cursor = 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) SubDirectiveStore(static_cast<int>(i) + 1) = lines[i];
-  }
   static std::string Symbol() { return TrimmedText(SymmetryData.SpaceGroupSymbol); }
-  std::string saved_spg_, saved_xen_, saved_egr_;
-  std::filesystem::path dir_;
 };
 
 const std::string kCuoac = "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
