@@ -21,6 +21,7 @@ FixedArray<int, kMaxSpecies> ContentItemFlags;
 float AsymmetricUnitAtoms = 0.0f;
 float VolumePerLightAtom = 0.0f;
 int CellAtomCount = 0;
+float SigmaRatio = 0.0f;
 float SigmaRatioCopy = 0.0f;
 int EquivalentAtomCount = 0;
 float VolumePerAtom = 0.0f;

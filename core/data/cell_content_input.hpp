@@ -30,7 +30,9 @@ extern float VolumePerLightAtom;
 extern float ProteinFraction;
 extern float SolventFraction;
 extern int CellAtomCount;          // atoms in the cell
-// SigmaRatio, sigma3 / sigma2^(3/2) sqrt(c), is declared with the pseudo-translation statistics.
+// sigma3 / sigma2^(3/2) sqrt(c) of the cell content and its copy; 1 / SigmaRatio^2 is the
+// equivalent number of equal atoms.
+extern float SigmaRatio;
 extern float SigmaRatioCopy;
 extern int EquivalentAtomCount;    // equal atoms giving the same moments, primitive cell
 extern float VolumePerAtom;

@@ -21,7 +21,9 @@
 #include "core/data/normalisation.hpp"
 #include "core/data/reflection_file.hpp"
 #include "core/data/reflection_utils.hpp"
+#include "core/output/display_cell.hpp"
 #include "core/run/bridge.hpp"
+#include "core/run/crystal_system_check.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 
@@ -139,7 +141,6 @@ int DerivativeAnomalousFlag = 0;
 
 int RefmacProgramFound = 0;
 int DataKindCopy = 0;
-float ExtrapolationResolution = 1.25f;
 
 void ResetDataDirectiveSettings() {
   FormatGuessFlag = 0;
@@ -900,6 +901,7 @@ std::string CodeText(int code) {
 }  // namespace
 
 void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
+                          std::string& reflection_format,
                           int& status) {
   if (NoSpaceGroupFlag == 1) SpaceGroupGiven = 0;
   if (RadiationKind == 2) SigmaLevel = 0;
@@ -970,6 +972,9 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
     ShowDataError(" No cell parameters supplied", status);
   } else {
     PrintCellWithSU();
+    FixedArray<float, 6> cell;
+    for (int i = 1; i <= 6; ++i) cell(i) = DataCellRecord(i);
+    SetCellDerivedQuantities(cell);
   }
 
   if (SpaceGroupGiven == 1) {
@@ -979,8 +984,12 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
       status = setup_status;
       return;
     }
-  } else if (SpaceGroupMode == -1) {
-    SpaceGroupMode = 0;
+  } else {
+    if (SpaceGroupMode == -1) SpaceGroupMode = 0;
+    int check_status = 0;
+    GuessCrystalSystemForCheck(reflection_format, check_status);
+    if (check_status < 0)
+      return ShowDataError(" No space group symbol supplied and no equivalent reflections available.", status);
   }
 
   if (MoleculeCount < 0) MoleculeCount = 1;
@@ -1080,7 +1089,7 @@ void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& re
   int lines_read = 0;
   ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
                          unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
-  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, reflection_format, status);
 }
 
 void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
@@ -1098,7 +1107,7 @@ void CheckDataDirectives(std::string& reflection_format, int& unique_count, int&
   ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
                          unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
   JobList.line_total += lines_read;
-  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, status);
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, reflection_format, status);
 }
 
 }  // namespace ket

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/base/arrays.hpp"
+// Until the run-state set-up includes the merging's header for ExtrapolationResolution.
+#include "core/data/reflection_merge.hpp"
 
 namespace ket {
 
@@ -169,18 +171,16 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
                             int& unknown_phases_flag, int& sf_program_files_flag, int& status,
                             std::string& faulty_line, int& lines_read);
 
-// Reference resolution of the extrapolation (Angstrom), 1.25 from the start of the run.
-extern float ExtrapolationResolution;
-
 // MessageText := text, shown in an error box titled "ERROR"; status -1.
 void ShowDataError(const std::string& text, int& status);
 
 // The checks after the last line: conflicting settings, the faulty line, cell print, space-group
 // set-up, content completion, scattering data of every species, isotopes. Every error shows an
 // "ERROR" box, sets status -1 and returns (a missing cell lets the checks go on). status: the
-// line loop's status on entry.
+// line loop's status on entry. Without a space group the equivalent reflections of the file read
+// with reflection_format are compared per crystal system.
 void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
-                          int& status);
+                          std::string& reflection_format, int& status);
 // The reading of one data job's sub-directive lines followed by the checks.
 void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format, int& unique_count,
                              int& status, std::string& known_phases_model_file, int& calc_model_flag,

@@ -8,6 +8,7 @@
 #include "core/base/io_units.hpp"
 #include "core/base/loaded_data.hpp"
 #include "core/base/riflessi.hpp"
+#include "core/base/space_group_report.hpp"
 #include "core/base/riflessi_new.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
@@ -19,11 +20,14 @@
 #include "core/data/reflection_merge.hpp"
 #include "core/data/reflection_summary.hpp"
 #include "core/data/reflection_work_file.hpp"
+#include "core/data/sg_choice.hpp"
+#include "core/data/sg_search.hpp"
 #include "core/data/shell_statistics.hpp"
 #include "core/data/space_group_job.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/wilson_plot.hpp"
 #include "core/data/working_set.hpp"
+#include "core/maps/fft_grid.hpp"
 #include "core/run/banners.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/progress_reports.hpp"
@@ -32,6 +36,8 @@
 namespace ket {
 
 int PhasingReflectionCountLarge = 0;
+std::vector<SPACE_GROUP_SCAN_RECORD> SpaceGroupScanRecords;
+int SpaceGroupScanPass = 0;
 
 int PhasingReflectionCountFor(float asymmetric_atoms, int operator_count, float resolution_limit) {
   int n = StrongReflectionCount(asymmetric_atoms, operator_count);
@@ -108,6 +114,19 @@ void WriteKnownPhaseFiles() {
   WriteListFile(FileBase() + ".fc", fc);
 }
 
+// Without a cell content there is no Wilson plot: scale and B come from the comparison with the
+// intensities expected of a protein crystal, and the normalised amplitudes are left at 0.
+void ScaleWithoutContent() {
+  ExpectedIntensityScale(OverallB, OverallScale);
+  UnitWriteLine(OutputUnit, "");
+  UnitWriteLine(OutputUnit, " B factor and scale calculated as " + EditF(OverallB, 8, 3) + EditF(OverallScale, 9, 5));
+  SaveRunParameters();
+  for (int j = 1; j <= nrefl; ++j) {
+    Eobs(j) = 0.0f;
+    StoredE(j) = 0.0f;
+  }
+}
+
 void NotAvailable(const std::string& what) {
   UnitWriteLine(OutputUnit, "");
   UnitWriteLine(OutputUnit, " *** Warning: " + what + " not available in this version.");
@@ -116,7 +135,7 @@ void NotAvailable(const std::string& what) {
 }  // namespace
 
 void ReadDataJob(int& status) {
-  CountSpaceGroupScanPass();
+  if (SpaceGroupScanCount > 0) ++SpaceGroupScanPass;
   MergeROverallFlag = 0;
   WriteProcedureHeader("Data");
   nrefl = 0;
@@ -140,18 +159,16 @@ void ReadDataJob(int& status) {
     if (status < 0) finish_only = true;
   }
 
-  // Content test, space-group search and choice, reading and merging, strong reflections and the
-  // statistics by shell: shared with the window's determination job.
-  if (!finish_only) {
-    DataJobMiddleSection(format, read_count, unique, status);
-    if (SpaceGroupScan != 0) {
-      // The rewritten job list runs one data job per group of the scan.
-      SpaceGroupScan = 0;
-      CloseReflectionWorkFile();
-      return;
-    }
-  }
+  // Content test, space-group search or check and the choice, reading and merging, strong
+  // reflections and statistics by shell: shared with the window's determination job.
+  if (!finish_only) DataJobMiddleSection(format, read_count, unique, status);
 
+  if (!finish_only && SpaceGroupScan != 0) {
+    // The rewritten job list runs one data job per space group of the scan.
+    SpaceGroupScan = 0;
+    CloseReflectionWorkFile();
+    return;
+  }
   if (!finish_only) {
     if (unknown == 1) KnownPhasesMode = 0;
     if (status >= 0) {
@@ -159,6 +176,7 @@ void ReadDataJob(int& status) {
       AllocRiflessiNew(release);
       LoadReflectionsFromWorkFile(unique);
       LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
+      ChooseFFTGrid();
       nreflDim = nrefltot;
       int allocate = 1;
       AllocRiflessi(allocate);
@@ -171,12 +189,16 @@ void ReadDataJob(int& status) {
       }
       SaveRunParameters();
 
-      int quiet = 0;
-      ComputeWilsonPlot(quiet, status);
-      if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
-      if (status < 0) {
-        CloseReflectionWorkFile();
-        return;
+      if (LoadedDataStatus(data_flag::kCellContent) == 1) {
+        int quiet = 0;
+        ComputeWilsonPlot(quiet, status);
+        if (status >= 0 && OmitListRequest == 1.0f) WriteOmitFiles();
+        if (status < 0) {
+          CloseReflectionWorkFile();
+          return;
+        }
+      } else {
+        ScaleWithoutContent();
       }
       CloseReflectionWorkFile();
       if (TrimmedLength(model_file) > 0) {
@@ -195,7 +217,12 @@ void ReadDataJob(int& status) {
 
   CloseReflectionWorkFile();
   if (sf_files == 1) NotAvailable("Input for the charge-flipping programs is");
-  RecordSpaceGroupScanPass();
+  if (SpaceGroupScanPass > 0) {
+    if (static_cast<int>(SpaceGroupScanRecords.size()) < SpaceGroupScanPass)
+      SpaceGroupScanRecords.resize(static_cast<std::size_t>(SpaceGroupScanPass));
+    SpaceGroupScanRecords[static_cast<std::size_t>(SpaceGroupScanPass - 1)] = {SymmetryData.SpaceGroupNumber,
+                                                                               OverallScale, OverallB};
+  }
   if (KnownPhasesMode > 0)
     UnitWriteLine(6, FormatText("(\"RATNFG \",3(\" ; \",F11.5))",
                                 {OverallB, OverallScale, nrefl >= 1 ? Eobs(1) : 0.0f}));

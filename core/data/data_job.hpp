@@ -3,7 +3,20 @@
 // the working set, puts the data on an absolute scale and writes the optional omit files.
 #pragma once
 
+#include <vector>
+
 namespace ket {
+
+// One pass of a space-group scan: the group tried, and the scale and overall B it gave.
+struct SPACE_GROUP_SCAN_RECORD {
+  int SpaceGroupNumber = 0;
+  float Scale = 0.0f;
+  float OverallB = 0.0f;
+};
+// Records by pass number (entry 0 for pass 1), and the number of the current pass: counted up by
+// each data job while a scan list exists, from 0 at the start of the run.
+extern std::vector<SPACE_GROUP_SCAN_RECORD> SpaceGroupScanRecords;
+extern int SpaceGroupScanPass;
 
 // Number of largest E used by phasing for large structures: 0.8 of PhasingReflectionCount, at
 // most 4000.

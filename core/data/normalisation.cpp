@@ -27,7 +27,6 @@
 namespace ket {
 
 PSEUDO_TRANSLATION_STATE PseudoTranslationState;
-int SigmaLevel = 0;
 int PseudoTranslationDataFlag = 0;
 
 namespace {
@@ -119,7 +118,7 @@ void PseudoTranslationAndOrder(int mode) {
     }
     for (int v = 1; v <= n; ++v) Eobs(v) = std::sqrt(Eobs(v));
   }
-  const int first_extended = nrefl + numbgen + 1;
+  const int first_extended = nrefl + AddedReflectionCount + 1;
   const int extended = ExtendedReflectionCount > 0 ? nrefltot - first_extended + 1 : 0;
   for (int v = first_extended; v < first_extended + extended; ++v) Eobs(v) = -ReflectionS2(v);
   if (mode != 0) return;
@@ -196,7 +195,7 @@ void ComputeEValues(int& mode) {
   ReportProgress(" Computing E's ", 0, 10);
   const int tick_every = nrefl / 10;
   int processed = 0, strong = 0, weak = 0, ticks = 0;
-  for (int v = 1; v <= nrefl + numbgen; ++v) {
+  for (int v = 1; v <= nrefl + AddedReflectionCount; ++v) {
     if (tick_every > 0 && v % tick_every == 0 && ticks < 10) ReportProgress(" ", ++ticks, 10);
     if (DataKind == 2 && Fobs(v) < 0.0f) continue;
     const float e2 = PseudoTranslationDataFlag > 0 ? QCopyA(v) : Eobs(v);
@@ -244,7 +243,7 @@ void ComputeEValues(int& mode) {
 void StoreSortedReflections() {
   PseudoTranslationDataFlag = PseudoTranslationFound > 0 ? 1 : 0;
   const int n = std::min<int>(nrefltot, static_cast<int>(std::min(StoredHkl.size(2), EobsOrder.size())));
-  const int with_e = nrefl + numbgen;
+  const int with_e = nrefl + AddedReflectionCount;
   for (int i = 1; i <= n; ++i) {
     const int j = EobsOrder(i);
     for (int c = 1; c <= 3; ++c) StoredHkl(c, i) = MillerIndices(c, j);

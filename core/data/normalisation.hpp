@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/base/arrays.hpp"
+#include "core/base/run_parameters.hpp"
 
 namespace ket {
 
@@ -17,8 +18,9 @@ struct PSEUDO_TRANSLATION_STATE {
 };
 extern PSEUDO_TRANSLATION_STATE PseudoTranslationState;
 
-// Ten times an F/sigma(F) level; 0 or less when no sigma(F) is used.
-extern int SigmaLevel;
+// Ten times an F/sigma(F) level; 0 or less when no sigma(F) is used. It is the run parameter
+// SigmasPresent under the name the reflection input and the normalisation give it.
+inline int& SigmaLevel = SigmasPresent;
 // Positive: the stored data carry a pseudo-translation (E^2 is then taken from QCopyA).
 extern int PseudoTranslationDataFlag;
 

@@ -13,6 +13,7 @@
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/base/text.hpp"
+#include "core/data/cell_content_input.hpp"
 #include "core/data/data_directives.hpp"
 #include "core/data/normalisation.hpp"
 #include "core/data/unique_reflections.hpp"
@@ -30,7 +31,6 @@ float PseudoTranslationFitIntercept = 0.0f;
 int PseudoTranslationLowResolutionFlag = 0;
 float OptimisationHighResolution = 0.0f;
 float OptimisationLowResolution = 0.0f;
-float SigmaRatio = 0.0f;
 int LaueTypeCode = 0;
 int GraphWindowMode = 0;
 

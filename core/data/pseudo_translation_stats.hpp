@@ -24,7 +24,6 @@ extern float PseudoTranslationFitIntercept;
 extern int PseudoTranslationLowResolutionFlag;  // 1 on the low-resolution repeat of the analysis
 extern float OptimisationHighResolution;        // working resolution limits d (Angstrom)
 extern float OptimisationLowResolution;
-extern float SigmaRatio;  // N_eff = 1 / SigmaRatio^2
 extern int LaueTypeCode;  // 1 .. 6 as the crystal family
 extern int GraphWindowMode;
 

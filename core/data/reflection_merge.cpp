@@ -42,6 +42,8 @@ float GenerationRhoLimit = 0.0f;
 FixedArray<float, 9, 25> MergeRShellTable;
 FixedArray<float, 3> MergeROverall;
 int MergeROverallFlag = 0;
+SHELL_RATIO_TABLE MergeRRangeTable;
+float ExtrapolationResolution = 1.25f;
 int MergeShellCount = 0;
 FixedArray<float, 18> ElectronScatteringMeans;
 
@@ -467,6 +469,8 @@ void MergeEquivalentReflections(float& rmerge, int n_measured) {
   if (!rejected_any) OmitListRequest = 0.0f;
   if (total_s > 0.0f) rmerge = 100.0f * total_d / total_s;
   nreflDim = nrefl;
+  int groups = static_cast<int>(group_d.size());
+  MergeRPerShell(groups, group_d, group_s, group_dev, MergeRRangeTable);
 }
 
 }  // namespace ket

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/base/arrays.hpp"
+#include "core/maps/shell_r_statistics.hpp"
 
 namespace ket {
 
@@ -18,11 +19,16 @@ extern float DataDMin;
 extern float AddedDataResolution;
 extern float GenerationLimit;
 extern float GenerationRhoLimit;
+// Reference resolution of the generation of unmeasured reflections and of the strong-reflection
+// rule (Angstrom), 1.25 from the start of the run.
+extern float ExtrapolationResolution;
 // Per shell: rows 1-3 all groups (R or sum D, sum S, count), 4-6 accepted, 7-9 rejected.
 extern FixedArray<float, 9, 25> MergeRShellTable;
 extern FixedArray<float, 3> MergeROverall;
 extern int MergeROverallFlag;
 extern int MergeShellCount;
+// The second Rint table: the groups of equivalents in five ranges of equal count by d.
+extern SHELL_RATIO_TABLE MergeRRangeTable;
 extern FixedArray<float, 18> ElectronScatteringMeans;
 // Lines of the electron equivalents list hold at most this many pairs; the later reader shares it.
 constexpr int kMaxEquivalentPairs = 45;

@@ -195,6 +195,21 @@ void PrintResolutionDistribution(int mode) {
     for (int set = 1; set <= 3; ++set)
       total += "     " + EditI(Nint(counts(set)), 6) + "   " + EditF(MergeROverall(set), 7, 2) + "%";
     Text(total);
+    // The groups in ranges of equal count by d.
+    const SHELL_RATIO_TABLE& ranges = MergeRRangeTable;
+    Text("");
+    Text("           Angstrom       Number      Rint");
+    Text("");
+    for (int k = 1; k <= ranges.ShellsUsed; ++k) {
+      const std::string lead = "    " + EditI(k, 5) + ")";
+      if (ranges.ShellLow(k) <= 9998.0f)
+        Text(lead + EditF(ranges.ShellLow(k), 5, 2) + " -" + EditF(ranges.ShellHigh(k), 5, 2) +
+             EditI(Nint(ranges.ShellReflections(k)), 8) + "     " + EditF(ranges.ShellRatio(k), 8, 2) + "%");
+      else
+        Text(lead + " ---- - ----" + EditI(Nint(ranges.ShellReflections(k)), 8) + "     " + "    ----");
+    }
+    Text("               All    " + EditI(Nint(ranges.ShellReflections(6)), 8) + "     " +
+         EditF(ranges.ShellRatio(6), 8, 2) + "%");
   }
   FixedArray<float, 25> ratio = st.MeanFOverSigma;
   FixedArray<float, 25> above = st.PercentAbove4Sigma;

@@ -28,21 +28,6 @@
 
 namespace ket {
 
-int SpaceGroupScanPass = 0;
-std::vector<SPACE_GROUP_SCAN_RECORD> SpaceGroupScanRecords;
-
-void CountSpaceGroupScanPass() {
-  if (SpaceGroupScanCount > 0) ++SpaceGroupScanPass;
-}
-
-void RecordSpaceGroupScanPass() {
-  if (SpaceGroupScanPass <= 0) return;
-  if (SpaceGroupScanRecords.size() < static_cast<std::size_t>(SpaceGroupScanPass))
-    SpaceGroupScanRecords.resize(static_cast<std::size_t>(SpaceGroupScanPass));
-  SpaceGroupScanRecords[static_cast<std::size_t>(SpaceGroupScanPass) - 1] = {SymmetryData.SpaceGroupNumber,
-                                                                             OverallScale, OverallB};
-}
-
 namespace {
 
 std::string Symbol16(std::string text) {
@@ -137,10 +122,6 @@ void DataJobMiddleSection(std::string& format, int& read_count, int& unique, int
   const bool search = CheckDistribution == 1;
   if (search && !content) {
     ShowDataError("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
-    return;
-  }
-  if (!content) {
-    ShowDataError(" Data without cell content are not available in this version: give the content with cont.", status);
     return;
   }
   if (search && DataKind == 0 && CalculatedDataSwitch == 0) {

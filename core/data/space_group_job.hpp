@@ -5,24 +5,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace ket {
-
-// One data job per pass of a space-group scan: its pass number (0 with the run) and per pass the
-// group number, scale and overall B the pass ended with.
-struct SPACE_GROUP_SCAN_RECORD {
-  int group = 0;
-  float scale = 0.0f;
-  float overall_b = 0.0f;
-};
-extern int SpaceGroupScanPass;
-extern std::vector<SPACE_GROUP_SCAN_RECORD> SpaceGroupScanRecords;
-
-// Counts the pass at the start of a data job while a scan list exists.
-void CountSpaceGroupScanPass();
-// Records the pass's group, scale and B at the end of its data job.
-void RecordSpaceGroupScanPass();
 
 // From the content test up to the statistics by shell. status: negative on failure. A pending scan
 // (SpaceGroupScan set after the choice) returns at once with the scan flag left set.

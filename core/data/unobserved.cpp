@@ -168,10 +168,8 @@ void CheckUnobservedReflections(float rho_limit, float generation_limit) {
   if (generate) {
     nrefl = stored;
     ExtendedReflectionCount = unobserved::UnobservedCount;
-    numbgen = ExtendedReflectionCount;
   } else {
     ExtendedReflectionCount = 0;
-    numbgen = 0;
   }
   RhoLimit = saved_rho_limit;
   RhoMax = rho_limit;

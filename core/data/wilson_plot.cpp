@@ -16,6 +16,7 @@
 #include "core/data/data_directives.hpp"
 #include "core/data/normalisation.hpp"
 #include "core/data/unique_reflections.hpp"
+#include "core/data/wilson_plot_graph.hpp"
 #include "core/data/working_set.hpp"
 #include "core/model/edm_scale.hpp"
 #include "core/model/scattering_factors.hpp"
@@ -222,6 +223,18 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
 
 }  // namespace
 
+void ExpectedIntensityScale(float& b_factor, float& scale) {
+  IndexGridRow = 2 * MaxIndex(3) + 1;
+  IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
+  IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
+  int allocate = 1, release = 2;
+  AllocInvarStuff(allocate);
+  EstimateScaleAndBForEdm();
+  AllocInvarStuff(release);
+  b_factor = EdmTemperatureFactor;
+  scale = EdmScaleFactor;
+}
+
 float ExpectedIntensity(float rho) {
   const float t = 100.0f * std::sqrt(rho);
   // The last interval serves every s beyond the table: no read past its end.
@@ -290,7 +303,7 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   // 3. rho of the measured reflections.
   ReportProgress(" ", 0, -1);
   const int n = nrefl;
-  const int total = nrefl + numbgen;
+  const int total = nrefl + AddedReflectionCount;
   int counted = n;
   for (int i = 1; i <= n; ++i) {
     ReflectionS2(i) = ReflectionRho(MillerIndices(1, i), MillerIndices(2, i), MillerIndices(3, i));
@@ -366,17 +379,14 @@ void ComputeWilsonPlot(int& quiet, int& status) {
         }
       }
       fitted = true;
+      // 10. The plot shows the fitted B, before a negative one is replaced.
+      if (normal && DataKind != 2 && WilsonPlotData.PointCount > 2) {
+        OverallB = b_factor;
+        DrawWilsonPlot();
+      }
       // 11. Low-resolution data with a small B: the estimate of density modification instead.
       if (b_factor < 3.0f && LowResolutionMode > 0) {
-        IndexGridRow = 2 * MaxIndex(3) + 1;
-        IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
-        IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
-        int allocate = 1, release = 2;
-        AllocInvarStuff(allocate);
-        EstimateScaleAndBForEdm();
-        AllocInvarStuff(release);
-        b_factor = EdmTemperatureFactor;
-        scale = EdmScaleFactor;
+        ExpectedIntensityScale(b_factor, scale);
         WriteListDirected(6, {std::string_view("B factor and scale calculated as "), b_factor, scale});
       }
       // Negative B.

@@ -68,6 +68,10 @@ struct LINE_FIT_SUMS {
   }
 };
 
+// B and K of density modification's estimate (the observed intensities against those expected of
+// a protein crystal of this cell), with the index grid of the data's largest indices.
+void ExpectedIntensityScale(float& b_factor, float& scale);
+
 // Sigma(s) = sum of n_j f_j^2 at rho by quadratic interpolation in column 2 of the table.
 float ExpectedIntensity(float rho);
 

@@ -19,7 +19,6 @@ Array<int> EquivalentCode;
 Array<int> ParentPosition;
 Array<float> FListWork;
 
-int ExtendedReflectionCount = 0;
 int ExpandToP1 = 0;
 int ExpansionOperatorCount = 0;
 int PhasingReflectionLimit = 0;
@@ -133,7 +132,7 @@ void MoveBlock(int from, int to, int target) {
 void PhasingOrder(int task, int n) {
   const bool full = task == 3;
   const float s = (!full || DataKind == 0) ? std::sqrt(OverallScale) : 1.0f;
-  if (full && ExtendedReflectionCount == 0) nrefl = n - numbgen;
+  if (full && ExtendedReflectionCount == 0) nrefl = n - AddedReflectionCount;
   const int m = nrefl;
   StrongHeadCount = 0;
   int b = m + 1;

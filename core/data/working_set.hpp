@@ -6,11 +6,13 @@
 // Names: the working list's fields are those of core/base/riflessi.hpp (MillerIndices, Eobs,
 // Fobs, SigmaFobs, ReferencePhase = the phase read with the data, Phase = the current phase,
 // CalcAmplitude, CentricCode, ReflectionS2, ...); the counts those of the run parameters
-// (nrefltot reflections stored, nrefl measured, numbgen added after them, nstr strong ones to
+// (nrefltot reflections stored, nrefl measured, AddedReflectionCount added after them and
+// numbgen generated ones after those, nstr strong ones to
 // phase, nreflDim the capacity).
 #pragma once
 
 #include "core/base/arrays.hpp"
+#include "core/base/run_parameters.hpp"
 
 namespace ket {
 
@@ -25,8 +27,9 @@ extern Array<float> FListWork;     // F values sorted for the F-limit table
 // Brings the five vectors to the capacity of the working list (never shrinks them).
 void EnsureWorkingVectors();
 
-// Extended (extrapolated) reflections stored after the added ones, up to nrefltot.
-extern int ExtendedReflectionCount;
+// Extended (generated) reflections stored after the added ones, up to nrefltot: the run
+// parameter numbgen under the name the reflection input and the working set give it.
+inline int& ExtendedReflectionCount = numbgen;
 // Settings read by the tasks.
 extern int ExpandToP1;              // 1: generate all symmetry equivalents
 extern int ExpansionOperatorCount;  // operators applied by the equivalent generator

@@ -247,28 +247,48 @@ void StatErre_perShell(int& n) {
   ResolutionScale(n);
 }
 
-void FcFoRatioPerShell(int& n) {
-  SHELL_RATIO_TABLE& t = ShellRatioTable;
+namespace {
+
+// Cuts the n keys into five ranges of equal count and sums per range: count, denominator a(i) and
+// numerator b(i); the ratio is 100 sum b / sum a, element 6 over all entries.
+template <class A, class B>
+void RatioInFiveShells(int n, const std::vector<float>& key, A a, B b, SHELL_RATIO_TABLE& t) {
   t = SHELL_RATIO_TABLE{};
   t.ShellLow.fill(9999.0f);
   t.ShellHigh.fill(-9999.0f);
-  std::vector<float> key(static_cast<std::size_t>(std::max(n, 0)) + 1);
-  for (int i = 1; i <= n; ++i) key[static_cast<std::size_t>(i)] = ReflectionS2(i);
   FiveShells(n, key);
-  FixedArray<float, 6> sum_fo, sum_fc;
+  FixedArray<float, 6> sum_a, sum_b;
   for (int i = 1; i <= n; ++i) {
     const int s = ReflShell(i);
     for (int slot : {s, 6}) {
       t.ShellReflections(slot) += 1.0f;
-      sum_fo(slot) += Fobs(i);
-      sum_fc(slot) += CalcAmplitude(i);
+      sum_a(slot) += a(i);
+      sum_b(slot) += b(i);
     }
-    t.ShellLow(s) = std::min(t.ShellLow(s), ReflectionS2(i));
-    t.ShellHigh(s) = std::max(t.ShellHigh(s), ReflectionS2(i));
+    t.ShellLow(s) = std::min(t.ShellLow(s), key[static_cast<std::size_t>(i)]);
+    t.ShellHigh(s) = std::max(t.ShellHigh(s), key[static_cast<std::size_t>(i)]);
   }
-  for (int s = 1; s <= 6; ++s) t.ShellRatio(s) = sum_fo(s) > 0.0f ? 100.0f * sum_fc(s) / sum_fo(s) : 0.0f;
+  for (int s = 1; s <= 6; ++s) t.ShellRatio(s) = sum_a(s) > 0.0f ? 100.0f * sum_b(s) / sum_a(s) : 0.0f;
   t.ShellsUsed = 5;
   ReleaseShells();
+}
+
+}  // namespace
+
+void FcFoRatioPerShell(int& n) {
+  std::vector<float> key(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  for (int i = 1; i <= n; ++i) key[static_cast<std::size_t>(i)] = ReflectionS2(i);
+  RatioInFiveShells(
+      n, key, [](int i) { return Fobs(i); }, [](int i) { return CalcAmplitude(i); }, ShellRatioTable);
+}
+
+void MergeRPerShell(int& g, std::span<const float> d, std::span<const float> s, std::span<const float> dev,
+                    SHELL_RATIO_TABLE& table) {
+  std::vector<float> key(static_cast<std::size_t>(std::max(g, 0)) + 1);
+  for (int j = 1; j <= g; ++j) key[static_cast<std::size_t>(j)] = d[static_cast<std::size_t>(j - 1)];
+  RatioInFiveShells(
+      g, key, [&](int j) { return s[static_cast<std::size_t>(j - 1)]; },
+      [&](int j) { return dev[static_cast<std::size_t>(j - 1)]; }, table);
 }
 
 }  // namespace ket

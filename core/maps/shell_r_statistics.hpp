@@ -3,6 +3,8 @@
 // of resolution, and the ratio sum Fc / sum Fo in five resolution shells.
 #pragma once
 
+#include <span>
+
 #include "core/base/arrays.hpp"
 
 namespace ket {
@@ -31,5 +33,12 @@ extern SHELL_RATIO_TABLE ShellRatioTable;
 void StatErre_perShell(int& n);
 // Fills ShellRatioTable from working reflections 1 .. n.
 void FcFoRatioPerShell(int& n);
+
+// The same five-range statistics for the g merged groups of equivalents, for the merging's second
+// Rint table: the ranges by d (range 1 the smallest d), each with its least and greatest d, its
+// number of groups and 100 sum D / sum S; element 6 over all groups. d, s and dev hold per group
+// its spacing, the sum of the member amplitudes and the sum of their deviations from the mean.
+void MergeRPerShell(int& g, std::span<const float> d, std::span<const float> s, std::span<const float> dev,
+                    SHELL_RATIO_TABLE& table);
 
 }  // namespace ket

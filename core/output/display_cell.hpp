@@ -12,6 +12,22 @@ extern FixedArray<float, 3, 3> OrthoMatrix;
 // fractional = FracMatrix x orthogonal; always the inverse of OrthoMatrix.
 extern FixedArray<float, 3, 3> FracMatrix;
 
+// Cell quantities of the display and of the reflection input, set from the cell by
+// SetCellDerivedQuantities.
+extern float DisplayCellVolume;                 // cubic Angstrom
+extern FixedArray<float, 3> ReciprocalLengths;  // a*, b*, c*
+extern FixedArray<float, 3> ReciprocalCosines;  // cos alpha*, cos beta*, cos gamma*, clamped to [-1, 1]
+extern FixedArray<float, 3> ReciprocalAngles;   // alpha*, beta*, gamma* in radians
+// Fractional margin beyond the cell faces that symmetry packing fills (about 3 A, at most half a
+// cell), the copy the packing commands restore it from, and the cells shown along a, b, c.
+extern FixedArray<float, 3> PackingMargin;
+extern FixedArray<float, 3> DefaultPackingMargin;
+extern FixedArray<int, 3> CellRepeat;
+
+// Everything above and both matrices from a, b, c (Angstrom) and alpha, beta, gamma (degrees).
+// A degenerate cell (a zero edge, an angle of 0 or 180 degrees) is not checked for.
+void SetCellDerivedQuantities(const FixedArray<float, 6>& cell);
+
 // OrthoMatrix := FracMatrix^-1, cofactors over the determinant expanded along the first row. A cell
 // with positive edges and valid angles always gives a nonzero determinant.
 void DeriveOrthoMatrix();

@@ -17,6 +17,7 @@
 #include "core/data/data_directives.hpp"
 #include "core/data/reflection_file.hpp"
 #include "core/data/reflection_merge.hpp"
+#include "core/data/sg_choice.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
@@ -45,6 +46,54 @@ TEST_F(DataJobTest, ARealDataSetIsReadMergedAndNormalised) {
   EXPECT_GT(OverallScale, 0.0f);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac_omit.txt"));
   EXPECT_EQ(JobList.line_total, 7);
+  const std::string out = listing.Text();
+  // The group's report before the content; the Wilson plot's legend carries B and the scale.
+  EXPECT_LT(out.find(" Space group (centrosymmetric)"), out.find("Unit cell contents"));
+  EXPECT_NE(out.find("*           b(iso) =" + EditF(OverallB, 12, 5) + " *"), std::string::npos) << out;
+  EXPECT_NE(out.find("*            scale =" + EditF(OverallScale, 12, 5) + " *"), std::string::npos);
+  EXPECT_NE(out.find("           Angstrom       Number      Rint\n"), std::string::npos);
+}
+
+// Without a cell content the scale and B come from the estimate of density modification and the
+// normalised amplitudes are 0.
+TEST_F(DataJobTest, DataWithoutContentAreScaledByTheExpectedIntensities) {
+  LoadedDataStatus(data_flag::kCellContent) = 0;
+  SpeciesCount = 0;
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac c 1 2/c 1", "fosq",
+         "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  ASSERT_GE(status, 0) << listing.Text();
+  const std::string out = listing.Text();
+  EXPECT_NE(out.find(" Warning : unit cell content not supplied."), std::string::npos);
+  EXPECT_NE(out.find("\n B factor and scale calculated as " + EditF(OverallB, 8, 3) + EditF(OverallScale, 9, 5) + "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_GT(OverallScale, 0.0f);
+  EXPECT_EQ(Eobs(1), 0.0f);
+  EXPECT_EQ(StoredE(nrefl), 0.0f);
+}
+
+// While a scan list exists each data job is one pass and records the group, scale and B it gave.
+TEST_F(DataJobTest, ScanPassesAreRecorded) {
+  const int saved_count = SpaceGroupScanCount;
+  SpaceGroupScanCount = 2;
+  SpaceGroupScanPass = 0;
+  SpaceGroupScanRecords.clear();
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac c 1 2/c 1", "cont c 32 h 64 o 40 cu 8", "fosq",
+         "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  SpaceGroupScanCount = saved_count;
+  ASSERT_EQ(SpaceGroupScanPass, 1);
+  ASSERT_EQ(SpaceGroupScanRecords.size(), 1u);
+  EXPECT_EQ(SpaceGroupScanRecords[0].SpaceGroupNumber, 15);
+  EXPECT_EQ(SpaceGroupScanRecords[0].Scale, OverallScale);
+  EXPECT_EQ(SpaceGroupScanRecords[0].OverallB, OverallB);
+  SpaceGroupScanPass = 0;
+  SpaceGroupScanRecords.clear();
 }
 
 // Amplitudes with phases in P-1: "phas" writes the known-phase files, and the RATNFG line reports
@@ -81,8 +130,6 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"cell 10 10 10 90 90 90", "spac auto", "fosq", refl},
        "Unit cell content is mandatory if Space Group Symbol has not been supplied."},
-      {{"cell 10 10 10 90 90 90", "spac p 1", "fosq", refl},
-       " Data without cell content are not available in this version: give the content with cont."},
       {{"cell 10 10 10 90 90 90", "spac p 1", "mtz x.mtz"}, "Error opening MTZ file x.mtz"},
   };
   for (const auto& [lines, message] : cases) {
@@ -94,7 +141,13 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
     ReadDataJob(status);
     EXPECT_EQ(status, -1) << message;
     EXPECT_EQ(MessageText, message);
-    EXPECT_EQ(EntriesRead, 0);
+    // Without a symbol the directive check compares the equivalents of the file per crystal
+    // system, which reads it; the data themselves are not read.
+    if (std::string(message).starts_with("Unit cell content")) {
+      EXPECT_GT(EntriesRead, 0);
+    } else {
+      EXPECT_EQ(EntriesRead, 0);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/pseudo_translation.hpp"
+#include "core/data/cell_content_input.hpp"
 #include "core/data/wilson_plot.hpp"
 #include "tests/core/data/normalisation_test_support.hpp"
 

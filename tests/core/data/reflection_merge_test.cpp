@@ -175,6 +175,15 @@ TEST_F(ReflectionMergeTest, InputSummaryOfASmallSet) {
            2.5 -  2.0        0      ----           0      ----           0      ----   
                All           2      2.19%          2      2.19%          0      0.00%
 
+           Angstrom       Number      Rint
+
+        1) ---- - ----       0         ----
+        2) ---- - ----       0         ----
+        3) ---- - ----       0         ----
+        4) ---- - ----       0         ----
+        5) 3.16 - 4.92       2         2.19%
+               All           2         2.19%
+
         Distribution of reflections up to  2.33 Ang.
 
     Angstrom        No. of      No. of      No. of      % of       <F>  <F/sig(F)>   % of

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/base/riflessi.hpp"
 #include "core/base/run_parameters.hpp"
@@ -50,6 +51,28 @@ TEST_F(ShellRStatisticsTest, RatiosInFiveShellsOfEqualCount) {
   }
   EXPECT_FLOAT_EQ(t.ShellReflections(6), 100.0f);
   EXPECT_FALSE(ShellScale.allocated());
+}
+
+TEST_F(ShellRStatisticsTest, MergedGroupsInFiveRangesByD) {
+  // 12 groups: ranges of 2, 2, 2, 2 and 4 groups, range 1 the smallest d; R = 100 sum D / sum S.
+  std::vector<float> d, s, dev;
+  for (int j = 12; j >= 1; --j) {
+    d.push_back(0.5f * static_cast<float>(j));
+    s.push_back(100.0f);
+    dev.push_back(static_cast<float>(j));
+  }
+  int g = 12;
+  SHELL_RATIO_TABLE table;
+  MergeRPerShell(g, d, s, dev, table);
+  EXPECT_EQ(table.ShellsUsed, 5);
+  const float counts[6] = {2, 2, 2, 2, 4, 12};
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(table.ShellReflections(k), counts[k - 1]) << k;
+  EXPECT_FLOAT_EQ(table.ShellLow(1), 0.5f);
+  EXPECT_FLOAT_EQ(table.ShellHigh(1), 1.0f);
+  EXPECT_FLOAT_EQ(table.ShellRatio(1), 1.5f);   // (1 + 2) / 200
+  EXPECT_FLOAT_EQ(table.ShellHigh(5), 6.0f);
+  EXPECT_FLOAT_EQ(table.ShellRatio(5), 10.5f);  // (9 + 10 + 11 + 12) / 400
+  EXPECT_FLOAT_EQ(table.ShellRatio(6), 6.5f);   // 78 / 1200
 }
 
 TEST_F(ShellRStatisticsTest, ReportOfAgreementByAmplitudeSignalAndResolution) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ket {
 namespace {
 
@@ -19,6 +21,24 @@ TEST(DisplayCellTest, OrthoMatrixIsTheInverseOfFracMatrix) {
   FracMatrix = {0.1f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f, 0.1f};
   DeriveOrthoMatrix();
   EXPECT_TRUE(OrthoMatrix == (FixedArray<float, 3, 3>{10, 0, 0, 0, 10, 0, 0, 0, 10}));
+}
+
+TEST(DisplayCellTest, DerivedQuantitiesOfCubicAndMonoclinicCells) {
+  SetCellDerivedQuantities({10, 10, 10, 90, 90, 90});
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_FLOAT_EQ(PackingMargin(i), 0.3f);
+    EXPECT_NEAR(ReciprocalCosines(i), 0.0f, 1e-6f);
+    EXPECT_NEAR(ReciprocalLengths(i), 0.1f, 1e-6f);
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(OrthoMatrix(i, j), i == j ? 10.0f : 0.0f, 1e-4f);
+  }
+  EXPECT_NEAR(DisplayCellVolume, 1000.0f, 0.01f);
+  // A 4 Angstrom a edge caps the margin at half a cell; b, c and beta of sucrose.
+  SetCellDerivedQuantities({4, 8.6638f, 10.8118f, 90, 102.982f, 90});
+  EXPECT_FLOAT_EQ(PackingMargin(1), 0.5f);
+  EXPECT_NEAR(ReciprocalCosines(2), -std::cos(102.982f * 3.14159265f / 180.0f), 1e-6f);
+  EXPECT_NEAR(ReciprocalAngles(2), (180.0f - 102.982f) * 3.14159265f / 180.0f, 1e-5f);
+  EXPECT_NEAR(OrthoMatrix(1, 3), 10.8118f * std::cos(102.982f * 3.14159265f / 180.0f), 1e-4f);
+  EXPECT_EQ(CellRepeat(1), 1);
 }
 
 }  // namespace
