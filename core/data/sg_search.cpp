@@ -12,6 +12,8 @@
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
 #include "core/data/absence_statistics.hpp"
+#include "core/data/data_directives.hpp"
+#include "core/data/laue_agreement.hpp"
 #include "core/data/laue_determination.hpp"
 #include "core/data/laue_tables.hpp"
 #include "core/data/reflection_file.hpp"
@@ -131,6 +133,19 @@ void WalkElectronCandidates(bool laue_step_ran) {
   }
 }
 
+// The agreement of equivalents on the raw data that the directive check measured for the crystal
+// systems the cell allows: without a dialog the listing is where the user compares them.
+void PrintLaueAgreement() {
+  if (LaueAgreementTable.Count <= 0) return;
+  Line(" Agreement of equivalent reflections (raw data) per Laue class of the cell:");
+  for (int i = 1; i <= LaueAgreementTable.Count; ++i) {
+    const float r = LaueAgreementTable.R(i);
+    Line("   " + LaueAgreementClassName(LaueAgreementTable.ClassCode(i)) + "  R-int% " +
+         (r < 0.0f ? std::string("  no equivalents") : EditF(r, 8, 2)));
+  }
+  Line("");
+}
+
 }  // namespace
 
 std::string SpgReportNameFor(std::string_view work_file_name) {
@@ -187,6 +202,7 @@ void DetermineSpaceGroup() {
   Line(" Percentage of the semisphere corrisponding");
   Line(" to the input reflections given: " + EditF(SemisphereCoverage, 8, 2));
   Line("");
+  if (SpaceGroupMode >= 0) PrintLaueAgreement();
 
   int status = 0;
   int task = 1;
