@@ -69,6 +69,7 @@ TEST_F(SpaceGroupJobTest, AutomaticSearchChoosesTheExtinctionGroupOfTheData) {
     ASSERT_NE(table, std::string::npos) << out;
     EXPECT_NE(out.find(c.listed, table), std::string::npos);
     EXPECT_LT(out.find("SYSTEMATIC ABSENCE EXCEPTIONS"), table);
+    EXPECT_LT(out.find("Agreement of equivalent reflections (raw data) per Laue class of the cell:"), table);
     EXPECT_GT(OverallScale, 0.0f);  // the job went on to the Wilson plot
   }
 }
