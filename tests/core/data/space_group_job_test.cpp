@@ -16,6 +16,7 @@
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
 #include "core/data/data_job.hpp"
+#include "core/data/reflection_work_file.hpp"
 #include "core/data/sg_choice.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
@@ -86,6 +87,28 @@ TEST_F(SpaceGroupJobTest, CheckKeepsTheGivenGroup) {
   EXPECT_NE(out.find("SYSTEMATIC ABSENCE EXCEPTIONS"), std::string::npos);
   EXPECT_EQ(out.find("Automatic Space Group Determination"), std::string::npos);
   EXPECT_EQ(Symbol(), "c 1 2/c 1");
+}
+
+// The window's determination job after "spac scan": the choice lists the groups of the best
+// candidate, the job returns before reading and leaves the scan flag for the window's action.
+TEST_F(SpaceGroupJobTest, WindowJobLeavesAScanPending) {
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac scan", "cont c 32 h 64 o 40 cu 8", "fosq", kCuoac});
+  test::ListingCapture listing;
+  int status = 0;
+  OpenReflectionWorkFile(status);
+  std::string format, model_file;
+  int unique = 0, read_count = 0, calc_model = 0, refmac = 0, unknown = 0, sf_files = 0;
+  CheckDataDirectives(format, unique, status, model_file, calc_model, refmac, unknown, sf_files);
+  ASSERT_GE(status, 0) << listing.Text();
+  DetermineSpaceGroupJob(format, read_count, unique, model_file, calc_model, refmac, status);
+  CloseReflectionWorkFile();
+  EXPECT_GE(status, 0);
+  EXPECT_EQ(SpaceGroupScan, 1);
+  EXPECT_EQ(SpaceGroupScanCount, 4);  // C 1 c 1, C 1 n 1, C 1 2/c 1, C 1 2/n 1
+  EXPECT_EQ(SubDirectiveStore(2), "SpaceGroup C 1 c 1");
+  EXPECT_EQ(nrefl, read_count);  // nothing merged: the search's reading only
+  SpaceGroupScan = 0;
+  SpaceGroupScanCount = 0;
 }
 
 }  // namespace
