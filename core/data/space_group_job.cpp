@@ -58,9 +58,6 @@ void SearchSpaceGroup(std::string& format, int& read_count, int& unique, int& st
   nreflDim = nrefltot;
   int allocate = 1;
   AllocRiflessi(allocate);
-  // The Laue-class steps restore the saved run parameters before each class: they must find the
-  // reflections loaded.
-  SaveRunParameters();
   DetermineSpaceGroup();
   int release = 2;
   AllocRiflessi(release);
