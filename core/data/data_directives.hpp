@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "core/base/arrays.hpp"
-// Until the run-state set-up includes the merging's header for ExtrapolationResolution.
-#include "core/data/reflection_merge.hpp"
 
 namespace ket {
 

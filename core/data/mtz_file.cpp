@@ -225,7 +225,8 @@ CSym::CCP4SPG* LoadCurrentGroup(int& number, std::string& name, char& lattice) {
   CSym::CCP4SPG* group = nullptr;
   if (std::find(kOriginChoiceTwo.begin(), kOriginChoiceTwo.end(), SymmetryData.SpaceGroupNumber) !=
       kOriginChoiceTwo.end()) {
-    const std::string symbol = TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(Padded(SymmetryData.SpaceGroupSymbol, 16))));
+    const std::string symbol =
+        TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(Padded(SymmetryData.SpaceGroupSymbol, 16))));
     group = LoadLibrarySpaceGroup(0, symbol + " :2");
   }
   if (group == nullptr) group = LoadLibrarySpaceGroup(number, name);
@@ -284,7 +285,7 @@ void ChooseDefaultLabels() {
   for (int i = 1; i <= kMtzColumnSlots; ++i) MtzColumnLabels(i).clear();
   bool pub = false;
   for (int c = 1; c <= MtzFileColumns.ColumnCount; ++c)
-      if (TrimmedText(MtzFileColumns.ColumnLabels(c)) == "PUB") pub = true;
+    if (TrimmedText(MtzFileColumns.ColumnLabels(c)) == "PUB") pub = true;
   const std::array<const char*, 6> with_phase = {"H", "K", "L", "PUB", "F", "SIGF"};
   const std::array<const char*, 5> plain = {"H", "K", "L", "F", "SIGF"};
   if (pub) {
@@ -455,6 +456,23 @@ void WriteSummaryLine(int unit, const std::string& line) { UnitWriteLine(unit, l
 
 }  // namespace
 
+void CheckObservationColumns(int& status) {
+  const int first = 4 + KnownPhasesMode;
+  if (MtzColumnLookup(first) == 0 || MtzColumnLookup(first + 1) == 0) {  // the column check has failed
+    status = -1;
+    return;
+  }
+  auto type_of = [](int i) { return MtzFileColumns.ColumnTypes(MtzColumnLookup(i)); };
+  auto label_of = [](int i) { return TrimmedText(MtzFileColumns.ColumnLabels(MtzColumnLookup(i))); };
+  if (std::string_view("FGJK").find(type_of(first)) == std::string_view::npos) {
+    status = -1;
+    ErrorBox("MTZ column " + label_of(first) + " is not an amplitude or intensity");
+  } else if (std::string_view("QLM").find(type_of(first + 1)) == std::string_view::npos) {
+    status = -1;
+    ErrorBox("MTZ column " + label_of(first + 1) + " is not a standard deviation");
+  }
+}
+
 std::string CheckMtzFile(std::string_view name) {
   const std::string path = TrimmedText(name);
   std::error_code ec;
@@ -545,9 +563,8 @@ void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end) {
   k = index(2);
   l = index(3);
   const int p = KnownPhasesMode;
-  missing = IsNotANumber(RecordValue(MtzColumnLookup(4 + p))) || IsNotANumber(RecordValue(MtzColumnLookup(5 + p)))
-                ? 1
-                : 0;
+  missing =
+      IsNotANumber(RecordValue(MtzColumnLookup(4 + p))) || IsNotANumber(RecordValue(MtzColumnLookup(5 + p))) ? 1 : 0;
   for (int i = 1; i <= MtzFileColumns.ColumnCount - 3; ++i) {
     const float v = RecordValue(MtzColumnLookup(i + 3));
     MtzSelectedValues(i) = missing == 1 || IsNotANumber(v) ? kMtzMissingValue : v;
@@ -561,7 +578,8 @@ void PrintMTZColumnSummary() {
   const std::string dashes = " " + std::string(78, '-');
   const std::string name = TrimmedText(MtzFileColumns.FileName);
   const std::vector<std::string> head = {
-      " MTZ file " + name, " Summary of content:",
+      " MTZ file " + name,
+      " Summary of content:",
       "   Software version  : " + TrimmedText(MtzFileColumns.SoftwareVersion),
       "   Reflexions stored : " + EditI(MtzFileColumns.ReflectionCount, 6),
       "   Number of columns : " + EditI(MtzFileColumns.ColumnCount, 6),
@@ -642,7 +660,8 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   CSym::CCP4SPG* group = LoadCurrentGroup(space_group_number, name, lattice);
   if (group == nullptr) {
     FreeOutput(true);
-    const std::string symbol = TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(Padded(SymmetryData.SpaceGroupSymbol, 16))));
+    const std::string symbol =
+        TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(Padded(SymmetryData.SpaceGroupSymbol, 16))));
     ErrorBox("Error writing MTZ file - Bad Space Group Symbol: " + symbol);
     UnitWriteLine(OutputUnit, "");
     UnitWriteLine(OutputUnit, " MTZ file " + OutputFileName + " will be deleted !");
@@ -681,8 +700,8 @@ void WriteMTZReflections(int /*file_index*/, const Array<float, 2>& table, int* 
   const int ncol = static_cast<int>(OutputColumns.size());
   const int p = KnownPhasesMode;
   // The missing-number flag: NaN unless the header names a number.
-  const float missing = std::strncmp(OutputMtz->mnf.amnf, "NAN", 3) == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                                         : OutputMtz->mnf.fmnf;
+  const float missing =
+      std::strncmp(OutputMtz->mnf.amnf, "NAN", 3) == 0 ? std::numeric_limits<float>::quiet_NaN() : OutputMtz->mnf.fmnf;
   std::vector<float> row(static_cast<std::size_t>(ncol));
   bool written = true;
   for (int j = 1; j <= MtzFileColumns.ReflectionCount && written; ++j) {

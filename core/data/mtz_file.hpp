@@ -17,7 +17,7 @@ namespace ket {
 
 constexpr int kMtzColumnSlots = 100;
 constexpr int kMtzLabelLength = 30;
-constexpr int kMtzNameLength = 20;       // project, crystal and dataset names
+constexpr int kMtzNameLength = 20;  // project, crystal and dataset names
 constexpr int kMtzMaxOperators = 192;
 constexpr float kMtzMissingValue = -999.99f;
 constexpr float kMtzMissingAmplitude = -998.0f;  // an amplitude at or below it is written as missing
@@ -76,6 +76,12 @@ void OpenMTZInput(int mode, CellRecord& cell, int& cell_known, int& symmetry_kno
 // its standard deviation is missing; end: true after the last record (nothing else changes).
 void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end);
 bool IsNotANumber(float value);
+// For readers that take the observation and its standard deviation from the requested columns 4
+// and 5 (5 and 6 with a phase column): after a successful column check, status becomes -1 with an
+// "ERROR" box unless the first is an amplitude or intensity (F, G, J, K) and the second a standard
+// deviation (Q, L, M). A label list such as H K L FNAT FreeR_flag would otherwise read the free-R
+// flags as sigmas.
+void CheckObservationColumns(int& status);
 // The header summary and the matched columns, to the output file.
 void PrintMTZColumnSummary();
 

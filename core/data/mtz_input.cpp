@@ -96,6 +96,7 @@ void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh,
   int cell_known = 1, symmetry_known = 1;
   if (status == 0) OpenMTZInput(1, cell, cell_known, symmetry_known, status);
   if (status == 0) OpenMTZInput(2, cell, cell_known, symmetry_known, status);
+  if (status == 0) CheckObservationColumns(status);
   if (status != 0) {
     // Nothing was added: the merging must not look for entries after the stored ones.
     ReadingError(name);

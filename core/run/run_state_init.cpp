@@ -8,6 +8,7 @@
 #include "core/base/run_timers.hpp"
 #include "core/base/space_group_database.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/reflection_merge.hpp"
 #include "core/data/sg_tables.hpp"
 #include "core/model/annealing_defaults.hpp"
 #include "core/output/display_model.hpp"

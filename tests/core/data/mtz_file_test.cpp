@@ -129,6 +129,25 @@ TEST_F(MtzFileTest, DefaultLabelsAndTheirFailures) {
   EXPECT_EQ(FreeRFlagPresent, 0);  // an integer column, but not labelled FreeR_flag
   EXPECT_EQ(ObservedDataKind, 1);
   Close();
+  // The data readers also need the observation and its standard deviation in that order.
+  struct Pair {
+    std::initializer_list<const char*> labels;
+    const char* message;
+  };
+  for (const Pair& pair :
+       {Pair{{"H", "K", "L", "FP", "SIGFP"}, ""}, Pair{{"H", "K", "L", "I", "SIGI", "FREE"}, ""},
+        Pair{{"H", "K", "L", "FREE", "FP", "SIGFP"}, "MTZ column FREE is not an amplitude or intensity"},
+        Pair{{"H", "K", "L", "FP", "FREE"}, "MTZ column FREE is not a standard deviation"},
+        Pair{{"H", "K", "L", "SIGFP", "FP"}, "MTZ column SIGFP is not an amplitude or intensity"}}) {
+    SetLabels(pair.labels);
+    MessageText.clear();
+    int status = Open(test::kMtz5e5z);
+    ASSERT_EQ(status, 0);
+    CheckObservationColumns(status);
+    EXPECT_EQ(status, *pair.message == '\0' ? 0 : -1) << *pair.labels.begin();
+    EXPECT_EQ(MessageText, pair.message);
+    Close();
+  }
   // Neither amplitudes nor intensities among the columns asked for.
   SetLabels({"H", "K", "L", "FREE", "SIGI"});
   EXPECT_EQ(Open(test::kMtz5e5z), -1);
@@ -204,7 +223,7 @@ TEST_F(MtzFileTest, WrittenFilesReadBackWithTheSameColumnsCellSymmetryAndValues)
   KnownPhasesMode = 0;
   const std::vector<std::vector<float>> rows = {
       {1, 2, 3, 100.5f, 2.5f, 7, 45, 0.8f},
-      {0, 0, 4, -999.99f, 1.0f, 3, 180, 0.5f},  // amplitude pair written as missing
+      {0, 0, 4, -999.99f, 1.0f, 3, 180, 0.5f},     // amplitude pair written as missing
       {5, 1, 0, 12.25f, 0.75f, 19, 90, -999.99f},  // a marker after the pair stays a number
   };
   const std::string path = dir_.File("written.mtz");
@@ -258,10 +277,8 @@ TEST_F(MtzFileTest, OutputSpaceGroupNamesAndUnknownGroups) {
   };
   const Case cases[] = {
       {"r 3", 120.0f, "R 3 :H", 9},  // hexagonal axes: looked up as H 3
-      {"p 21 21 21", 90.0f, "P 21 21 21", 4},
-      {"f d -3 m", 90.0f, "F d -3 m :2", 192},  // an origin-choice group
-      {"p n n n", 90.0f, "P n n n :2", 8},
-      {"i a -3 d", 90.0f, "I a -3 d", 96},
+      {"p 21 21 21", 90.0f, "P 21 21 21", 4}, {"f d -3 m", 90.0f, "F d -3 m :2", 192},  // an origin-choice group
+      {"p n n n", 90.0f, "P n n n :2", 8},    {"i a -3 d", 90.0f, "I a -3 d", 96},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);

@@ -81,10 +81,10 @@ TEST_F(MtzInputTest, AddedFileContinuesTheWorkFileAndSkipsWhatIsThere) {
     for (int k = 1; k <= 10; ++k) primary.push_back({h, k, 5});
   StorePrimary(primary);
   WriteIntensities({
-      {-1, -2, -5, 9, 1},  // equivalent of a stored reflection: dropped
-      {2, 1, 1, 4, 2},     // I 4, sigma 2: F 2, sigma(F) 0.5
-      {1, 1, 2, 1, 2},     // I 1, sigma 2: F 1, sigma(F) 1
-      {0, 0, 1, 5, 1},     // systematically absent: counted, not stored
+      {-1, -2, -5, 9, 1},      // equivalent of a stored reflection: dropped
+      {2, 1, 1, 4, 2},         // I 4, sigma 2: F 2, sigma(F) 0.5
+      {1, 1, 2, 1, 2},         // I 1, sigma 2: F 1, sigma(F) 1
+      {0, 0, 1, 5, 1},         // systematically absent: counted, not stored
       {3, 1, 1, -999.99f, 1},  // no observation: skipped, not a zero
   });
 
@@ -116,20 +116,26 @@ TEST_F(MtzInputTest, AddedFileContinuesTheWorkFileAndSkipsWhatIsThere) {
 }
 
 TEST_F(MtzInputTest, UnsuitableFileOrLabelsLeaveTheWorkFileAlone) {
+  WriteIntensities({{2, 1, 1, 4, 2}});
   StorePrimary({{1, 1, 5}, {2, 1, 5}});
   MaxIndex = {10, 10, 10};
   AllocateIndexGrid();
-  AddedMtzFileName = dir_.File("absent.mtz");
-  for (const char* labels : {"H K L IMEAN SIGIMEAN", ""}) {
+  const std::string absent = dir_.File("absent.mtz");
+  // A missing file, no labels, and the intensity and its sigma the wrong way round.
+  const std::pair<std::string, const char*> cases[] = {
+      {absent, "H K L IMEAN SIGIMEAN"}, {absent, ""}, {path_, "H K L SIGIMEAN IMEAN"}};
+  for (const auto& [file, labels] : cases) {
     SCOPED_TRACE(labels);
+    AddedMtzFileName = file;
     AdditionalLabelText = labels;
     AddedReflectionCount = 1;
     int blocks = WorkBlockCounter, fill = WorkBlockFill;
     ReadMTZData(blocks, fill, HklIndexGrid, GridMultiplierH, GridMultiplierK);
-    EXPECT_EQ(MessageText, "Error reading MTZ file " + AddedMtzFileName);
+    EXPECT_EQ(MessageText, "Error reading MTZ file " + file);
     EXPECT_EQ(nrefl, 2);
     EXPECT_EQ(AddedReflectionCount, 0);
     EXPECT_FLOAT_EQ(EntryReal(2, 4), 100.0f);
+    EXPECT_FLOAT_EQ(EntryReal(3, 4), 0.0f);
   }
 }
 

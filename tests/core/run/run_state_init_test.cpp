@@ -6,6 +6,7 @@
 #include "core/base/run_parameters.hpp"
 #include "core/base/text.hpp"
 #include "core/data/data_directives.hpp"
+#include "core/data/reflection_merge.hpp"
 #include "core/data/sg_tables.hpp"
 #include "core/model/annealing_defaults.hpp"
 #include "core/run/directives.hpp"
