@@ -174,12 +174,7 @@ void ReadDataJob(int& status) {
     if (status >= 0) {
       int release = 2;
       AllocRiflessiNew(release);
-      LoadReflectionsFromWorkFile(unique);
-      LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
-      ChooseFFTGrid();
-      nreflDim = nrefltot;
-      int allocate = 1;
-      AllocRiflessi(allocate);
+      ReloadWorkingReflections(unique);
       int task = 1;
       PrepareWorkingReflections(status, task);
       // A failure leaves the job at once, with the work file closed for the next data job.

@@ -28,6 +28,15 @@
 
 namespace ket {
 
+void ReloadWorkingReflections(int& unique) {
+  LoadReflectionsFromWorkFile(unique);
+  LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
+  ChooseFFTGrid();
+  nreflDim = nrefltot;
+  int allocate = 1;
+  AllocRiflessi(allocate);
+}
+
 namespace {
 
 std::string Symbol16(std::string text) {
@@ -52,12 +61,7 @@ void SearchSpaceGroup(std::string& format, int& read_count, int& unique, int& st
   if (status < 0) return;
   SpaceGroupSymbolCopy = Symbol16(SymmetryData.SpaceGroupSymbol);
 
-  LoadReflectionsFromWorkFile(unique);
-  LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
-  ChooseFFTGrid();
-  nreflDim = nrefltot;
-  int allocate = 1;
-  AllocRiflessi(allocate);
+  ReloadWorkingReflections(unique);
   DetermineSpaceGroup();
   int release = 2;
   AllocRiflessi(release);

@@ -8,6 +8,10 @@
 
 namespace ket {
 
+// The stored reflections reloaded from the work file (unique: their count) into a fresh working
+// list, the FFT grid chosen for them.
+void ReloadWorkingReflections(int& unique);
+
 // From the content test up to the statistics by shell. status: negative on failure. A pending scan
 // (SpaceGroupScan set after the choice) returns at once with the scan flag left set.
 void DataJobMiddleSection(std::string& format, int& read_count, int& unique, int& status);
