@@ -24,6 +24,7 @@
 #include "core/data/sg_choice.hpp"
 #include "core/data/sg_search.hpp"
 #include "core/data/shell_statistics.hpp"
+#include "core/data/space_group_job.hpp"
 #include "core/data/starting_mtz.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/data/wilson_plot.hpp"
@@ -115,37 +116,6 @@ void WriteKnownPhaseFiles() {
   WriteListFile(FileBase() + ".fc", fc);
 }
 
-// The space-group search or the check of the reflection distribution: reads the reflections
-// without symmetry, determines the space group, lets the choice take one (or set up a scan) and
-// sets the group up. false when the job is to go to its join step (a failure, or a scan set up).
-bool SearchSpaceGroup(std::string& format, int& read_count, int& unique, int& status) {
-  MessageText = SpaceGroupMode >= 0 ? "Search for Space Group" : "Check reflections distribution";
-  SetRunStatus(1, MessageText);
-  SpaceGroupSymbolCopy = SymmetryData.SpaceGroupSymbol;
-  ReadReflectionsForSpaceGroup(format, read_count, status, unique, 0);
-  if (status < 0) return false;
-  SpaceGroupSymbolCopy = SymmetryData.SpaceGroupSymbol;
-  LoadReflectionsFromWorkFile(unique);
-  LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
-  ChooseFFTGrid();
-  nreflDim = nrefltot;
-  int allocate = 1, release = 2;
-  AllocRiflessi(allocate);
-  DetermineSpaceGroup();
-  AllocRiflessi(release);
-  if (SpaceGroupMode >= 0 || SpaceGroupScan != 0) {
-    // No dialog decides here: the determination's Laue selection starts from the first class.
-    int laue_choice = 0;
-    ChooseSpaceGroup(laue_choice, status);
-    if (status < 0) return false;
-  }
-  if (SpaceGroupScan != 0) return false;
-  SymmetryData.SpaceGroupSymbol = SpaceGroupSymbolCopy;
-  int setup_status = 0;
-  SetupSpaceGroup(setup_status);
-  return true;
-}
-
 // Without a cell content there is no Wilson plot: scale and B come from the comparison with the
 // intensities expected of a protein crystal, and the normalised amplitudes are left at 0.
 void ScaleWithoutContent() {
@@ -191,59 +161,9 @@ void ReadDataJob(int& status) {
     if (status < 0) finish_only = true;
   }
 
-  bool join = false;
-  bool search = false;
-  if (!finish_only) {
-    const bool content = LoadedDataStatus(data_flag::kCellContent) != 0;
-    if (SpaceGroupMode >= 0) CheckDistribution = 1;
-    if (CheckDistribution == 1) {
-      if (!content) {
-        ShowDataError("Unit cell content is mandatory if Space Group Symbol has not been supplied.", status);
-        join = true;
-      } else {
-        search = CalculatedDataSwitch == 0;
-      }
-    }
-  }
-  if (search) join = !SearchSpaceGroup(format, read_count, unique, status);
-
-  if (!finish_only && !join) {
-    if (NoSpaceGroupFlag == 1 && ContentFromDirective == 0) {
-      for (int k = 1; k <= SpeciesCount; ++k)
-        SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * ContentScale);
-      int species_status = 0;
-      LoadSpeciesScatteringData(CurrentDataSet, species_status);
-      LoadSpeciesRecord();
-    }
-    NoSpaceGroupFlag = 0;
-    // Electron scattering depends on the data read: their content is processed after the reading.
-    if (RadiationKind != 2) {
-      PrintSpaceGroupReport(OutputUnit);
-      ProcessCellContent(unique, status);
-    }
-    ReadAndMergeReflections(format, read_count, status, unique);
-    if (status >= 0) {
-      if (RadiationKind == 2) {
-        PrintSpaceGroupReport(OutputUnit);
-        ProcessCellContent(unique, status);
-      }
-      const int n = PhasingReflectionCountFor(AsymmetricUnitAtoms, SymmetryData.OperatorCount, HighResolutionLimit);
-      nstr = n;
-      PhasingReflectionCountSaved = n;
-      DefaultStrongCount = n;
-      if (StructureType > 3) PhasingReflectionCountLarge = std::min(4000, static_cast<int>(0.8f * static_cast<float>(n)));
-      const float dmin = 0.5f / std::sqrt(RhoMax);
-      if (GenerateUnobservedSetting < 0) {
-        ReflectionShellStatistics(0, DataDMin, dmin);
-        PrintReflectionInputSummary(0);
-      } else {
-        for (int mode = 1; mode <= 2; ++mode) {
-          ReflectionShellStatistics(mode, DataDMin, dmin);
-          PrintReflectionInputSummary(mode);
-        }
-      }
-    }
-  }
+  // Content test, space-group search or check and the choice, reading and merging, strong
+  // reflections and statistics by shell: shared with the window's determination job.
+  if (!finish_only) DataJobMiddleSection(format, read_count, unique, status);
 
   if (!finish_only && SpaceGroupScan != 0) {
     // The rewritten job list runs one data job per space group of the scan.
@@ -256,12 +176,7 @@ void ReadDataJob(int& status) {
     if (status >= 0) {
       int release = 2;
       AllocRiflessiNew(release);
-      LoadReflectionsFromWorkFile(unique);
-      LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
-      ChooseFFTGrid();
-      nreflDim = nrefltot;
-      int allocate = 1;
-      AllocRiflessi(allocate);
+      ReloadWorkingReflections(unique);
       int task = 1;
       PrepareWorkingReflections(status, task);
       // A failure leaves the job at once, with the work file closed for the next data job.

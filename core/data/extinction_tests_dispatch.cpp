@@ -167,7 +167,9 @@ void TestAbsentSubsets(int LaueOrdinal) {
   if (CrystalSystemCode == 1) TestExtinctionsMonoclinicA();
   if (CrystalSystemCode == 0) {
     CrystalSystemCode = 9;
-    sg_search::FomWordCount = 1;
+    // The one entry is counted like any appended entry (next free word 3): with a count of 1 the
+    // space-group choice would find no candidate and no triclinic group could ever be chosen.
+    sg_search::FomWordCount = 3;
     sg_search::EntryLaueClass(1) = 12;
     EntryLattice(1) = 1;
     EntrySymbol(1) = 155;

@@ -187,6 +187,10 @@ float EquivalentGroupR(Array<float, 2>& records, int n) {
   return r;
 }
 
+std::string LaueAgreementClassName(int code) {
+  return code >= 0 && code <= 8 ? std::string(kClassNames[code]) : std::string(12, ' ');
+}
+
 void CompareEquivalentRBySystem(std::string& format, int& code, int& status) {
   LaueAgreementTable.Count = 0;
   LaueAgreementTable.R.fill(-999.0f);

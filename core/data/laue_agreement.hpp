@@ -29,6 +29,9 @@ extern LAUE_AGREEMENT_TABLE LaueAgreementTable;
 // as the current group. status: the status of the operations called (0 success).
 void CompareEquivalentRBySystem(std::string& format, int& code, int& status);
 
+// The 12-character name of a class code of the table ("Orthorombic ", ...); blank outside 0-8.
+std::string LaueAgreementClassName(int code);
+
 // R = 100 sum | |F| - M | / sum |F| over the groups of equal key among n records of five reals
 // (|F|, sigma, group key, reflection number, resolution value; key 0 for reflections without
 // equivalents; sigma 1 for all when SigmaLevel is 0), M the mean of the group weighted by 1 / sigma^2; -99.99 when no

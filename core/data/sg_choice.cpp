@@ -206,6 +206,28 @@ void ScanBestCandidate(const std::vector<Candidate>& candidates) {
   if (!groups.empty()) RewriteJobsForScan(groups);
 }
 
+// The space-group lines of a candidate's extinction group, without its Laue-class lines; the
+// first `skip` of them left out.
+std::vector<std::string> SpaceGroupsOf(const Candidate& c, std::size_t skip) {
+  std::vector<std::string> groups;
+  for (int e = c.first; e <= c.last; ++e)
+    if (!IsLaueLine(e)) groups.push_back(TrimmedText(GroupTableText(e)));
+  groups.erase(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(std::min(skip, groups.size())));
+  return groups;
+}
+
+// Laue class, extinction symbol, figure of merit and a space group in the columns of the header.
+std::string CandidateRow(const Candidate& c, const std::string& symbol) {
+  const std::vector<std::string> parts = Parts(GroupTableText(c.entry));
+  std::string text(80, ' ');
+  auto put = [&text](std::size_t at, const std::string& s) { text.replace(at, s.size(), s); };
+  put(0, parts[0]);
+  put(19, parts[1]);
+  put(44, parts[2]);
+  put(59, symbol);
+  return TrimmedText(text);
+}
+
 void ReportBatchChoice(const std::vector<Candidate>& candidates, int& status) {
   Line(std::string(18, ' ') + "Automatic Space Group Determination");
   Line("");
@@ -216,17 +238,24 @@ void ReportBatchChoice(const std::vector<Candidate>& candidates, int& status) {
     return;
   }
   const Candidate& best = candidates.front();
-  const std::vector<std::string> parts = Parts(GroupTableText(best.entry));
-  std::string text(80, ' ');
-  auto put = [&text](std::size_t at, const std::string& s) { text.replace(at, s.size(), s); };
-  put(0, parts[0]);
-  put(19, parts[1]);
-  put(44, parts[2]);
   const std::string symbol = FirstSpaceGroup(best);
   SpaceGroupSymbolCopy = Padded(symbol, 16);
-  put(59, symbol);
-  MessageText = TrimmedText(text);
+  MessageText = CandidateRow(best, symbol);
   Line(" " + MessageText);
+  // Without a dialog the listing is the only place the user sees the alternatives: the other
+  // space groups of the chosen extinction group (they differ by what absences cannot tell, such
+  // as a centre of symmetry) and the other candidates with theirs.
+  const std::string indent(60, ' ');
+  for (const std::string& other : SpaceGroupsOf(best, 1)) Line(indent + other);
+  if (candidates.size() > 1) {
+    Line("");
+    Line(" Other candidates:");
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+      const std::vector<std::string> groups = SpaceGroupsOf(candidates[i], 0);
+      Line(" " + CandidateRow(candidates[i], groups.empty() ? std::string() : groups.front()));
+      for (std::size_t g = 1; g < groups.size(); ++g) Line(indent + groups[g]);
+    }
+  }
   Line("");
   Line(std::string(78, '+'));
   Line("");
@@ -311,6 +340,7 @@ void ChooseSpaceGroup(int& laue_choice, int& status) {
   if (status >= 0) {
     status = 0;
     SpaceGroupMode = -1;
+    CheckDistribution = 0;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/base/cell_metric.hpp"
 #include "core/base/file_util.hpp"
@@ -10,6 +11,10 @@
 #include "core/base/io_units.hpp"
 #include "core/base/run_parameters.hpp"
 #include "core/base/space_group_setup.hpp"
+#include "core/data/absence_statistics.hpp"
+#include "core/data/data_directives.hpp"
+#include "core/data/laue_agreement.hpp"
+#include "core/data/laue_determination.hpp"
 #include "core/data/laue_tables.hpp"
 #include "core/data/reflection_file.hpp"
 #include "core/data/twin_tests.hpp"
@@ -69,8 +74,24 @@ bool RowQualifies(int i) {
 
 // Electron data with enough coverage: every candidate setting from the last to the first
 // qualifying row, so that the lists are finished with the last one ranked.
-void WalkElectronCandidates() {
-  const int n = numsysEle;
+void DebugRow(std::string_view label, int i, int code, bool with_code) {
+  if (DebugOutput <= 0) return;
+  std::vector<FormatValue> values{label, i};
+  if (with_code) values.emplace_back(code);
+  for (int j = 1; j <= 7; ++j) values.emplace_back(ProbSys(i, j));
+  WriteFormatted(OutputUnit, with_code ? "(A,2I5,7F8.2)" : "(A,I5,7F8.3)", values);
+}
+
+void DebugBlankPair() {
+  if (DebugOutput <= 0) return;
+  Line("  ");
+  Line("  ");
+}
+
+void WalkElectronCandidates(bool laue_step_ran) {
+  const int n = laue_step_ran ? std::min(numsysEle, kMaxCandidateSystems) : 1;
+  if (DebugOutput > 0) WriteListDirected(OutputUnit, {"dopo SystemProb "});
+  DebugBlankPair();
   int i0 = 1;
   if (n > 1) {
     i0 = 0;
@@ -79,8 +100,13 @@ void WalkElectronCandidates() {
   }
   for (int ik = n; i0 > 0 && ik >= i0; --ik) {
     const int k = static_cast<int>(std::lround(ProbSys(ik, 6)));
-    if (k > 0 && k <= 8) ProbSys(ik, 7) = PriorWeight(k);
+    if (k > 0 && k <= 8) {
+      DebugRow("ik,ProbSys(ik,1:7)", ik, k, false);
+      ProbSys(ik, 7) = PriorWeight(k);
+      DebugRow("ik,mm,(ProbSys(ik,j),j=1,7)", ik, k, true);
+    }
   }
+  DebugBlankPair();
   Line("");
   Line(std::string(22, ' ') + "  ****  Space Group Determination Section ****");
   WriteSpgReportLine(std::string(22, ' ') + "<big><b>  ****  Space Group Determination Section ****</b></big>");
@@ -93,15 +119,31 @@ void WalkElectronCandidates() {
   kfin = i0 - 1;
   for (int i = n; i >= i0; --i) {
     ++kfin;
+    if (DebugOutput > 0) WriteListDirected(OutputUnit, {"i,kfin,numsysEle", i, kfin, numsysEle});
     CurrentSystemRow = i;
     CrystalSystemCode = static_cast<int>(ProbSys(i, 6));
     if (CrystalSystemCode <= 0) continue;
+    DebugRow("i,probSys(i,1:7)", i, 0, false);
     for (int j = 1; j <= 5; ++j) {
       const float p = ProbSys(i, j);
       ProbSys(i, j) = (p * p) * (p * p);
       LaueClassProb(j) = ProbSys(i, j);
     }
+    RankLaueClassesAndExtinctions(1);
   }
+}
+
+// The agreement of equivalents on the raw data that the directive check measured for the crystal
+// systems the cell allows: without a dialog the listing is where the user compares them.
+void PrintLaueAgreement() {
+  if (LaueAgreementTable.Count <= 0) return;
+  Line(" Agreement of equivalent reflections (raw data) per Laue class of the cell:");
+  for (int i = 1; i <= LaueAgreementTable.Count; ++i) {
+    const float r = LaueAgreementTable.R(i);
+    Line("   " + LaueAgreementClassName(LaueAgreementTable.ClassCode(i)) + "  R-int% " +
+         (r < 0.0f ? std::string("  no equivalents") : EditF(r, 8, 2)));
+  }
+  Line("");
 }
 
 }  // namespace
@@ -160,6 +202,7 @@ void DetermineSpaceGroup() {
   Line(" Percentage of the semisphere corrisponding");
   Line(" to the input reflections given: " + EditF(SemisphereCoverage, 8, 2));
   Line("");
+  if (SpaceGroupMode >= 0) PrintLaueAgreement();
 
   int status = 0;
   int task = 1;
@@ -169,11 +212,20 @@ void DetermineSpaceGroup() {
   if (!electron) {
     LaueClassProb(1) = 1.0f;
     for (int q = 2; q <= 5; ++q) LaueClassProb(q) = 0.0f;
-    if (CrystalSystemCode >= crystal_system::kOrthorhombic) DetermineTwinning(1);
+    if (CrystalSystemCode >= crystal_system::kOrthorhombic) {
+      DetermineTwinning(1);
+      // Tetragonal, trigonal/hexagonal and cubic cells choose among their Laue classes from E.
+      if (CrystalSystemCode > crystal_system::kOrthorhombic && CrystalSystemCode != crystal_system::kRhombohedral)
+        DetermineLaueClassFromE(1);
+    }
+    RankLaueClassesAndExtinctions(1);
   } else if (SemisphereCoverage >= CoverageThreshold * 0.5f) {
-    WalkElectronCandidates();
+    const bool laue_step = CrystalSystemCode != crystal_system::kRhombohedral;
+    if (laue_step) DetermineLaueClass(1);
+    WalkElectronCandidates(laue_step);
   } else if (CrystalSystemCode >= crystal_system::kOrthorhombic) {
     for (int q = 1; q <= LaueClassCount; ++q) LaueClassProb(q) = 1.0f;
+    RankLaueClassesAndExtinctions(1);
   }
 }
 

@@ -22,45 +22,15 @@
 #include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/run_state_init.hpp"
+#include "tests/core/data/data_job_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {
 namespace {
 
-class DataJobTest : public ::testing::Test {
+class DataJobTest : public test::DataJobFixture {
  protected:
-  void SetUp() override {
-    saved_spg_ = SpgFilePath;
-    saved_xen_ = XenFilePath;
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-    XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
-    ReadElementTable(XenFilePath);
-    dir_ = std::filesystem::temp_directory_path() / ("ket_datajob_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    WorkFileNames(1) = (dir_ / "cuoac.bin").string();
-  }
-  void TearDown() override {
-    SpgFilePath = saved_spg_;
-    XenFilePath = saved_xen_;
-    ReleaseElementTable();
-    ResetDataDirectiveSettings();
-    ClearJobList();
-    DirectivePath.clear();
-    std::filesystem::remove_all(dir_);
-    int release = 2;
-    AllocRiflessi(release);
-    AllocRiflessiNew(release);
-  }
-  void Queue(const std::vector<std::string>& lines) {
-    ClearJobList();
-    JobList.count = 1;
-    JobList.codes(1) = job_code::kData;
-    JobList.line_counts(1) = static_cast<int>(lines.size());
-    JobList.cursor = 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) SubDirectiveStore(static_cast<int>(i) + 1) = lines[i];
-  }
-  std::string saved_spg_, saved_xen_;
-  std::filesystem::path dir_;
+  DataJobTest() : DataJobFixture("cuoac.bin") {}
 };
 
 TEST_F(DataJobTest, ARealDataSetIsReadMergedAndNormalised) {

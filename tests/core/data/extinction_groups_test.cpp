@@ -128,7 +128,7 @@ TEST_F(ExtinctionGroupsTest, TriclinicGivesOneUnlistedEntry) {
   SetSymmetryElementIndex(0);
   TestAbsentSubsets(1);
   EXPECT_EQ(CrystalSystemCode, 9);
-  EXPECT_EQ(sg_search::FomWordCount, 1);
+  EXPECT_EQ(sg_search::FomWordCount, 3);  // one entry, counted
   EXPECT_EQ(GroupName(1, 1), " P _ _ _            ");
   EXPECT_EQ(extinction_groups::GroupNumber(1, 1), 217);
   EXPECT_FLOAT_EQ(ExtinctionLists(1, 1), 1.0f);

@@ -10,6 +10,7 @@
 #include "core/data/absence_statistics.hpp"
 #include "core/data/data_directives.hpp"
 #include "core/data/extinction_groups.hpp"
+#include "core/data/extinction_tests_dispatch.hpp"
 #include "core/data/laue_tables.hpp"
 #include "core/data/sg_choice.hpp"
 #include "core/data/sg_search.hpp"
@@ -68,6 +69,19 @@ TEST_F(SpaceGroupChoiceTest, RealDataChooseTheirPublishedGroup) {
   ASSERT_NE(table, std::string::npos) << listing;
   EXPECT_NE(listing.find("\n  m m m              P 21 21 21 ", table), std::string::npos) << listing.substr(table);
   EXPECT_NE(listing.find("SYSTEMATIC ABSENCE EXCEPTIONS"), std::string::npos);
+}
+
+// The single triclinic entry is a candidate like any other.
+TEST_F(SpaceGroupChoiceTest, TriclinicDataChooseAGroupOfTheirOneEntry) {
+  CrystalSystemCode = 0;
+  SetSymmetryElementIndex(0);
+  TestAbsentSubsets(1);
+  int laue_choice = 0, status = 0;
+  ChooseSpaceGroup(laue_choice, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(SpaceGroupSymbolCopy, "P 1             ");
+  EXPECT_NE(Listing().find("\n  -1                 P 1                         1.000      P 1\n"), std::string::npos)
+      << Listing();
 }
 
 TEST_F(SpaceGroupChoiceTest, CandidatesBelowTheThresholdAreNeverChosen) {

@@ -9,9 +9,14 @@
 
 #include "core/base/fortran_format.hpp"
 #include "core/base/io_units.hpp"
+#include "core/base/run_parameters.hpp"
+#include "core/base/text.hpp"
+#include "core/data/absence_statistics.hpp"
+#include "core/data/extinction_groups.hpp"
 #include "core/data/laue_tables.hpp"
 #include "core/data/reflection_file.hpp"
 #include "core/data/reflection_work_file.hpp"
+#include "core/data/sg_tables.hpp"
 #include "core/data/unique_reflections.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/directives.hpp"
@@ -101,8 +106,15 @@ TEST_F(DetermineSpaceGroupTest, XrayDataPrintTheCoverageAndKeepTheFirstClass) {
   EXPECT_EQ(LaueClassProb(2), 0.0f);
   EXPECT_EQ(numsysEle, 1);
   EXPECT_EQ(sg_search::EntryLaueClass(2000), 10);
-  EXPECT_EQ(Listing(), "\n Percentage of the semisphere corrisponding\n to the input reflections given: " +
-                           EditF(ExpectedCoverage(), 8, 2) + "\n\n");
+  const std::string listing = Listing();
+  EXPECT_TRUE(listing.starts_with("\n Percentage of the semisphere corrisponding\n to the input reflections given: " +
+                                  EditF(ExpectedCoverage(), 8, 2) + "\n\n"))
+      << listing.substr(0, 200);
+  // The one ranking of the cell's system ends with the published group on top.
+  EXPECT_NE(listing.find("  Laue Class   :   m m m"), std::string::npos);
+  EXPECT_NE(listing.find("SYSTEMATIC ABSENCE EXCEPTIONS"), std::string::npos);
+  const int best = static_cast<int>(std::lround(ExtinctionLists(2, 1)) / 100);
+  EXPECT_EQ(extinction_groups::GroupNumber(best, 1), 50);  // P 21 21 21
   EXPECT_FALSE(UnitIsOpen(SpgReportUnit));
 }
 
@@ -130,7 +142,74 @@ TEST_F(DetermineSpaceGroupTest, WindowRunsOpenTheReportFile) {
   ASSERT_TRUE(UnitIsOpen(SpgReportUnit));
   WriteSpgReportLine("<b>" + EscapeReportText("p 21 21 21 <best>") + "</b>");
   UnitClose(SpgReportUnit);
-  EXPECT_EQ(test::FileBytes(Path("sh2185_spg.txt")), "<b>p 21 21 21 &#60;best&#62;</b>\n");
+  const std::string report = test::FileBytes(Path("sh2185_spg.txt"));
+  EXPECT_NE(report.find("<span foreground=\"red\">    Laue Class:   m m m"), std::string::npos) << report;
+  EXPECT_TRUE(report.ends_with("\n<b>p 21 21 21 &#60;best&#62;</b>\n")) << report;
+}
+
+// Synthetic tetragonal data (tests/data/make_laue_fixtures.py) through the whole search.
+class TetragonalSearchTest : public DetermineSpaceGroupTest {
+ protected:
+  void LoadTetragonal(const std::string& name) {
+    InitSpaceGroupTables();
+    FillExtinctionGroupIndex();
+    LoadDataSet(name);
+    MaxIndex(1) = 6;
+    MaxIndex(2) = 6;
+    MaxIndex(3) = 8;
+    SaveRunParameters();
+    ReadRhoMax = 0.0f;
+    for (const test::MergedReflection& r : reflections_) ReadRhoMax = std::max(ReadRhoMax, ReflectionRho(r.h, r.k, r.l));
+    SpaceGroupMode = 0;
+  }
+  static std::string BestLaueClass() {
+    const int best = static_cast<int>(std::lround(ExtinctionLists(2, 1)) / 100);
+    std::string name = LaueClassNames(sg_search::EntryLaueClass(best));
+    LeftJustifyText(name);
+    return TrimmedText(name);
+  }
+};
+
+// X-ray data: the twin section, the Laue class from E and one ranking over the classes the E step
+// leaves probable; data that agree under the mirrors put 4/m m m first.
+TEST_F(TetragonalSearchTest, XrayDataRankTheClassesTheNormalisedIntensitiesAllow) {
+  LoadTetragonal("laue_4mmm.hkl");
+  DetermineSpaceGroup();
+  EXPECT_EQ(CrystalSystemCode, 5);
+  EXPECT_GT(LaueClassProb(2), 0.2f);
+  const std::string listing = Listing();
+  EXPECT_NE(listing.find("*** Laue Class Determination ***"), std::string::npos);
+  EXPECT_LT(listing.find("*** Laue Class Determination ***"), listing.find("  Laue Class   :   4/m m m"));
+  // Both classes keep a probability, so both are ranked, after the E step.
+  const std::size_t low = listing.find("  Laue Class   :   4/m           \n");
+  const std::size_t high = listing.find("  Laue Class   :   4/m m m       \n");
+  ASSERT_NE(high, std::string::npos) << listing;
+  EXPECT_LT(listing.find("*** Laue Class Determination ***"), low);
+  EXPECT_LT(low, high);
+  EXPECT_GT(sg_search::FomWordCount, 1);
+  EXPECT_GT(ExtinctionLists(1, 1), 0.00099f);
+}
+
+// Electron data: the R-int step over the settings of the cell, then one ranking per candidate row
+// from the last to the first, the lists finished with the last one ranked.
+TEST_F(TetragonalSearchTest, ElectronDataRankEveryCandidateSetting) {
+  LoadTetragonal("laue_4m.hkl");
+  RadiationKind = 2;
+  SaveRunParameters();  // the ranking restores the run parameters before each class
+  DetermineSpaceGroup();
+  EXPECT_EQ(numsysEle, 6);
+  EXPECT_EQ(kfin, numsysEle);
+  // The system left is that of the first qualifying row, the last one ranked.
+  EXPECT_EQ(CrystalSystemCode, static_cast<int>(ProbSys(CurrentSystemRow, 6)));
+  EXPECT_FLOAT_EQ(ProbSys(6, 7), 0.125f);  // tetragonal prior 1 / (7 + 1)
+  const std::string listing = Listing();
+  EXPECT_NE(listing.find("  ****  Space Group Determination Section ****"), std::string::npos);
+  int ranked = 0;
+  for (std::size_t at = listing.find("  Laue Class   :"); at != std::string::npos; at = listing.find("  Laue Class   :", at + 1))
+    ++ranked;
+  EXPECT_GT(ranked, 2);
+  EXPECT_GT(sg_search::FomWordCount, 1);
+  EXPECT_EQ(BestLaueClass(), "4/m") << listing;
 }
 
 }  // namespace
