@@ -147,30 +147,7 @@ void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh,
       iphi = ((iphi + shift) * sign) % 360;
       if (iphi <= 0) iphi += 360;
     }
-    float word7 = 0.0f, word8 = 0.0f, sigma_f = sig;
-    if (ObservedDataKind == 2) {
-      const float intensity = f;
-      f = std::sqrt(intensity);
-      if (sigma_switch == 1) {
-        if (intensity < sig) sigma_f = sig / 2.0f;
-        else if (f > 0.0f) sigma_f = sig / (2.0f * f);
-      }
-      word7 = f_read;
-      word8 = sig_read;
-    } else {
-      word7 = f * f;
-      word8 = 2.0f * f * sig;
-    }
-    if (word7 < 0.0001f) word8 = 1.0f;
-    const int e = NextWorkEntry();
-    SetWorkWordInt(e, 1, PackMillerIndex(h, k, l));
-    SetWorkWordInt(e, 2, code);
-    SetWorkWordReal(e, 3, rho);
-    SetWorkWordReal(e, 4, f);
-    SetWorkWordReal(e, 5, sigma_f);
-    SetWorkWordInt(e, 6, p == 1 ? iphi : 0);
-    SetWorkWordReal(e, 7, word7);
-    SetWorkWordReal(e, 8, word8);
+    StoreObservation(h, k, l, code, rho, f, sig, f_read, sig_read, p == 1 ? iphi : 0, sigma_switch);
     ++stored;
   }
   FinishWorkFile();

@@ -184,6 +184,35 @@ void ReadFixedFormatRecord(int& first, std::string& line, const std::string& for
   if (iostat != iostat::kOk) status = -1;
 }
 
+int StoreObservation(int h, int k, int l, int code, float rho, float f, float sig, float f_read, float sig_read,
+                     int phase, int sigma_switch) {
+  float word7 = 0.0f;
+  float word8 = 0.0f;
+  float sigma_f = sig;
+  if (ObservedDataKind == 2) {
+    const float intensity = f;
+    f = std::sqrt(intensity);
+    if (sigma_switch == 1) sigma_f = intensity < sig ? sig / 2.0f : (f > 0.0f ? sig / (2.0f * f) : sig);
+    word7 = f_read;
+    word8 = sig_read;
+  } else {
+    word7 = f * f;
+    word8 = 2.0f * f * sig;
+  }
+  if (word7 < 0.0001f) word8 = 1.0f;
+
+  const int e = NextWorkEntry();
+  SetWorkWordInt(e, 1, PackMillerIndex(h, k, l));
+  SetWorkWordInt(e, 2, code);
+  SetWorkWordReal(e, 3, rho);
+  SetWorkWordReal(e, 4, f);
+  SetWorkWordReal(e, 5, sigma_f);
+  SetWorkWordInt(e, 6, phase);
+  SetWorkWordReal(e, 7, word7);
+  SetWorkWordReal(e, 8, word8);
+  return e;
+}
+
 void ReadReflectionFile(std::string& format, int& count, int& status, int skip_absence) {
   count = 0;
   int sigma_flag = RadiationKind == 2 ? 0 : SigmaLevel;
@@ -406,30 +435,8 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
         if (iphi <= 0) iphi += 360;
       }
 
-      float word7 = 0.0f;
-      float word8 = 0.0f;
-      float sigma_f = sig;
-      if (ObservedDataKind == 2) {
-        const float intensity = f;
-        f = std::sqrt(intensity);
-        if (sigma_flag == 1) sigma_f = intensity < sig ? sig / 2.0f : (f > 0.0f ? sig / (2.0f * f) : sig);
-        word7 = f_read;
-        word8 = sig_read;
-      } else {
-        word7 = f * f;
-        word8 = 2.0f * f * sig;
-      }
-      if (word7 < 0.0001f) word8 = 1.0f;
-
-      const int e = NextWorkEntry();
-      SetWorkWordInt(e, 1, PackMillerIndex(h, k, l));
-      SetWorkWordInt(e, 2, code);
-      SetWorkWordReal(e, 3, rho);
-      SetWorkWordReal(e, 4, f);
-      SetWorkWordReal(e, 5, sigma_f);
-      SetWorkWordInt(e, 6, KnownPhasesMode == 1 ? iphi : 0);
-      SetWorkWordReal(e, 7, word7);
-      SetWorkWordReal(e, 8, word8);
+      const int e = StoreObservation(h, k, l, code, rho, f, sig, f_read, sig_read, KnownPhasesMode == 1 ? iphi : 0,
+                                     sigma_flag);
       if (DataKind == 2)
         for (int j = 1; j <= DerivativeCount; ++j) {
           SetWorkWordReal(e, 9 + 3 * (j - 1), v.f(j + 1));

@@ -61,6 +61,13 @@ void ReadFixedFormatRecord(int& first, std::string& line, const std::string& for
 // 1 when (h, k, l) is systematically absent in the current space group, else 0.
 int IsSystematicallyAbsent(int h, int k, int l);
 
+// Stores one accepted observation as the next work-file entry (words 1 to 8) and returns the entry
+// for further words. f and sig are the amplitude or intensity after the read's clean-up; f_read and
+// sig_read the values as read. Intensities (ObservedDataKind 2) become F = sqrt(I), with sigma(F)
+// from sigma(I) when sigma_switch is 1; words 7 and 8 keep I and sigma(I) (or F^2 and 2 F sigma).
+int StoreObservation(int h, int k, int l, int code, float rho, float f, float sig, float f_read, float sig_read,
+                     int phase, int sigma_switch);
+
 // Reads the reflection file of the data directives into the work file. format: the reflection
 // format (a guessed one is written back); count: reflections stored; status -1 on failure (with
 // an error box); skip_absence 1 leaves out the absence and F/sigma tests.
