@@ -22,6 +22,16 @@
 
 namespace ket::test {
 
+// Makes the job list one data job with the given sub-directive lines, as the parser leaves it.
+inline void QueueDataJob(const std::vector<std::string>& lines) {
+  ClearJobList();
+  JobList.count = 1;
+  JobList.codes(1) = job_code::kData;
+  JobList.line_counts(1) = static_cast<int>(lines.size());
+  JobList.cursor = 1;
+  for (std::size_t i = 0; i < lines.size(); ++i) SubDirectiveStore(static_cast<int>(i) + 1) = lines[i];
+}
+
 class DataJobFixture : public ::testing::Test {
  protected:
   // work_file: the name of the saved-state file in the scratch directory (the base of the omit and
@@ -52,14 +62,7 @@ class DataJobFixture : public ::testing::Test {
     AllocRiflessi(release);
     AllocRiflessiNew(release);
   }
-  void Queue(const std::vector<std::string>& lines) {
-    ClearJobList();
-    JobList.count = 1;
-    JobList.codes(1) = job_code::kData;
-    JobList.line_counts(1) = static_cast<int>(lines.size());
-    JobList.cursor = 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) SubDirectiveStore(static_cast<int>(i) + 1) = lines[i];
-  }
+  void Queue(const std::vector<std::string>& lines) { QueueDataJob(lines); }
   std::string work_file_;
   std::string saved_spg_, saved_xen_, saved_egr_;
   std::filesystem::path dir_;

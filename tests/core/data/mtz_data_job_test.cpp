@@ -22,6 +22,7 @@
 #include "core/run/directives.hpp"
 #include "core/run/run_globals.hpp"
 #include "core/run/run_state_init.hpp"
+#include "tests/core/data/data_job_test_support.hpp"
 #include "tests/core/data/mtz_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
@@ -45,12 +46,7 @@ class MtzDataJobTest : public ::testing::Test {
     AllocRiflessiNew(release);
   }
   std::string Run(const std::vector<std::string>& lines, int& status) {
-    ClearJobList();
-    JobList.count = 1;
-    JobList.codes(1) = job_code::kData;
-    JobList.line_counts(1) = static_cast<int>(lines.size());
-    JobList.cursor = 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) SubDirectiveStore(static_cast<int>(i) + 1) = lines[i];
+    test::QueueDataJob(lines);
     test::ListingCapture listing;
     status = 0;
     ReadDataJob(status);
