@@ -188,6 +188,8 @@ int LookupSpaceGroupDataBase(std::string_view symbol, FixedArray<float, kDataBas
 
 namespace {
 
+constexpr int kRhombohedralAxesFamily = 7;  // FamilyCode of an R group on rhombohedral axes
+
 // Box of one map from its block at position start (or the family's default), on the grid of the
 // current cell; shortestFrom is where the search for the shortest extent starts.
 void FillBox(MAP_BOX_TYPE& box, bool found, const FixedArray<float, kDataBaseValueCount>& values, int start,
@@ -208,6 +210,9 @@ void FillBox(MAP_BOX_TYPE& box, bool found, const FixedArray<float, kDataBaseVal
           for (int term = 1; term <= 5; ++term) box.ConditionTerms(axis, bound, j, term) = values(p++);
       }
     }
+  } else if (familyCode == kRhombohedralAxesFamily) {
+    box.LowerLimit = {0.0f, 0.0f, 0.0f};
+    box.UpperLimit = {1.0f, 1.0f, 1.0f};
   } else {
     box.LowerLimit = {0.0f, 0.0f, 0.0f};
     box.UpperLimit = {0.5f, familyCode == 1 ? 1.0f : 0.5f, familyCode == 1 || familyCode == 2 ? 1.0f : 0.5f};
@@ -254,7 +259,9 @@ void FillBox(MAP_BOX_TYPE& box, bool found, const FixedArray<float, kDataBaseVal
 }  // namespace
 
 void SetAsymmetricUnitBoxes(int found, const FixedArray<float, kDataBaseValueCount>& values, int familyCode) {
-  const bool in_data_base = found >= 1;
+  // The list's boxes of the R groups are drawn on hexagonal axes; on rhombohedral axes they would
+  // cover a third of the cell, so those groups take the whole cell.
+  const bool in_data_base = found >= 1 && familyCode != kRhombohedralAxesFamily;
   FillBox(AsymUnitBox, in_data_base, values, 1, familyCode, 10000);
   int patterson_start = 13;
   if (in_data_base) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/cell_metric.hpp"
+#include "core/base/space_group_database.hpp"
 #include "core/base/loaded_data.hpp"
 #include "core/run/bridge.hpp"
 #include "core/run/run_globals.hpp"
@@ -242,6 +243,19 @@ TEST_F(SpaceGroupSetup, RhombohedralCentringAndAxes) {
   // Their inverted partners take the negated translation in the expansion.
   EXPECT_FLOAT_EQ(s.Translation(10, 1), -0.5f);
   EXPECT_EQ(s.OperatorText(10), "1/2+y,1/2+x,1/2+z");
+}
+
+// The list's R boxes are drawn on hexagonal axes (a third of the cell in x and y for R 3); on
+// rhombohedral axes the maps cover the whole cell.
+TEST_F(SpaceGroupSetup, RhombohedralAxesTakeTheWholeCellAsTheirBoxes) {
+  ASSERT_EQ(Setup("r 3"), 0);
+  EXPECT_LT(AsymUnitBox.LimitFractions(4), 1.0f);
+  ASSERT_EQ(Setup("r 3", 1), 0);
+  for (int axis = 1; axis <= 3; ++axis) {
+    EXPECT_EQ(AsymUnitBox.LimitFractions(axis), 0.0f);
+    EXPECT_EQ(AsymUnitBox.LimitFractions(axis + 3), 1.0f);
+    EXPECT_EQ(PattersonUnitBox.LimitFractions(axis + 3), 1.0f);
+  }
 }
 
 TEST_F(SpaceGroupSetup, DetectsRhombohedralAxesStrictly) {
