@@ -151,6 +151,11 @@ int SettingSuffixPosition(std::string_view symbol) {
 
 void OpenSymmetryLibrary(std::string_view fileName, int& unit, int& status) {
   FindFreeUnit(unit);
+  // With every unit taken the search gives 0, the error stream: never open the library there.
+  if (unit == 0) {
+    status = iostat::kUnitInUse;
+    return;
+  }
   UnitOpenSpec spec;
   spec.status = "old";
   spec.action = "read";

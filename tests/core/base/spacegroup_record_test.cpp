@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/base/io_units.hpp"
 
@@ -97,6 +98,24 @@ TEST(OpenSymmetryLibrary, OpensForReadingOrReportsStatus) {
   OpenSymmetryLibrary("/nonexistent/syminfo.lib", unit, status);
   EXPECT_NE(status, 0);
   if (UnitIsOpen(unit)) UnitClose(unit);
+}
+
+TEST(OpenSymmetryLibrary, WithEveryUnitTakenTheErrorStreamIsLeftAlone) {
+  const std::string library = std::string(KET_FILES_DIR) + "/syminfo.lib";
+  std::vector<int> taken;
+  for (int u = 1; u <= 99; ++u) {
+    if (u == 5 || u == 6 || u == 9 || UnitIsOpen(u)) continue;
+    UnitOpenSpec spec;
+    spec.status = "scratch";
+    if (UnitOpen(u, "", spec) == 0) taken.push_back(u);
+  }
+  int unit = -1;
+  int status = 0;
+  OpenSymmetryLibrary(library, unit, status);
+  EXPECT_EQ(unit, 0);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(UnitFileName(0), "");
+  for (int u : taken) UnitClose(u);
 }
 
 }  // namespace
