@@ -98,7 +98,7 @@ void Delete(PSEUDO_DETECTION_STORE& store, int slot) {
 }
 
 // Periods along each axis from histograms over index values (or differences) 1 .. 1024.
-void FindAxisPeriodsOf(FixedArray<float, kBins, 3>& histogram, FixedArray<int, 3>& periods, int& axis_count,
+void FindAxisPeriods(FixedArray<float, kBins, 3>& histogram, FixedArray<int, 3>& periods, int& axis_count,
                        float acceptance, DetectionState& state, bool store_direct) {
   axis_count = 1;
   for (int axis = 1; axis <= 3; ++axis) {
@@ -149,7 +149,7 @@ void FindAxisPeriodsOf(FixedArray<float, kBins, 3>& histogram, FixedArray<int, 3
 }
 
 // Accepts a condition that most of the strong scattering obeys and that is no centring condition.
-void TestIndexConditionOf(const Condition& c, int& accepted, DetectionState& state) {
+void TestIndexCondition(const Condition& c, int& accepted, DetectionState& state) {
   accepted = 0;
   for (const Condition& centring : state.centring) {
     if (centring(1) == c(1) && centring(2) == c(2) && centring(3) == c(3) && centring(4) == c(4)) return;
@@ -213,7 +213,7 @@ void DetectPseudoTranslation(int lattice_type, float threshold, int& examined,
     state.strong.push_back({i, e2});
   }
   int axis_count = 0;
-  FindAxisPeriodsOf(histogram, periods, axis_count, kAcceptance, state, true);
+  FindAxisPeriods(histogram, periods, axis_count, kAcceptance, state, true);
 
   // Periods of the index differences of pairs that differ along one axis only.
   histogram.fill(0.0f);
@@ -232,7 +232,7 @@ void DetectPseudoTranslation(int lattice_type, float threshold, int& examined,
       if (d <= kBins) histogram(d, axis) += state.strong[a].e2 + state.strong[b].e2;
     }
   }
-  FindAxisPeriodsOf(histogram, periods, axis_count, kAcceptance, state, false);
+  FindAxisPeriods(histogram, periods, axis_count, kAcceptance, state, false);
 
   // Combined conditions of two axes, then of all three.
   std::vector<int> two_axis;
@@ -250,7 +250,7 @@ void DetectPseudoTranslation(int lattice_type, float threshold, int& examined,
         c(pair[0]) = lcm / p1;
         c(pair[1]) = sign * (lcm / p2);
         int accepted = 0;
-        TestIndexConditionOf(c, accepted, state);
+        TestIndexCondition(c, accepted, state);
         if (accepted == 1) {
           two_axis.push_back(state.store.Count);
           break;
@@ -264,7 +264,7 @@ void DetectPseudoTranslation(int lattice_type, float threshold, int& examined,
       for (const auto& [s1, s2] : {std::pair{1, 1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{-1, -1}}) {
         const Condition c{s1 * lcm / periods(1), s2 * lcm / periods(2), lcm / periods(3), lcm};
         int accepted = 0;
-        TestIndexConditionOf(c, accepted, state);
+        TestIndexCondition(c, accepted, state);
         if (accepted == 1) {
           three_axis = state.store.Count;
           break;
