@@ -142,7 +142,7 @@ TEST(Robustness, FormatTextsReadAndWrite) {
       "(a2147483647)", "(l0)", "(f0.0)", "(e0.0)", "(g0.0)", "(d1.0)", "(es3.9)", "(g2.9e9)",
       "(1x,(i5,(f8.3,(a))))", "(2(/))", "(x)", "((/))", "(i5,:)", "(q)", "(i)", "(f)", "(e)", "(3)",
       "(3(", "(1x,a,i5,3f8.3", std::string(5000, '('), std::string(5000, ')'), "(" + std::string(3000, 'x') + ")",
-      "(" + std::string(400, '9') + "i1)",
+      "(" + std::string(400, '9') + "i1)", std::string(3000, '(') + "i3" + std::string(3000, ')'),
   };
   const std::vector<std::string> seeds = {
       "(1x,a,i5,3f8.3)", "(3i4,2f8.2)", "(a,2x,e12.4e3)", "(2(i3,:,'x'),/,g10.3)", "(t5,tl2,tr3,bn,bz,sp,ss,2p,f6.2)",
@@ -469,7 +469,9 @@ TEST_F(ReflectionRobustness, MutatedReflectionLines) {
       {std::string("   1\0   1   1  100.0    1.0", 28)},
       std::vector<std::string>(5, "   1   2   3   -5.0     0.0"),
   };
-  std::vector<std::vector<std::string>> inputs = table;
+  // The unmutated lines first: the job must reach the reader and take them.
+  std::vector<std::vector<std::string>> inputs = {seeds};
+  inputs.insert(inputs.end(), table.begin(), table.end());
   Mutator m(19);
   for (int i = 0; i < 40; ++i) {
     std::vector<std::string> lines = seeds;
@@ -501,6 +503,9 @@ TEST_F(ReflectionRobustness, MutatedReflectionLines) {
     } catch (const RunStopped&) {
     }
     CloseAllUnits();
+    if (serial == 1) {
+      EXPECT_GT(nrefl, 0) << listing.Text();
+    }
     ASSERT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0)
         << "slow on file " << serial << " with format " << format;
   }
