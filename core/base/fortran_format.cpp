@@ -236,6 +236,7 @@ struct Program {
 
 constexpr std::size_t kMaxItems = 1000000;  // descriptors after expanding repeat counts
 constexpr int kMaxNumber = 1000000;         // widths, positions and repeat counts
+constexpr int kMaxDepth = 100;              // nested groups; deeper nesting would exhaust the stack
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -340,6 +341,7 @@ class Parser {
     if (sign != 0) return false;
     if (repeat == 0) return false;
     if (c == '(') {
+      if (depth >= kMaxDepth) return false;
       ++i_;
       std::vector<Item> group;
       if (!ParseList(group, depth + 1, nullptr)) return false;

@@ -46,7 +46,9 @@ void ParseSymOpText(std::string_view text, int start, int& slot, std::span<Augme
   const int last = TextLengthTrimmed(text);
   const int capacity = static_cast<int>(matrices.size());
   int invalid = 0;
-  int p = start - 1;  // position of the character last looked at, 1-based
+  // Position of the character last looked at, 1-based; a start before the text begins at its
+  // first character.
+  int p = std::max(start, 1) - 1;
   for (;;) {
     if (slot < 1 || slot > capacity) {
       // No room for this operator: keep those read so far.

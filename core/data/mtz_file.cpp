@@ -87,6 +87,20 @@ std::uint32_t Word(const unsigned char* bytes, bool little_endian) {
          std::uint32_t(bytes[0]) << 24;
 }
 
+// Blank-separated words of an 80-character header record, the keyword first.
+std::vector<std::string_view> RecordWords(std::string_view record) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < record.size()) {
+    while (i < record.size() && record[i] == ' ') ++i;
+    std::size_t j = i;
+    while (j < record.size() && record[j] != ' ') ++j;
+    if (j > i) words.push_back(record.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
 // Integers of an 80-character header record after its keyword.
 std::vector<long long> RecordIntegers(std::string_view record) {
   std::vector<long long> values;
@@ -505,12 +519,27 @@ std::string CheckMtzFile(std::string_view name) {
         columns = values[0];
         reflections = values[1];
       }
+    } else if (text.substr(0, 7) == "COLUMN ") {
+      // The library copies the label and type into fixed fields without a length check.
+      const std::vector<std::string_view> words = RecordWords(text);
+      if (words.size() < 3 || words[1].size() > 30 || words[2].size() > 2)
+        return "damaged MTZ file (column record)";
     } else if (text.substr(0, 4) == "END ") {
       end_found = true;
       break;
     }
   }
   if (!end_found) return "truncated MTZ file (header incomplete)";
+  // The history and batch headers follow up to their closing record; the library reads on
+  // without end when the file stops before it.
+  bool headers_closed = false;
+  while (in.read(record.data(), record.size())) {
+    if (std::string_view(record.data(), 15) == "MTZENDOFHEADERS") {
+      headers_closed = true;
+      break;
+    }
+  }
+  if (!headers_closed) return "truncated MTZ file (header incomplete)";
   if (columns < 3 || columns > MCOLUMNS || reflections < 0) return "damaged MTZ file (column or reflection count)";
   if (80ull + 4ull * static_cast<unsigned long long>(columns) * static_cast<unsigned long long>(reflections) >
       header_offset)
