@@ -49,14 +49,14 @@ void FileClose(FILE_HANDLE& handle) { handle.status = UnitClose(handle.unit); }
 void FileOpen(FILE_HANDLE& handle, std::string_view name, std::optional<std::string_view> mode) {
   handle.unit = 0;
   FindFreeUnit(handle.unit);
-  UnitOpenSpec spec;
-  spec.action = "read";
-  spec.status = "old";
+  UnitOpenSpec how;
+  how.action = "read";
+  how.status = "old";
   if (mode && mode->find('w') != std::string_view::npos) {
-    spec.action = "write";
-    spec.status = "unknown";
+    how.action = "write";
+    how.status = "unknown";
   }
-  if (mode && mode->find('b') != std::string_view::npos) spec.form = "unformatted";
+  if (mode && mode->find('b') != std::string_view::npos) how.form = "unformatted";
   handle.message.clear();
   if (handle.unit == 0) {
     // Unit 0 is the error stream: with every unit taken, nothing is opened rather than that.
@@ -65,7 +65,7 @@ void FileOpen(FILE_HANDLE& handle, std::string_view name, std::optional<std::str
     return;
   }
   std::string message;
-  handle.status = UnitOpen(handle.unit, name, spec, &message);
+  handle.status = UnitOpen(handle.unit, name, how, &message);
   if (handle.status != iostat::kOk) handle.message = message.substr(0, kFileMessageLength);
 }
 
@@ -92,10 +92,10 @@ bool FileExists(std::string_view name) {
 }
 
 void DeleteExistingFile(std::string_view name) {
-  UnitOpenSpec spec;
-  spec.status = "old";
+  UnitOpenSpec how;
+  how.status = "old";
   int unit = UnitNewNumber();
-  if (UnitOpen(unit, name, spec) != iostat::kOk) return;
+  if (UnitOpen(unit, name, how) != iostat::kOk) return;
   if (UnitClose(unit, /*delete_file=*/true) != iostat::kOk)
     UnitWriteLine(0, " Cannot delete file " + std::string(Trimmed(name)) + ": " + std::strerror(errno));
 }
@@ -200,15 +200,15 @@ int RunShellCommand(std::string_view command) {
 
 int OpenUnit(int unit, std::string_view name, int status_code, int form_code, int& iostat) {
   if (status_code >= 0 && status_code <= 3) {
-    UnitOpenSpec spec;
-    spec.form = form_code == 2 ? "unformatted" : "formatted";
+    UnitOpenSpec how;
+    how.form = form_code == 2 ? "unformatted" : "formatted";
     switch (status_code) {
-      case 0: spec.status = "unknown"; break;
-      case 1: spec.status = "scratch"; break;
-      case 2: spec.status = "old"; break;
-      case 3: spec.status = "unknown"; spec.position = "append"; break;
+      case 0: how.status = "unknown"; break;
+      case 1: how.status = "scratch"; break;
+      case 2: how.status = "old"; break;
+      case 3: how.status = "unknown"; how.position = "append"; break;
     }
-    iostat = UnitOpen(unit, name, spec);
+    iostat = UnitOpen(unit, name, how);
     if (iostat > 0) return -1;
   }
   if (unit != 5 && unit != 6 && status_code != 3 && UnitIsOpen(unit)) {
@@ -223,13 +223,13 @@ int OpenUnit(int unit, std::string_view name, int status_code, int form_code, in
 
 int OpenDirectUnit(int unit, std::string_view name, int record_length, int status_code, int& iostat) {
   if (status_code < 0 || status_code > 2) return 0;
-  UnitOpenSpec spec;
-  spec.status = status_code == 0 ? "unknown" : status_code == 1 ? "scratch" : "old";
-  spec.access = "direct";
-  spec.form = "unformatted";
+  UnitOpenSpec how;
+  how.status = status_code == 0 ? "unknown" : status_code == 1 ? "scratch" : "old";
+  how.access = "direct";
+  how.form = "unformatted";
   // A length that does not fit the byte count is refused as no length at all.
-  spec.recl = record_length > 0 && record_length <= INT_MAX / 4 ? 4 * record_length : 0;
-  iostat = UnitOpen(unit, name, spec);
+  how.recl = record_length > 0 && record_length <= INT_MAX / 4 ? 4 * record_length : 0;
+  iostat = UnitOpen(unit, name, how);
   return iostat > 0 ? -1 : 0;
 }
 

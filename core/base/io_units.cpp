@@ -192,16 +192,16 @@ off_t PreviousRecordStart(Unit& u, off_t end) {
 
 }  // namespace
 
-int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::string* message) {
+int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& how, std::string* message) {
   if (message) message->clear();
-  bool scratch = spec.status == "scratch";
+  bool scratch = how.status == "scratch";
   std::string file_name(name.substr(0, static_cast<std::size_t>(TextLengthTrimmed(name))));
   if (!scratch && (file_name.empty() || file_name.find('\0') != std::string::npos)) {
     SetMessage(message, "Bad file name '" + file_name + "'");
     return iostat::kBadFileName;
   }
-  bool direct = spec.access == "direct";
-  if (direct && spec.recl <= 0) {
+  bool direct = how.access == "direct";
+  if (direct && how.recl <= 0) {
     SetMessage(message, "Direct access needs a positive record length");
     return iostat::kWrongForm;
   }
@@ -210,13 +210,13 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
     if (!scratch && !old->scratch && !old->standard && SameFile(old->file, file_name)) {
       // Reconnecting the same file: keep the connection (and its position unless told otherwise)
       // when the form, access and writability agree, otherwise start afresh.
-      bool formatted = spec.form != "unformatted";
-      bool writable = old->can_write || spec.action == "read";
+      bool formatted = how.form != "unformatted";
+      bool writable = old->can_write || how.action == "read";
       if (old->formatted == formatted && old->direct == direct && writable &&
-          (!direct || old->recl == spec.recl)) {
-        if (spec.position == "asis") return iostat::kOk;
+          (!direct || old->recl == how.recl)) {
+        if (how.position == "asis") return iostat::kOk;
         std::fflush(old->file);
-        return PositionAfterOpen(*old, spec.position);
+        return PositionAfterOpen(*old, how.position);
       }
       UnitClose(unit);
     } else if (!old->standard) {
@@ -229,9 +229,9 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
   Unit u;
   u.name = scratch ? std::string() : file_name;
   u.scratch = scratch;
-  u.formatted = spec.form != "unformatted";
+  u.formatted = how.form != "unformatted";
   u.direct = direct;
-  u.recl = spec.recl;
+  u.recl = how.recl;
   int err = 0;
   if (scratch) {
     u.file = std::tmpfile();
@@ -239,16 +239,16 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
     u.can_read = u.can_write = true;
   } else {
     int create = 0;
-    if (spec.status == "new") create = O_CREAT | O_EXCL;
-    else if (spec.status == "replace") create = O_CREAT | O_TRUNC;
-    else if (spec.status == "unknown") create = O_CREAT;
-    else if (spec.status != "old") {
-      SetMessage(message, "Unknown open status '" + spec.status + "'");
+    if (how.status == "new") create = O_CREAT | O_EXCL;
+    else if (how.status == "replace") create = O_CREAT | O_TRUNC;
+    else if (how.status == "unknown") create = O_CREAT;
+    else if (how.status != "old") {
+      SetMessage(message, "Unknown open status '" + how.status + "'");
       return iostat::kCannotOpen;
     }
     std::vector<int> tries;
-    if (spec.action == "read") tries = {O_RDONLY};
-    else if (spec.action == "write") tries = {O_WRONLY};
+    if (how.action == "read") tries = {O_RDONLY};
+    else if (how.action == "write") tries = {O_WRONLY};
     else tries = {O_RDWR, O_RDONLY, O_WRONLY};
     int first_err = 0;
     for (int access : tries) {
@@ -271,7 +271,7 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::str
     SetMessage(message, std::string(std::strerror(err)) + (scratch ? "" : ": " + file_name));
     return ErrnoToIostat(err);
   }
-  int status = PositionAfterOpen(u, spec.position == "append" ? "append" : "rewind");
+  int status = PositionAfterOpen(u, how.position == "append" ? "append" : "rewind");
   if (status != iostat::kOk) {
     std::fclose(u.file);
     SetMessage(message, "Cannot position " + file_name);

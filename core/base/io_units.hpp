@@ -49,7 +49,7 @@ struct UnitOpenSpec {
 // Opening the file the unit already has keeps the connection, and its position unless position
 // says "rewind" or "append", when form and access agree; otherwise the unit is opened afresh. The
 // standard units 0, 5 and 6 take a file until it is closed and then return to their stream.
-int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& spec, std::string* message = nullptr);
+int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& how, std::string* message = nullptr);
 // Closes the unit; delete_file removes the file after closing. Closing a unit that is not open is
 // no error. Returns the iostat.
 int UnitClose(int unit, bool delete_file = false);

@@ -137,10 +137,10 @@ void IdentifySpaceGroupSymbol(int& found) {
 
   std::string symbol;
   const int unit = UnitNewNumber();
-  UnitOpenSpec spec;
-  spec.status = "old";
-  spec.action = "read";
-  if (UnitOpen(unit, CnvFilePath, spec) == iostat::kOk) {
+  UnitOpenSpec how;
+  how.status = "old";
+  how.action = "read";
+  if (UnitOpen(unit, CnvFilePath, how) == iostat::kOk) {
     symbol = FindCatalogueEntry(unit, keys);
     UnitClose(unit);
   } else {

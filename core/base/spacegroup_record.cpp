@@ -156,10 +156,10 @@ void OpenSymmetryLibrary(std::string_view fileName, int& unit, int& status) {
     status = iostat::kUnitInUse;
     return;
   }
-  UnitOpenSpec spec;
-  spec.status = "old";
-  spec.action = "read";
-  status = UnitOpen(unit, fileName, spec);
+  UnitOpenSpec how;
+  how.status = "old";
+  how.action = "read";
+  status = UnitOpen(unit, fileName, how);
 }
 
 }  // namespace ket

@@ -119,10 +119,10 @@ void TableWarning(std::string_view text) { UnitWriteLine(OutputUnit, std::string
 // in the installation. A missing file is reported as "<what> <path> not found; <consequence>".
 bool OpenTable(std::string_view path, std::string_view what, std::string_view consequence, int& unit) {
   unit = UnitNewNumber();
-  UnitOpenSpec spec;
-  spec.status = "old";
-  spec.action = "read";
-  if (UnitOpen(unit, path, spec) == iostat::kOk) return true;
+  UnitOpenSpec how;
+  how.status = "old";
+  how.action = "read";
+  if (UnitOpen(unit, path, how) == iostat::kOk) return true;
   TableWarning(std::string(what) + " " + std::string(path) + " not found; " + std::string(consequence));
   return false;
 }

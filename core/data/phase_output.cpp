@@ -324,10 +324,10 @@ void WritePhasesMTZ(int mode, int number, int set_count, int report_flag, int& s
   LastPhasesMtzName = file_name;
 
   if (!phase_records.empty()) {
-    UnitOpenSpec spec;
-    spec.status = "replace";
+    UnitOpenSpec how;
+    how.status = "replace";
     const std::string phase_file = TrimmedText(WorkBaseName()) + "_KET200x.pha";
-    if (UnitOpen(kPhaseFileUnit, phase_file, spec) == iostat::kOk) {
+    if (UnitOpen(kPhaseFileUnit, phase_file, how) == iostat::kOk) {
       for (const std::string& record : phase_records) UnitWriteLine(kPhaseFileUnit, record);
       UnitClose(kPhaseFileUnit);
     }

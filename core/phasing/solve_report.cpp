@@ -44,10 +44,10 @@ void WriteFomPicture() {
 std::string SolveReportFileName() { return ReportBaseName() + ".log"; }
 
 void WriteSolveReportHeader(int& selector) {
-  UnitOpenSpec spec;
-  spec.status = "unknown";
-  spec.action = "write";
-  spec.position = selector == 0 ? "rewind" : "append";
+  UnitOpenSpec how;
+  how.status = "unknown";
+  how.action = "write";
+  how.position = selector == 0 ? "rewind" : "append";
   int answer = 0;
   if (selector == 0 || selector == 1 || selector == 2 || selector == 3 || selector == 5 || selector == 9) {
     ShowErrorBox("Error", "Section " + EditI(selector, 0) + " of the solve report is not available in this build",
@@ -55,7 +55,7 @@ void WriteSolveReportHeader(int& selector) {
     return;
   }
   std::string message;
-  if (int code = UnitOpen(ReportUnit, SolveReportFileName(), spec, &message); code != iostat::kOk) {
+  if (int code = UnitOpen(ReportUnit, SolveReportFileName(), how, &message); code != iostat::kOk) {
     ShowErrorBox("ERROR", " *** log file open error  ***  code =" + EditI(code, 5), message_kind::kError, answer);
     return;
   }

@@ -128,10 +128,10 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     } else {
       const std::string run_log = UnitFileName(6);
       UnitClose(6);
-      UnitOpenSpec spec;
-      spec.status = "unknown";
-      spec.action = "write";
-      if (int code = UnitOpen(6, output, spec); code != iostat::kOk) {
+      UnitOpenSpec how;
+      how.status = "unknown";
+      how.action = "write";
+      if (int code = UnitOpen(6, output, how); code != iostat::kOk) {
         status = -1;
         // The run log keeps the listing, so the failure is written somewhere the user looks.
         UnitOpenSpec append;

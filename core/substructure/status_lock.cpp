@@ -31,10 +31,10 @@ std::string StopFileName() {
 void UpdateRunStatusLock(int& status, int& value, int& stop) {
   const std::string lock = RunStatusFileName();
   const std::string stop_file = StopFileName();
-  UnitOpenSpec spec;
-  spec.status = "replace";
-  spec.action = "write";
-  if (UnitOpen(kStatusUnit, lock, spec) == iostat::kOk &&
+  UnitOpenSpec how;
+  how.status = "replace";
+  how.action = "write";
+  if (UnitOpen(kStatusUnit, lock, how) == iostat::kOk &&
       UnitWriteLine(kStatusUnit, EditI(status, 5) + EditI(value, 5)) == iostat::kOk) {
     UnitClose(kStatusUnit);
   } else {

@@ -18,9 +18,9 @@ class ListingCapture {
   ListingCapture()
       : path_(std::filesystem::temp_directory_path() /
               ("ket_listing_" + std::to_string(getpid()) + "_" + std::to_string(++serial_))) {
-    UnitOpenSpec spec;
-    spec.status = "replace";
-    opened_ = UnitOpen(6, path_.string(), spec) == iostat::kOk;
+    UnitOpenSpec how;
+    how.status = "replace";
+    opened_ = UnitOpen(6, path_.string(), how) == iostat::kOk;
   }
   ~ListingCapture() {
     UnitClose(6);

@@ -180,10 +180,10 @@ TEST_F(ElementListTest, BinaryFormIsByteExactAndReadsBack) {
   list(1).RadiationType = 1;
   list(1).ElectronPower = 25.5f;
   list(1).Spare = -7;
-  UnitOpenSpec spec;
-  spec.form = "unformatted";
-  spec.status = "replace";
-  ASSERT_EQ(UnitOpen(40, Path("list.bin"), spec), iostat::kOk);
+  UnitOpenSpec how;
+  how.form = "unformatted";
+  how.status = "replace";
+  ASSERT_EQ(UnitOpen(40, Path("list.bin"), how), iostat::kOk);
   WriteElementList(40, list);
   WriteElementList(40, ElementList{});
   UnitClose(40);
@@ -220,8 +220,8 @@ TEST_F(ElementListTest, BinaryFormIsByteExactAndReadsBack) {
   EXPECT_EQ(i32(r + 2 * 168), 2 * 168);
   EXPECT_EQ(i32(r + 2 * 168 + 8), 0);  // the empty list: n = 0 and no second record
 
-  spec.status = "old";
-  ASSERT_EQ(UnitOpen(40, Path("list.bin"), spec), iostat::kOk);
+  how.status = "old";
+  ASSERT_EQ(UnitOpen(40, Path("list.bin"), how), iostat::kOk);
   ElementList back;
   ERROR_TYPE error;
   ReadElementList(40, back, error);
@@ -244,11 +244,11 @@ TEST_F(ElementListTest, BinaryFormIsByteExactAndReadsBack) {
 }
 
 TEST_F(ElementListTest, CorruptCountIsAnErrorNotAnAllocation) {
-  UnitOpenSpec spec;
-  spec.form = "unformatted";
-  spec.status = "replace";
+  UnitOpenSpec how;
+  how.form = "unformatted";
+  how.status = "replace";
   for (std::int32_t n : {kMaxElementListRecords + 1, 2147483647, 3}) {
-    ASSERT_EQ(UnitOpen(41, Path("bad.bin"), spec), iostat::kOk);
+    ASSERT_EQ(UnitOpen(41, Path("bad.bin"), how), iostat::kOk);
     const unsigned char count[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
                                     static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
     UnitWriteRecord(41, count, 4);

@@ -321,9 +321,9 @@ TEST(FortranFormatRead, TextsLogicalsPositionsAndRecords) {
 TEST(FortranFormatUnits, WritesRecordsToAUnit) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "ket_fortran_format_test.txt";
   const int unit = UnitNewNumber();
-  UnitOpenSpec spec;
-  spec.status = "replace";
-  ASSERT_EQ(UnitOpen(unit, path.string(), spec), 0);
+  UnitOpenSpec how;
+  how.status = "replace";
+  ASSERT_EQ(UnitOpen(unit, path.string(), how), 0);
   EXPECT_EQ(WriteFormatted(unit, "(a,i3/f6.2)", {"n=", 5, 1.25}), 0);
   EXPECT_EQ(WriteListDirected(unit, {7, "end"}), 0);
   EXPECT_EQ(WriteFormatted(unit, "(i3", {1}), iostat::kBadFormat);

@@ -149,10 +149,10 @@ TEST_F(UnitsTest, BackspaceOverTextRecords) {
 
 TEST_F(UnitsTest, BackspaceFarBeyondTheLastRecords) {
   for (const char* form : {"formatted", "unformatted"}) {
-    UnitOpenSpec spec;
-    spec.form = form;
-    ASSERT_EQ(UnitOpen(38, Path(form), spec), iostat::kOk);
-    bool text = spec.form == "formatted";
+    UnitOpenSpec how;
+    how.form = form;
+    ASSERT_EQ(UnitOpen(38, Path(form), how), iostat::kOk);
+    bool text = how.form == "formatted";
     for (int i = 1; i <= 100; ++i) {
       std::string r = "record " + std::to_string(i);
       ASSERT_EQ(text ? UnitWriteLine(38, r) : UnitWriteRecord(38, r.data(), r.size()), iostat::kOk);
@@ -168,9 +168,9 @@ TEST_F(UnitsTest, BackspaceFarBeyondTheLastRecords) {
 }
 
 TEST_F(UnitsTest, UnformattedRecordsAreByteExact) {
-  UnitOpenSpec spec;
-  spec.form = "unformatted";
-  ASSERT_EQ(UnitOpen(32, Path("u.bin"), spec), iostat::kOk);
+  UnitOpenSpec how;
+  how.form = "unformatted";
+  ASSERT_EQ(UnitOpen(32, Path("u.bin"), how), iostat::kOk);
   const unsigned char a[3] = {1, 2, 3};
   std::vector<unsigned char> big(300, 0xab);
   ASSERT_EQ(UnitWriteRecord(32, a, 3), iostat::kOk);
@@ -202,27 +202,27 @@ TEST_F(UnitsTest, UnformattedRecordsAreByteExact) {
   UnitClose(32);
 
   // Without history, the trailing marker leads back; a bad marker is a read error.
-  spec.position = "append";
-  ASSERT_EQ(UnitOpen(32, Path("u.bin"), spec), iostat::kOk);
+  how.position = "append";
+  ASSERT_EQ(UnitOpen(32, Path("u.bin"), how), iostat::kOk);
   EXPECT_EQ(UnitBackspace(32), iostat::kOk);
   ASSERT_EQ(UnitReadRecord(32, rec), iostat::kOk);
   EXPECT_EQ(rec, big);
   UnitClose(32);
   WriteFileBytes(Path("bad.bin"), std::string("\x05\0\0\0abcde\x04\0\0\0", 13));
-  spec.position = "asis";
-  ASSERT_EQ(UnitOpen(33, Path("bad.bin"), spec), iostat::kOk);
+  how.position = "asis";
+  ASSERT_EQ(UnitOpen(33, Path("bad.bin"), how), iostat::kOk);
   EXPECT_EQ(UnitReadRecord(33, rec), iostat::kReadError);
   WriteFileBytes(Path("short.bin"), std::string("\xff\xff\xff\x0f" "abc", 7));
-  ASSERT_EQ(UnitOpen(34, Path("short.bin"), spec), iostat::kOk);
+  ASSERT_EQ(UnitOpen(34, Path("short.bin"), how), iostat::kOk);
   EXPECT_EQ(UnitReadRecord(34, rec), iostat::kReadError);
 }
 
 TEST_F(UnitsTest, DirectAccessRoundTrip) {
-  UnitOpenSpec spec;
-  spec.access = "direct";
-  spec.form = "unformatted";
-  spec.recl = 8;
-  ASSERT_EQ(UnitOpen(35, Path("d.bin"), spec), iostat::kOk);
+  UnitOpenSpec how;
+  how.access = "direct";
+  how.form = "unformatted";
+  how.recl = 8;
+  ASSERT_EQ(UnitOpen(35, Path("d.bin"), how), iostat::kOk);
   const char r3[8] = {'c', 'c', 'c', 'c', 'c', 'c', 'c', 'c'};
   ASSERT_EQ(UnitWriteDirect(35, 3, r3, 8), iostat::kOk);
   ASSERT_EQ(UnitWriteDirect(35, 1, "ab", 2), iostat::kOk);
@@ -238,8 +238,8 @@ TEST_F(UnitsTest, DirectAccessRoundTrip) {
   UnitClose(35);
   EXPECT_EQ(fs::file_size(Path("d.bin")), 24u);
 
-  spec.status = "scratch";
-  ASSERT_EQ(UnitOpen(36, "", spec), iostat::kOk);
+  how.status = "scratch";
+  ASSERT_EQ(UnitOpen(36, "", how), iostat::kOk);
   ASSERT_EQ(UnitWriteDirect(36, 2, "zz", 2), iostat::kOk);
   ASSERT_EQ(UnitReadDirect(36, 2, buf, 2), iostat::kOk);
   EXPECT_EQ(std::string(buf, 2), "zz");

@@ -20,9 +20,9 @@ using testing_support::CapturedLines;
 // What the standard output unit receives while write runs, read back from a file.
 std::vector<std::string> StandardOutputLines(const std::function<void()>& write) {
   const auto path = std::filesystem::temp_directory_path() / ("ket_stdout_" + std::to_string(getpid()) + ".lis");
-  UnitOpenSpec spec;
-  spec.status = "replace";
-  UnitOpen(6, path.string(), spec);
+  UnitOpenSpec how;
+  how.status = "replace";
+  UnitOpen(6, path.string(), how);
   write();
   UnitClose(6);
   std::vector<std::string> lines;

@@ -415,9 +415,9 @@ class HeaderTest : public ::testing::Test {
                 .string();
     std::ofstream(path_) << contents;
     unit_ = UnitNewNumber();
-    UnitOpenSpec spec;
-    spec.status = "old";
-    ASSERT_EQ(UnitOpen(unit_, path_, spec), 0);
+    UnitOpenSpec how;
+    how.status = "old";
+    ASSERT_EQ(UnitOpen(unit_, path_, how), 0);
   }
   std::string path_;
   int unit_ = 0;

@@ -155,9 +155,9 @@ TEST_F(OperatorListsWithLibrary, HallConsistencyWithTheGroupsOwnSymbolNeedsNoLib
   const SPACEG_TYPE g = GetSpaceGroup("P 21/c");
   SetSyminfoFileName(::testing::TempDir() + "no_such_dir/syminfo.lib");
   const std::string capture = ::testing::TempDir() + "ket_hall_stderr.txt";
-  UnitOpenSpec spec;
-  spec.status = "replace";
-  ASSERT_EQ(UnitOpen(0, capture, spec), 0);
+  UnitOpenSpec how;
+  how.status = "replace";
+  ASSERT_EQ(UnitOpen(0, capture, how), 0);
   const ERROR_TYPE r = CheckHallConsistency(g, "", "P121/C1");
   UnitClose(0);
   EXPECT_FALSE(r.warning);

@@ -19,10 +19,10 @@ class WrittenUnit {
   WrittenUnit()
       : path_(std::filesystem::temp_directory_path() /
               (std::string("ket_printed_columns_") + testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    UnitOpenSpec spec;
-    spec.status = "replace";
+    UnitOpenSpec how;
+    how.status = "replace";
     unit_ = UnitNewNumber();
-    EXPECT_EQ(UnitOpen(unit_, path_.string(), spec), 0);
+    EXPECT_EQ(UnitOpen(unit_, path_.string(), how), 0);
   }
   ~WrittenUnit() { std::filesystem::remove(path_); }
   int unit() const { return unit_; }

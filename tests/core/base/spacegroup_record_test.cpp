@@ -105,9 +105,9 @@ TEST(OpenSymmetryLibrary, WithEveryUnitTakenTheErrorStreamIsLeftAlone) {
   std::vector<int> taken;
   for (int u = 1; u <= 99; ++u) {
     if (u == 5 || u == 6 || u == 9 || UnitIsOpen(u)) continue;
-    UnitOpenSpec spec;
-    spec.status = "scratch";
-    if (UnitOpen(u, "", spec) == 0) taken.push_back(u);
+    UnitOpenSpec how;
+    how.status = "scratch";
+    if (UnitOpen(u, "", how) == 0) taken.push_back(u);
   }
   int unit = -1;
   int status = 0;

@@ -53,9 +53,9 @@ inline SPACEG_TYPE MakeGroup(int number, const char* hm, const char* hall, const
 inline std::vector<std::string> CapturedLines(const std::function<void(int)>& write) {
   const int unit = 71;
   const auto path = std::filesystem::temp_directory_path() / ("ket_sg_" + std::to_string(getpid()) + ".lis");
-  UnitOpenSpec spec;
-  spec.status = "replace";
-  UnitOpen(unit, path.string(), spec);
+  UnitOpenSpec how;
+  how.status = "replace";
+  UnitOpen(unit, path.string(), how);
   write(unit);
   UnitClose(unit);
   std::vector<std::string> lines;

@@ -221,9 +221,9 @@ TEST_F(SyminfoLookup, MissingLibraryIsReportedOnTheErrorStream) {
   const std::string missing = ::testing::TempDir() + "no_such_dir/syminfo.lib";
   SetSyminfoFileName(missing);
   const std::string capture = ::testing::TempDir() + "ket_syminfo_stderr.txt";
-  UnitOpenSpec spec;
-  spec.status = "replace";
-  ASSERT_EQ(UnitOpen(0, capture, spec), 0);
+  UnitOpenSpec how;
+  how.status = "replace";
+  ASSERT_EQ(UnitOpen(0, capture, how), 0);
   const SPACEG_TYPE g = GetSpaceGroup("P 21/c");
   UnitClose(0);
   EXPECT_TRUE(IsUndefined(g));

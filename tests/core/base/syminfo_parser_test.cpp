@@ -24,10 +24,10 @@ constexpr int kUnit = 72;
 class LibraryFile {
  public:
   explicit LibraryFile(const std::string& path) {
-    UnitOpenSpec spec;
-    spec.status = "old";
-    spec.action = "read";
-    ok_ = UnitOpen(kUnit, path, spec) == 0;
+    UnitOpenSpec how;
+    how.status = "old";
+    how.action = "read";
+    ok_ = UnitOpen(kUnit, path, how) == 0;
   }
   ~LibraryFile() { UnitClose(kUnit); }
   bool ok() const { return ok_; }

@@ -133,10 +133,10 @@ TEST_F(Bridge, ErrorBoxWritesNothingOffTheMainListingButStillShowsTheDialog) {
 TEST_F(Bridge, ErrorBoxOnAReadOnlyListingAsksOnlyAWatchedRun) {
   fs::path path = fs::temp_directory_path() / ("ket_bridge_ro_" + std::to_string(getpid()));
   std::ofstream(path) << "kept\n";
-  UnitOpenSpec spec;
-  spec.status = "old";
-  spec.action = "read";
-  ASSERT_EQ(UnitOpen(6, path.string(), spec), iostat::kOk);
+  UnitOpenSpec how;
+  how.status = "old";
+  how.action = "read";
+  ASSERT_EQ(UnitOpen(6, path.string(), how), iostat::kOk);
   test::RecordingWindow window;
   int answer = 0;
   ShowErrorBox("ERROR", "cannot write", message_kind::kError, answer);

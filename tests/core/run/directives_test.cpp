@@ -163,9 +163,9 @@ TEST_F(ParserTest, UseReadsAnotherFileUntilItsReturn) {
 
 TEST_F(ParserTest, UseNeverTakesUnit41FromItsFile) {
   const std::string other = File("other.txt", {"kept"});
-  UnitOpenSpec spec;
-  spec.status = "old";
-  ASSERT_EQ(UnitOpen(kIncludeUnit, other, spec), iostat::kOk);
+  UnitOpenSpec how;
+  how.status = "old";
+  ASSERT_EQ(UnitOpen(kIncludeUnit, other, how), iostat::kOk);
   const std::string included = File("inc.ket", {"%lsq", "%return"});
   EXPECT_EQ(Parse({"%data", "%use " + included, "%end"}), -2);
   EXPECT_EQ(MessageText, " Open error, code =   12 file is " + included);

@@ -95,9 +95,9 @@ TEST_F(PendingJobs, AMarkerOfNoKeywordStopsTheRun) {
 
 TEST_F(PendingJobs, TheSpillRefusesAUnitThatHoldsAnotherFile) {
   const std::string path = ::testing::TempDir() + "ket_spill_other.txt";
-  UnitOpenSpec spec;
-  spec.status = "replace";
-  ASSERT_EQ(UnitOpen(kSpillUnit, path, spec), iostat::kOk);
+  UnitOpenSpec how;
+  how.status = "replace";
+  ASSERT_EQ(UnitOpen(kSpillUnit, path, how), iostat::kOk);
   ASSERT_EQ(UnitWriteLine(kSpillUnit, "reflections"), iostat::kOk);
   Fill({4, 7}, {0, 0});
   int status = 0;
