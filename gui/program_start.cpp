@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/run/bridge.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/core_main.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "gui/app_setup.hpp"
 #include "gui/system_services.hpp"
 

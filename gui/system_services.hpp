@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run/platform_services.hpp"
+#include "core/base/services/platform_services.hpp"
 
 namespace ket {
 

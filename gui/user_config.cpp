@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/run/bridge.hpp"
-#include "core/run/platform_services.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/platform_services.hpp"
 #include "gui/app_setup.hpp"
 #include "gui/system_services.hpp"
 

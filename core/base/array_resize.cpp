@@ -1,6 +1,6 @@
 #include "core/base/array_resize.hpp"
 
-#include "core/run/bridge.hpp"
+#include "core/base/services/bridge.hpp"
 
 namespace ket {
 
@@ -22,8 +22,6 @@ void ResizeCharArray(Array<std::string>& a, int n, std::optional<bool> keep, int
     return std::move(text);
   });
 }
-
-void ResizeAtomArray(AtomArray& a, int n, bool keep) { detail::ResizeWithRule(a, n, keep, false, ATOM_TYPE{}); }
 
 void ResizeArrayPair(Array<float>& a, Array<float>& b, int n, bool keep) {
   ResizeArray4B(a, n, keep);

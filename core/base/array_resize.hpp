@@ -1,8 +1,7 @@
 // Resizing of the core's growable one-dimensional arrays. One rule for every element kind:
 // n = 0 releases the array; an unallocated array is allocated with extent max(n, 0); an allocated
 // one gets new storage of extent max(n, 0) and, when keep is true (the default), its leading
-// elements. The result always has lower bound 1. New atom elements hold the default atom record;
-// new numbers are zero and new texts blank.
+// elements. The result always has lower bound 1. New numbers are zero and new texts blank.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include <utility>
 
 #include "core/base/arrays.hpp"
-#include "core/base/atom_basic.hpp"
 
 namespace ket {
 
@@ -23,9 +21,6 @@ void ResizeArray8(Array<double>& a, int n, bool keep = true);
 void ResizeArray4B(Array<float>& a, int n, bool keep = true);
 // Texts of max(L, 0) characters; kept texts are cut or blank-padded to L, new ones are blank.
 void ResizeCharArray(Array<std::string>& a, int n, std::optional<bool> keep, int L);
-// Unlike the four above, these leave the array untouched when keep is false and n equals the
-// current extent.
-void ResizeAtomArray(AtomArray& a, int n, bool keep = true);
 // Resizes a, then b, each as ResizeArray4B.
 void ResizeArrayPair(Array<float>& a, Array<float>& b, int n, bool keep = true);
 

@@ -1,7 +1,7 @@
 #include "core/base/error_status.hpp"
 
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
 
 namespace ket {
 

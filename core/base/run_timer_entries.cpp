@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/base/io_units.hpp"
-#include "core/base/number_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/number_format.hpp"
 #include "core/base/run_timers.hpp"
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
 
 namespace ket {
 

@@ -4,14 +4,14 @@
 #include <ctime>
 #include <sys/resource.h>
 
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/spg_list.hpp"
-#include "core/base/text.hpp"
-#include "core/data/cell_content_input.hpp"
-#include "core/model/lsq_control.hpp"
-#include "core/run/bridge.hpp"
-#include "core/run/run_globals.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/crystal/spg_list.hpp"
+#include "core/base/text/text.hpp"
+#include "core/data/normalisation/cell_content_input.hpp"
+#include "core/refinement/lsq_control.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace ket {
 

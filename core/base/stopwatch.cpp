@@ -1,9 +1,9 @@
 #include "core/base/stopwatch.hpp"
 
-#include "core/base/io_units.hpp"
-#include "core/base/number_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/number_format.hpp"
 #include "core/base/run_timers.hpp"
-#include "core/base/text.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/base/cell_metric.hpp"
-#include "core/base/run_parameters.hpp"
-#include "core/base/space_group_setup.hpp"
-#include "core/base/unit_cell.hpp"
-#include "core/run/run_globals.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/model/unit_cell.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace ket {
 

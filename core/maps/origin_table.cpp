@@ -1,7 +1,7 @@
 #include "core/maps/origin_table.hpp"
 
-#include "core/base/permissible_origins.hpp"
-#include "core/base/space_group_setup.hpp"
+#include "core/crystal/permissible_origins.hpp"
+#include "core/crystal/space_group_setup.hpp"
 
 namespace ket {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/riflessi.hpp"
-#include "core/base/run_parameters.hpp"
-#include "core/base/shell_vectors.hpp"
-#include "core/base/sorting.hpp"
-#include "core/data/e_statistics.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/blocks/shell_vectors.hpp"
+#include "core/base/numerics/sorting.hpp"
+#include "core/data/normalisation/e_statistics.hpp"
 
 namespace ket {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/small_matrix.hpp"
-#include "core/run/run_globals.hpp"
+#include "core/base/numerics/small_matrix.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace ket {
 

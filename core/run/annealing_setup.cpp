@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/cell_metric.hpp"
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/riflessi.hpp"
-#include "core/base/run_parameters.hpp"
-#include "core/base/species_tables.hpp"
-#include "core/base/text.hpp"
-#include "core/data/working_set.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/species_tables.hpp"
+#include "core/base/text/text.hpp"
+#include "core/data/normalisation/working_set.hpp"
 
 namespace ket {
 

@@ -1,7 +1,7 @@
 // Set-up of the data for the direct-space annealing, and the cell-content line.
 #pragma once
 
-#include "core/base/unit_cell.hpp"
+#include "core/model/unit_cell.hpp"
 
 namespace ket {
 

@@ -5,15 +5,15 @@
 #include <system_error>
 #include <vector>
 
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/main_program.hpp"
-#include "core/run/plot_commands.hpp"
+#include "core/base/services/plot_commands.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/start_records.hpp"
-#include "core/run/window_services.hpp"
+#include "core/base/services/start_records.hpp"
+#include "core/base/services/window_services.hpp"
 
 namespace ket {
 

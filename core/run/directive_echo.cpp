@@ -3,18 +3,18 @@
 #include <span>
 #include <string>
 
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/spg_list.hpp"
-#include "core/base/text.hpp"
-#include "core/run/banners.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/crystal/spg_list.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/banners.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/installation_check.hpp"
 #include "core/run/job_records.hpp"
-#include "core/run/platform_services.hpp"
-#include "core/run/plot_commands.hpp"
-#include "core/run/progress_reports.hpp"
+#include "core/base/services/platform_services.hpp"
+#include "core/base/services/plot_commands.hpp"
+#include "core/base/services/progress_reports.hpp"
 #include "core/run/run_state_init.hpp"
 
 namespace ket {

@@ -1,10 +1,10 @@
 #include "core/run/geometry_job.hpp"
 
-#include "core/base/file_util.hpp"
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/io/file_util.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
 
 namespace ket {

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/syminfo_lookup.hpp"
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
-#include "core/run/run_globals.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/crystal/syminfo_lookup.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/run_values.hpp"
 #include "core/run/run_state_init.hpp"
 #include "core/substructure/status_lock.hpp"
 

@@ -1,8 +1,8 @@
 #include "core/run/job_records.hpp"
 
-#include "core/base/io_units.hpp"
-#include "core/base/text.hpp"
-#include "core/base/words.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/text/words.hpp"
 
 namespace ket {
 

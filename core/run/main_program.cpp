@@ -3,16 +3,16 @@
 #include <array>
 #include <filesystem>
 
-#include "core/base/file_util.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/number_parse.hpp"
-#include "core/base/text.hpp"
-#include "core/base/words.hpp"
-#include "core/run/banners.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/io/file_util.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/number_parse.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/text/words.hpp"
+#include "core/base/services/banners.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/start_records.hpp"
 
 namespace ket {
 

@@ -6,15 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace ket {
+#include "core/base/services/run_values.hpp"
 
-// The run's program mode: 1 from the start; 2 while the final-EDM data are read.
-extern int ProgramMode;
-// The structure name without its procedure suffix, and its length.
-extern std::string StructureBaseName;
-extern int StructureBaseNameLength;
-// The program name and " starts" during the run, then the end banner.
-extern std::string RunBannerText;
+namespace ket {
 
 // Lines of a directive file as the pre-passes read them.
 constexpr int kPrePassLineLength = 80;
@@ -31,8 +25,6 @@ void DeriveWorkFileNamesFromStructure(std::string_view structure, std::string_vi
 void DeriveOutputFileName(std::string_view structure, std::string_view output_argument);
 // StructureBaseName from entry 1: up to ".bin", cut before "_task1", "_kanu" or "_abi".
 void SetStructureBaseName();
-// Entry 1 up to the character before its first ".bin" (the whole name when it has none).
-std::string WorkNameBeforeBin();
 
 // First pass: the structure name ("struct" unless a "structure" directive gives one, blanks
 // kept) and entries 1 to 13 from it. status -1 (with the two error lines on the output unit) when

@@ -2,22 +2,22 @@
 
 #include <vector>
 
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/base/number_parse.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/number_parse.hpp"
 #include "core/base/run_timers.hpp"
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/command_line.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/main_program.hpp"
-#include "core/run/plot_commands.hpp"
-#include "core/run/platform_services.hpp"
-#include "core/run/progress_reports.hpp"
-#include "core/run/run_globals.hpp"
+#include "core/base/services/plot_commands.hpp"
+#include "core/base/services/platform_services.hpp"
+#include "core/base/services/progress_reports.hpp"
+#include "core/base/services/run_values.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/shared_records.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/shared_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "core/run/window_stubs.hpp"
 
 namespace ket {

@@ -2,21 +2,21 @@
 
 #include <cmath>
 
-#include "core/base/contour_arrays.hpp"
-#include "core/base/rfac_matrix.hpp"
-#include "core/base/run_parameters.hpp"
+#include "core/maps/contour_arrays.hpp"
+#include "core/blocks/rfac_matrix.hpp"
+#include "core/blocks/run_parameters.hpp"
 #include "core/base/run_timers.hpp"
-#include "core/base/space_group_database.hpp"
-#include "core/data/data_directives.hpp"
-#include "core/data/reflection_merge.hpp"
-#include "core/data/sg_tables.hpp"
-#include "core/model/annealing_defaults.hpp"
+#include "core/crystal/space_group_database.hpp"
+#include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/reflection_merge.hpp"
+#include "core/data/space_group_search/space_group_search_tables.hpp"
+#include "core/building/annealing_defaults.hpp"
 #include "core/output/display_model.hpp"
-#include "core/phasing/phase_job_state.hpp"
+#include "core/phasing/direct/phase_job_state.hpp"
 #include "core/run/directives.hpp"
-#include "core/run/run_globals.hpp"
-#include "core/run/shared_records.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/run_values.hpp"
+#include "core/base/services/shared_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "core/substructure/status_lock.hpp"
 
 namespace ket {

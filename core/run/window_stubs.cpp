@@ -5,19 +5,19 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/base/atomi.hpp"
-#include "core/base/cell_content.hpp"
-#include "core/base/cell_metric.hpp"
-#include "core/base/element_list.hpp"
-#include "core/base/molcom.hpp"
-#include "core/base/number_parse.hpp"
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
+#include "core/blocks/atomi.hpp"
+#include "core/crystal/cell_content.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/crystal/element_list.hpp"
+#include "core/blocks/molcom.hpp"
+#include "core/base/text/number_parse.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
-#include "core/run/plot_commands.hpp"
+#include "core/base/services/plot_commands.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/shared_records.hpp"
-#include "core/run/window_services.hpp"
+#include "core/base/services/shared_records.hpp"
+#include "core/base/services/window_services.hpp"
 
 namespace ket {
 

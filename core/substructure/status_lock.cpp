@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/base/fortran_format.hpp"
-#include "core/base/io_units.hpp"
-#include "core/run/bridge.hpp"
-#include "core/run/run_globals.hpp"
-#include "core/run/run_state_init.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/run_values.hpp"
+#include "core/base/services/start_records.hpp"
 
 namespace ket {
 

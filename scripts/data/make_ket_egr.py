@@ -5,7 +5,7 @@
 
 The table lists the 217 extinction groups in the numbering of the space-group search (the group
 number of a crystal-system kind, lattice and extinction symbol), read with the extinction symbols
-from the program's own tables (core/data/extinction_groups.cpp, core/data/sg_tables.cpp). For each group:
+from the program's own tables (core/data/space_group_search/extinction_groups.cpp, core/data/space_group_search/space_group_search_tables.cpp). For each group:
 
     a header line: the group number and the number k of lines that follow (two I4 fields);
     k lines: for every Laue class of the group, in the search's order of Laue classes, a line
@@ -55,9 +55,9 @@ def _cpp_block(path, start):
 
 
 # The program's own tables are the one source of the symbols and of the group numbering.
-EXTINCTION_SYMBOLS = re.findall(r'"([^"]*)"', _cpp_block("core/data/sg_tables.cpp", "kExtinctionSymbolTexts ="))
+EXTINCTION_SYMBOLS = re.findall(r'"([^"]*)"', _cpp_block("core/data/space_group_search/space_group_search_tables.cpp", "kExtinctionSymbolTexts ="))
 ALL_GROUPS = [tuple(int(v) for v in m) for m in
-              re.findall(r"\{(\d+), (\d+), (\d+), (\d+)\}", _cpp_block("core/data/extinction_groups.cpp", "kGroups["))]
+              re.findall(r"\{(\d+), (\d+), (\d+), (\d+)\}", _cpp_block("core/data/space_group_search/extinction_groups.cpp", "kGroups["))]
 assert len(EXTINCTION_SYMBOLS) == 155 and [g[0] for g in ALL_GROUPS] == list(range(1, 218))
 
 LATTICE_LETTERS = {1: "P", 2: "A", 3: "B", 4: "C", 5: "I", 6: "F", 7: "R"}

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/base/io_units.hpp"
+#include "core/base/io/io_units.hpp"
 
 namespace ket::test {
 

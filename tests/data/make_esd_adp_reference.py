@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes tests/core/base/esd_adp_reference.inc: reference values for the cell-uncertainty and
+"""Writes tests/core/model/esd_adp_reference.inc: reference values for the cell-uncertainty and
 displacement-parameter tests, computed in double precision by gemmi and cctbx, which share no
 code with the program.
 
@@ -69,7 +69,7 @@ def main():
     out.append("constexpr double kO1Beta[6] = {" + ", ".join(f"{x:.10g}" for x in beta) + "};")
     out.append(f"constexpr double kO1Beq = {b_eq:.10g};")
     out.append(f"constexpr double kBOfU005 = {adptbx.u_as_b(0.05):.10g};")
-    with open("tests/core/base/esd_adp_reference.inc", "w") as handle:
+    with open("tests/core/model/esd_adp_reference.inc", "w") as handle:
         handle.write("\n".join(out) + "\n")
 
 

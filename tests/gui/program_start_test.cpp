@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run/start_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "gui/app_setup.hpp"
 
 namespace ket {

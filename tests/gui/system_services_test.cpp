@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "core/run/platform_services.hpp"
+#include "core/base/services/platform_services.hpp"
 #include "gui/app_setup.hpp"
 
 namespace ket {

@@ -15,14 +15,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/cell_metric.hpp"
-#include "core/base/fractions.hpp"
-#include "core/base/space_group_setup.hpp"
-#include "core/base/spacegroup_print.hpp"
-#include "core/base/spacegroup_settings.hpp"
-#include "core/base/syminfo_lookup.hpp"
-#include "core/base/text.hpp"
-#include "core/run/run_globals.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/crystal/fractions.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/crystal/space_group_print.hpp"
+#include "core/crystal/space_group_settings.hpp"
+#include "core/crystal/syminfo_lookup.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace {
 

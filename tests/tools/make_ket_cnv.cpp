@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/base/operator_list_names.hpp"
-#include "core/base/space_group_setup.hpp"
-#include "core/run/run_globals.hpp"
-#include "tests/core/base/site_symmetry_test_support.hpp"
+#include "core/crystal/operator_list_names.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/base/services/run_values.hpp"
+#include "tests/core/crystal/site_symmetry_test_support.hpp"
 
 namespace {
 

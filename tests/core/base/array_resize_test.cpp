@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/atom_basic.hpp"
-#include "core/run/bridge.hpp"
+#include "core/blocks/atom_basic.hpp"
+#include "core/base/services/bridge.hpp"
 
 #include "tests/core/base/array_values.hpp"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text.hpp"
-#include "tests/core/base/spacegroup_record_test_support.hpp"
-#include "tests/core/base/stop_capture.hpp"
+#include "core/base/text/text.hpp"
+#include "tests/core/crystal/space_group_record_test_support.hpp"
+#include "tests/core/base/services/stop_capture.hpp"
 #include "tests/core/base/timer_test_clock.hpp"
 
 namespace ket {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/io_units.hpp"
-#include "core/data/cell_content_input.hpp"
-#include "core/model/lsq_control.hpp"
-#include "core/run/bridge.hpp"
-#include "core/run/run_globals.hpp"
-#include "tests/core/base/io_units_test_files.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/data/normalisation/cell_content_input.hpp"
+#include "core/refinement/lsq_control.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/run_values.hpp"
+#include "tests/core/base/io/io_units_test_files.hpp"
 #include "tests/core/base/timer_test_clock.hpp"
 
 namespace ket {

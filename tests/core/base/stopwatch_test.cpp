@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/io_units.hpp"
-#include "tests/core/base/io_units_test_files.hpp"
+#include "core/base/io/io_units.hpp"
+#include "tests/core/base/io/io_units_test_files.hpp"
 #include "tests/core/base/timer_test_clock.hpp"
 
 namespace ket {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/base/cell_metric.hpp"
-#include "core/base/run_parameters.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/blocks/run_parameters.hpp"
 
 namespace ket {
 namespace {

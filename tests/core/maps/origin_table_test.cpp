@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/permissible_origins.hpp"
-#include "core/base/space_group_setup.hpp"
+#include "core/crystal/permissible_origins.hpp"
+#include "core/crystal/space_group_setup.hpp"
 
 namespace ket {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/riflessi.hpp"
-#include "core/base/run_parameters.hpp"
-#include "core/base/shell_vectors.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/blocks/shell_vectors.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {

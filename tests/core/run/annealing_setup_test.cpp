@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "core/base/cell_metric.hpp"
-#include "core/base/run_parameters.hpp"
-#include "core/base/species_tables.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/species_tables.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {

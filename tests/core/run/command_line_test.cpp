@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/base/io_units.hpp"
-#include "core/base/text.hpp"
-#include "core/run/bridge.hpp"
-#include "core/run/platform_services.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/platform_services.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/start_records.hpp"
-#include "tests/core/run/recording_window.hpp"
+#include "core/base/services/start_records.hpp"
+#include "tests/core/base/services/recording_window.hpp"
 
 namespace ket {
 namespace {

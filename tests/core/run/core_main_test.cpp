@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/histogram_arrays.hpp"
-#include "core/base/loaded_data.hpp"
-#include "core/base/map_grids.hpp"
-#include "core/base/riflessi.hpp"
+#include "core/blocks/histogram_arrays.hpp"
+#include "core/blocks/loaded_data.hpp"
+#include "core/maps/map_grids.hpp"
+#include "core/blocks/riflessi.hpp"
 #include "core/maps/fft_grid.hpp"
-#include "core/run/bridge.hpp"
-#include "core/run/progress_reports.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/progress_reports.hpp"
 #include "core/run/run_state_init.hpp"
 #include "tests/core/listing_capture.hpp"
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/run/banners.hpp"
+#include "core/base/services/banners.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/installation_check.hpp"
 #include "core/run/job_records.hpp"
-#include "core/run/platform_services.hpp"
+#include "core/base/services/platform_services.hpp"
 #include "tests/core/run/parser_fixture.hpp"
 
 namespace ket {

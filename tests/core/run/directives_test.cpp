@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/base/io_units.hpp"
-#include "core/base/text.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/text.hpp"
 #include "core/run/directive_echo.hpp"
-#include "core/base/loaded_data.hpp"
+#include "core/blocks/loaded_data.hpp"
 #include "tests/core/run/parser_fixture.hpp"
-#include "tests/core/run/recording_window.hpp"
+#include "tests/core/base/services/recording_window.hpp"
 
 namespace ket {
 namespace {

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "core/base/syminfo_lookup.hpp"
-#include "core/run/bridge.hpp"
-#include "core/run/run_globals.hpp"
+#include "core/crystal/syminfo_lookup.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/run_values.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "tests/core/listing_capture.hpp"
-#include "tests/core/run/recording_window.hpp"
+#include "tests/core/base/services/recording_window.hpp"
 
 namespace ket {
 namespace {

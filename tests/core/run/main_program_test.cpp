@@ -5,7 +5,7 @@
 
 #include "core/run/core_main.hpp"
 #include "core/run/directives.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "tests/core/run/parser_fixture.hpp"
 
 namespace ket {

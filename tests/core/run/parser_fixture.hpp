@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/base/io_units.hpp"
+#include "core/base/io/io_units.hpp"
 #include "core/base/run_timers.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
-#include "core/run/progress_reports.hpp"
+#include "core/base/services/progress_reports.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/shared_records.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/shared_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket::test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/io_units.hpp"
-#include "core/run/bridge.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "tests/core/listing_capture.hpp"
 

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "core/run/start_records.hpp"
+#include "core/base/services/start_records.hpp"
 #include "tests/core/run/parser_fixture.hpp"
-#include "tests/core/run/recording_window.hpp"
+#include "tests/core/base/services/recording_window.hpp"
 
 namespace ket {
 namespace {

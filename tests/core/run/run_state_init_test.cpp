@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/rfac_matrix.hpp"
-#include "core/base/run_parameters.hpp"
-#include "core/base/text.hpp"
-#include "core/data/data_directives.hpp"
-#include "core/data/reflection_merge.hpp"
-#include "core/data/sg_tables.hpp"
-#include "core/model/annealing_defaults.hpp"
+#include "core/blocks/rfac_matrix.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/base/text/text.hpp"
+#include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/reflection_merge.hpp"
+#include "core/data/space_group_search/space_group_search_tables.hpp"
+#include "core/building/annealing_defaults.hpp"
 #include "core/run/directives.hpp"
-#include "core/run/shared_records.hpp"
+#include "core/base/services/shared_records.hpp"
 
 namespace ket {
 namespace {

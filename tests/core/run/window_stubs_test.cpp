@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "core/base/element_table.hpp"
-#include "core/base/molcom.hpp"
-#include "core/run/bridge.hpp"
+#include "core/crystal/element_table.hpp"
+#include "core/blocks/molcom.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/run_state_init.hpp"
-#include "core/run/shared_records.hpp"
-#include "tests/core/run/recording_window.hpp"
+#include "core/base/services/shared_records.hpp"
+#include "tests/core/base/services/recording_window.hpp"
 
 namespace ket {
 namespace {

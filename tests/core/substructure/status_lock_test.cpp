@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/run/run_state_init.hpp"
-#include "core/run/start_records.hpp"
+#include "core/base/services/start_records.hpp"
 
 namespace ket {
 namespace {

@@ -1,7 +1,0 @@
-#include "core/base/crystal_data.hpp"
-
-namespace ket {
-
-Matrix33 CurrentMetricTensor;
-
-}  // namespace ket

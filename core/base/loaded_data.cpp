@@ -1,7 +1,0 @@
-#include "core/base/loaded_data.hpp"
-
-namespace ket {
-
-FixedArray<int, kLoadedDataFlagCount> LoadedDataStatus;
-
-}  // namespace ket

@@ -1,0 +1,456 @@
+#include "core/data/normalisation/wilson_plot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/blocks/loaded_data.hpp"
+#include "core/blocks/reflection_keys.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/crystal/species_tables.hpp"
+#include "core/base/text/text.hpp"
+#include "core/data/reflections/data_directives.hpp"
+#include "core/data/normalisation/normalisation.hpp"
+#include "core/data/reflections/unique_reflections.hpp"
+#include "core/data/normalisation/wilson_plot_graph.hpp"
+#include "core/data/normalisation/working_set.hpp"
+#include "core/phasing/density/edm_scale.hpp"
+#include "core/refinement/scattering_factors.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/platform_services.hpp"
+#include "core/base/services/progress_reports.hpp"
+
+namespace ket {
+
+FixedArray<float, kScatteringSumPoints, 2> ScatteringSumTable;
+WILSON_PLOT_DATA WilsonPlotData;
+int DensityModificationActive = 0;
+float ElectronScaleFactor = 1.0f;
+float NegativeOverallB = 0.0f;
+int SecondOutputUnit = 46;
+
+namespace {
+
+// Resolution below which the strong-E threshold of a non-electron native data set is raised.
+constexpr float kAtomicResolution = 1.25f;
+
+void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
+
+std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+// One resolution shell of the plot.
+struct Slot {
+  float a = 0.0f;  // sum of m q
+  float b = 0.0f;  // sum of m max(0, q)
+  float rho = 0.0f;
+  float intensity = 0.0f;
+  int count = 0;
+  bool Usable() const { return count > 0 && a >= 1e-9 && b >= 1e-9; }
+};
+
+void TabulateScatteringSums() {
+  ScatteringSumTable.fill(0.0f);
+  for (int i = 1; i <= kScatteringSumPoints; ++i) {
+    const float s = static_cast<float>(i - 1) * 0.01f;
+    float s2 = s * s;
+    for (int j = 1; j <= SpeciesCount; ++j) {
+      float f = ScatteringFactorAtS2Guarded(j, s2);
+      if (DataKind == 1) {
+        for (const DeclaredSpecies& a : AnomalousSpecies) {
+          if (a.code != j) continue;
+          const float real = f + SpeciesFprime(j);
+          f = std::sqrt(real * real + SpeciesFdoublePrime(j) * SpeciesFdoublePrime(j));
+          break;
+        }
+      }
+      const float n = static_cast<float>(SpeciesCellCount(j));
+      ScatteringSumTable(i, 1) += n * f * f;
+      ScatteringSumTable(i, 2) += n * f * f;
+    }
+  }
+}
+
+float StrongThreshold() {
+  float t = 1.2f;
+  if (RadiationKind == 2) {
+    t = 1.0f;
+  } else if (DataKind == 2) {
+    t = 0.8f;
+  } else if (HighResolutionLimit >= kAtomicResolution) {
+    t = SymmetryData.Centrosymmetric == 1 ? 0.8f : 1.0f;
+  }
+  if (EMinSetting > -99.0f) t = std::max(EMinSetting, 0.8f);
+  return t;
+}
+
+void PrintEmptyShellBox(float rho_from, float rho_to) {
+  const float d_small = 0.5f / std::sqrt(rho_to);
+  const float d_large = 0.5f / std::sqrt(rho_from);
+  const std::string lead(10, ' ');
+  Line("");
+  Line(lead + Repeat('*', 46));
+  Line(lead + "** Some problems in Wilson-plot procedure:  **");
+  Line(lead + "** no reflections in range " + EditF(d_small, 6, 3) + "-" + EditF(d_large, 6, 3) + " Ang. **");
+  Line(lead + "** If program fails, check reflections.     **");
+  Line(lead + Repeat('*', 46));
+}
+
+void PrintShellTable(int points, float w, const FixedArray<float, kWilsonMaxPoints>& mean_b) {
+  Line("");
+  Line("");
+  Line("");
+  Line(std::string(20, ' ') + "least squares plot");
+  Line("");
+  Line(" range" + std::string(6, ' ') + "rho=(sinth/lam)**2" + std::string(6, ' ') + "number" + std::string(6, ' ') +
+       "mean rho" + std::string(7, ' ') + "mean i" + std::string(7, ' ') + "mean exp(-2*b*rho)*E**2" +
+       std::string(3, ' ') + "debye" + std::string(7, ' ') + "wilson");
+  const WILSON_PLOT_DATA& p = WilsonPlotData;
+  for (int i = 1; i <= points; ++i) {
+    const float from = RhoMin + static_cast<float>(i - 1) * w;
+    const float to = std::min(RhoMin + static_cast<float>(i + 1) * w, RhoMax);
+    Line(" " + EditI(i, 3) + EditF(from, 15, 4) + "  -" + EditF(to, 8, 4) + EditI(p.Count(i), 11) +
+         EditF(p.MeanRho(i), 14, 4) + EditF(p.MeanIntensity(i), 14, 1) + EditF(mean_b(i), 23, 4) +
+         EditF(p.Debye(i), 15, 4) + EditF(p.Wilson(i), 13, 4));
+  }
+}
+
+// One pass of binning, shell clean-up, pair merge and fit. false on failure of a normal call, or
+// when no fit is possible.
+bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& b_factor) {
+  const bool derivative = DataKind == 2;
+  const bool all_in = !derivative && DensityModificationActive == 0;
+  const float c = SymmetryData.LatticeMultiplicity;
+  auto shell_of = [&](float rho, float w_shells) {
+    const int b = static_cast<int>((rho - RhoMin) * w_shells / (RhoMax - RhoMin) + 1.0f);
+    return std::clamp(b, 1, shells);
+  };
+  float w = (RhoMax - RhoMin) / static_cast<float>(shells);
+  if (!derivative) {
+    bool first_shell = false;
+    for (int i = 1; i <= n && !first_shell; ++i) {
+      first_shell = shell_of(ReflectionS2(i), static_cast<float>(shells)) == 1;
+    }
+    if (!first_shell) {
+      float least = ReflectionS2(1);
+      for (int i = 2; i <= n; ++i) least = std::min(least, ReflectionS2(i));
+      RhoMin = least;
+      w = (RhoMax - RhoMin) / static_cast<float>(shells);
+    }
+  }
+  std::vector<Slot> slot(kWilsonShellSlots + 2);
+  for (int i = 1; i <= n; ++i) {
+    const float rho = ReflectionS2(i);
+    const float f = Fobs(i);
+    if (!all_in && (rho < RhoMin || rho > RhoMax || f < 0.0f)) continue;
+    Slot& s = slot[shell_of(rho, static_cast<float>(shells))];
+    const float m = static_cast<float>(Multiplicity(i));
+    s.a += m * QCopyA(i);
+    s.b += m * std::max(0.0f, QCopyB(i));
+    s.rho += m * rho;
+    s.intensity += m * std::max(0.0f, f * f) / (Epsilon(i) * c);
+    s.count += Multiplicity(i);
+  }
+  // Empty shells: removed in a normal call, cut off in a quiet one.
+  int kept = 0;
+  for (int i = 1; i <= shells; ++i) {
+    if (slot[i].count > 0) {
+      slot[++kept] = slot[i];
+      continue;
+    }
+    if (quiet) break;
+    if (last) {
+      PrintEmptyShellBox(RhoMin + static_cast<float>(i - 1) * w, RhoMin + static_cast<float>(i) * w);
+      ShowWarningBox(
+          "Some problems in Wilson-plot procedure.\nIf program fails, check reflections.\n"
+          "Details in output file");
+    }
+  }
+  for (int i = kept + 1; i <= kWilsonShellSlots + 1; ++i) slot[i] = Slot{};
+  while (kept > 0 && !slot[kept].Usable()) slot[kept--] = Slot{};
+  WilsonPlotData.ShellsLeft = kept > 0 ? 1 : 0;
+  if (!quiet && kept < 2) return false;
+
+  WILSON_PLOT_DATA& p = WilsonPlotData;
+  FixedArray<float, kWilsonMaxPoints> mean_b;
+  int points = 0;
+  bool good_seen = false;
+  for (int i = 1; i <= kept; ++i) {
+    if (!slot[i].Usable()) {
+      if (!good_seen) continue;
+      if (!quiet) return false;
+    }
+    good_seen = true;
+    const Slot& lo = slot[i];
+    const Slot& hi = slot[i + 1];
+    const int count = lo.count + hi.count;
+    const float f = 1.0f / static_cast<float>(std::max(1, count));
+    ++points;
+    p.Count(points) = count;
+    p.MeanRho(points) = (lo.rho + hi.rho) * f;
+    p.MeanIntensity(points) = (lo.intensity + hi.intensity) * f;
+    mean_b(points) = (lo.b + hi.b) * f;
+    p.Debye(points) = count == 0 ? -20.0f : std::log((lo.b + hi.b) * f);
+    p.Wilson(points) = count == 0 ? -20.0f : std::log((lo.a + hi.a) * f);
+  }
+  p.PointCount = points;
+  if (last && PrintLevel > 0) PrintShellTable(points, w, mean_b);
+
+  LINE_FIT_SUMS fit;
+  for (int i = 1; i <= points; ++i) fit.Add(static_cast<float>(p.Count(i)), p.MeanRho(i), p.Debye(i));
+  float a = 0.0f, b = 0.0f;
+  // Fewer than two distinct points leave the line undefined, in a quiet call too.
+  if (points < 2 || !fit.Solve(a, b)) return false;
+  p.Intercept = a;
+  p.Slope = b;
+  scale = std::exp(-a);
+  b_factor = -0.5f * b;
+  if (last && PrintLevel > 0) {
+    Line("normal equations");
+    Line(" " + EditE(fit.Sxx, 11, 3) + " * slope +" + EditE(fit.Sx, 11, 3) + " * intercept =" + EditE(fit.Sxy, 11, 3));
+    Line(" " + EditE(fit.Sx, 11, 3) + " * slope +" + EditE(fit.Sn, 11, 3) + " * intercept =" + EditE(fit.Sy, 11, 3));
+    Line("");
+    Line("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) +
+         "    temperature factor (b) =" + EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));
+    Line(std::string(51, ' ') + "f(absolute)**2 = scale*f(observed)**2");
+  }
+  shells = points;
+  return true;
+}
+
+}  // namespace
+
+void ExpectedIntensityScale(float& b_factor, float& scale) {
+  IndexGridRow = 2 * MaxIndex(3) + 1;
+  IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
+  IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
+  int allocate = 1, release = 2;
+  AllocInvarStuff(allocate);
+  EstimateScaleAndBForEdm();
+  AllocInvarStuff(release);
+  b_factor = EdmTemperatureFactor;
+  scale = EdmScaleFactor;
+}
+
+float ExpectedIntensity(float rho) {
+  const float t = 100.0f * std::sqrt(rho);
+  // The last interval serves every s beyond the table: no read past its end.
+  const int j = std::min(std::max(2, static_cast<int>(t + 1.5f)), kScatteringSumPoints - 1);
+  const float u = t - static_cast<float>(j - 1);
+  const float t0 = ScatteringSumTable(j - 1, 2);
+  const float t1 = ScatteringSumTable(j, 2);
+  const float t2 = ScatteringSumTable(j + 1, 2);
+  const float d = (t2 - t0) * 0.5f;
+  return ((t0 + d) - t1) * u * u + d * u + t1;
+}
+
+void ComputeWilsonPlot(int& quiet, int& status) {
+  const bool normal = quiet == 0;
+  const bool native = DataKind == 0;
+  bool failed = false;
+  auto finish = [&]() {
+    ReportProgress(" ", 0, -1);
+    FlushStdout();
+    if (failed) {
+      int release = 2;
+      AllocRiflessi(release);
+    }
+  };
+  auto fail = [&]() {
+    if (normal) {
+      MessageText = "Wilson-plot procedure in error. Check reflections";
+      int answer = 0;
+      ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+    }
+    status = -1;
+    failed = true;
+    finish();
+  };
+
+  // 1. Preparation.
+  if (native) {
+    int st = 0, task = 1;
+    PrepareWorkingReflections(st, task);
+    if (st < 0) {
+      status = -1;
+      failed = true;
+      finish();
+      return;
+    }
+  }
+  // Eobs gets fresh E^2 below and QCopyA the unscaled q: a pseudo-translation flag left from an
+  // earlier normalisation would make the E values be taken from q.
+  PseudoTranslationDataFlag = 0;
+  WeakReflectionCount = native ? 1000 : 0;
+  RhoLimit = 1.0f;
+  RhoMin = 0.0f;
+  StrongEThreshold = StrongThreshold();
+  WeakEThreshold = 0.3f;
+  if (SymmetryData.Centrosymmetric == 1) BuildOperatorTables();
+  if (native) RestoreRunParameters();
+  float b_factor = UserOverallB;
+  OverallB = b_factor;
+  int b_flag = UserOverallBFlag;
+  if (StrongReflectionRequest > 0) nstr = StrongReflectionRequest;
+  EnsureWorkingVectors();
+
+  // 2. Expected intensity of the cell content.
+  TabulateScatteringSums();
+
+  // 3. rho of the measured reflections.
+  ReportProgress(" ", 0, -1);
+  const int n = nrefl;
+  const int total = nrefl + AddedReflectionCount;
+  int counted = n;
+  for (int i = 1; i <= n; ++i) {
+    ReflectionS2(i) = ReflectionRho(MillerIndices(1, i), MillerIndices(2, i), MillerIndices(3, i));
+  }
+  if (DataKind == 2) {
+    counted = 0;
+    for (int i = 1; i <= n; ++i) counted += Fobs(i) > 0.0f ? 1 : 0;
+  }
+
+  // 4. Epsilon, multiplicity and the unscaled normalised intensity q.
+  const float c = SymmetryData.LatticeMultiplicity;
+  for (int i = 1; i <= total; ++i) {
+    const FixedArray<int, 3> index{MillerIndices(1, i), MillerIndices(2, i), MillerIndices(3, i)};
+    ReflectionEpsilon(index, Epsilon(i), Multiplicity(i));
+    const float sigma = ExpectedIntensity(ReflectionS2(i));
+    const float q = (Fobs(i) * Fobs(i) / c) / (sigma * Epsilon(i));
+    QCopyA(i) = q;
+    QCopyB(i) = q;
+  }
+
+  float scale = 1.0f;
+  bool fitted = false;
+  if (!(DataKind == 1 && AnomalousWilsonSwitch == 0)) {
+    // 6. Number of shells.
+    const int n_prime = counted <= 100 ? 100 : counted;
+    int shells = std::min(29, static_cast<int>(8.0f * std::log10(0.05f * static_cast<float>(n_prime) + 0.5f)));
+    if (n == 0) {
+      Line("");
+      Line(" *** error *** no reflections supplied");
+      status = -1;
+      failed = true;
+      finish();
+      return;
+    }
+    if (PrintLevel > 0 && b_flag < 0) Line(" number of points on wilson plot =" + EditI(shells, 3));
+    if (b_flag < 0) {
+      // 7-9. The fit.
+      ReportProgress(" Computing Wilson plot", 0, -1);
+      float least = 9999.0f, greatest = -9999.0f;
+      for (int i = 1; i <= n; ++i) {
+        if (DataKind == 2 || DensityModificationActive != 0) {
+          if (Fobs(i) < 0.0f) continue;
+        }
+        least = std::min(least, ReflectionS2(i));
+        greatest = std::max(greatest, ReflectionS2(i));
+      }
+      if (DataKind == 2 || DensityModificationActive != 0) {
+        RhoMin = least;
+        RhoMax = greatest;
+      } else {
+        RhoMin = 0.0f;
+        // A range left empty by the caller would put every reflection beyond the last shell.
+        if (RhoMax <= RhoMin) RhoMax = greatest;
+      }
+      const int passes = (RadiationKind == 2 && normal) ? 2 : 1;
+      ElectronScaleFactor = 1.0f;
+      for (int pass = 1; pass <= passes; ++pass) {
+        if (!WilsonPass(!normal, pass == passes, n, shells, scale, b_factor)) {
+          fail();
+          return;
+        }
+        if (pass == 1) {
+          WilsonPlotData.FirstPassScale = scale;
+          if (RadiationKind == 2 && passes == 2) {
+            ElectronScaleFactor = std::sqrt(scale);
+            for (int i = 1; i <= n; ++i) {
+              Fobs(i) *= ElectronScaleFactor;
+              SigmaFobs(i) *= ElectronScaleFactor;
+              QCopyA(i) *= scale;
+              QCopyB(i) *= scale;
+            }
+          }
+        }
+      }
+      fitted = true;
+      // 10. The plot shows the fitted B, before a negative one is replaced.
+      if (normal && DataKind != 2 && WilsonPlotData.PointCount > 2) {
+        OverallB = b_factor;
+        DrawWilsonPlot();
+      }
+      // 11. Low-resolution data with a small B: the estimate of density modification instead.
+      if (b_factor < 3.0f && LowResolutionMode > 0) {
+        ExpectedIntensityScale(b_factor, scale);
+        WriteListDirected(6, {std::string_view("B factor and scale calculated as "), b_factor, scale});
+      }
+      // Negative B.
+      if (b_factor < 0.0f) {
+        if (normal) {
+          NegativeOverallB = b_factor;
+          Line("");
+          Line(" *** Warning *** Negative overall Thermal Factor  set to 0.001 ***");
+          if (GraphicsEnabled != 0) {
+            std::string value = EditF(b_factor, 10, 3);
+            int length = 0;
+            SqueezeText(value, length);
+            ShowWarningBox("Negative overall Thermal Factor = " + value.substr(0, length) + " set to 0.001");
+          }
+        }
+        b_factor = 0.001f;
+        b_flag = 0;
+        if (RenormalisationSwitch != 1) RenormalisationSwitch = -1;
+      }
+    }
+    // 12. Common tail.
+    if (UserOverallBFlag == 0) {
+      const std::string message = " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
+      Line("");
+      Line(" " + Repeat('+', 78));
+      Line("");
+      Line(message);
+      if (UnitIsOpen(SecondOutputUnit)) UnitWriteLine(SecondOutputUnit, message);
+    }
+    if (b_flag == 0) scale = 1.0f;
+  }
+
+  // 13. E squared, renormalised to a multiplicity-weighted mean of 1 over the measured ones.
+  float sum_e2 = 0.0f, sum_m = 0.0f;
+  for (int i = 1; i <= total; ++i) {
+    if (DataKind == 2 && Fobs(i) < 0.0f) continue;
+    Eobs(i) = QCopyB(i) * scale * std::exp(2.0f * b_factor * ReflectionS2(i));
+    if (i <= n) {
+      sum_e2 += static_cast<float>(Multiplicity(i)) * Eobs(i);
+      sum_m += static_cast<float>(Multiplicity(i));
+    }
+  }
+  const float mean = sum_m > 0.0f ? sum_e2 / sum_m : 0.0f;
+  if (mean > 0.0f) {
+    const float inverse = 1.0f / mean;
+    for (int i = 1; i <= total; ++i) {
+      if (DataKind == 2 && Fobs(i) < 0.0f) continue;
+      Eobs(i) *= inverse;
+    }
+    if (!fitted) scale = inverse;
+  }
+
+  // 14. Hand over to the normalised structure factors.
+  if (normal) {
+    Line("");
+    Line(" " + Repeat('+', 78));
+  }
+  OverallB = b_factor;
+  OverallScale = scale;
+  NativeFlag = native ? 1 : 0;
+  int mode = quiet;
+  ComputeEValues(mode);
+  DefaultStrongCount = nstr;
+  finish();
+}
+
+}  // namespace ket

@@ -1,0 +1,1114 @@
+#include "core/data/reflections/data_directives.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/crystal/cell_content.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/number_parse.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/crystal/species_scattering.hpp"
+#include "core/crystal/species_tables.hpp"
+#include "core/crystal/spg_list.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/text/words.hpp"
+#include "core/data/normalisation/cell_content_input.hpp"
+#include "core/data/reflections/mtz_file.hpp"
+#include "core/data/reflections/mtz_input.hpp"
+#include "core/data/normalisation/normalisation.hpp"
+#include "core/data/reflections/reflection_file.hpp"
+#include "core/data/reflections/reflection_utils.hpp"
+#include "core/output/display_cell.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/data/space_group_search/crystal_system_check.hpp"
+#include "core/base/services/directive_values.hpp"
+#include "core/base/services/run_values.hpp"
+
+namespace ket {
+
+int PhaseInputMode = 0;
+int CalculatedDataSwitch = 0;
+
+int SpaceGroupMode = -1;
+int SpaceGroupScan = 0;
+int CheckDistribution = 0;
+int NoSpaceGroupFlag = 0;
+int SpaceGroupGiven = 0;
+
+std::string MtzFileName;
+int ReflectionInputFromFile = 0;
+int FormatGuessFlag = 0;
+int ReflectionsPerLine = 1;
+FixedArray<int, 3, 3> ReindexMatrix;
+int ReindexFlag = 0;
+int MtzInputFlag = 0;
+int AddedReflectionCount = 0;
+int MtzLabelsPreset = 0;
+int MtzLabelCount = 0;
+FixedArray<std::string, kMtzLabelSlots> MtzColumnLabels;
+std::string AdditionalLabelText;
+int ReflectionDirectivesGiven = 0;
+int IntensityKindGiven = 0;
+int ElimFlag = 0;
+float ElimValue = 0.0f;
+int LayerPlotRequest = 0;
+
+int RadiationCode = 1;
+float Wavelength = 0.71073f;
+
+int KnownPhasesFromFile = 0;
+float OmitListRequest = 0.0f;
+float HkcExportRequest = 0.0f;
+int PhaseFileRequest = 0;
+int FragmentSetting = 0;
+
+int SizeGiven = -99;
+int ProteinSetting = 0;
+int BiasCorrectionSetting = -1;
+int GenerateUnobservedSetting = -1;
+int RenormalisationSwitch = 0;
+int RenormalisationRequest = -99;
+int LowAngleCorrectionSwitch = 0;
+int LowAngleCorrectionRequest = -99;
+float LowAngleLimit = 5.0f;
+int PseudoTranslationSetting = -1;
+int AnomalousWilsonSwitch = 1;
+int LargestESortSwitch = 1;
+int NativeFlag = 0;
+int PrintLevel = 0;
+int ListLength = 10;
+float UserOverallB = 0.0f;
+int UserOverallBFlag = -1;
+int StrongReflectionRequest = 0;
+float EMinSetting = -99.0f;
+float PdbBSetting = -1.0f;
+int ECutoffFlag = 0;
+float ECutoff = 4.5f;
+float RhoLimit = 1.0e8f;
+float LowResolutionCut = 99999.0f;
+float GroupRThreshold = 0.3f;
+float StrongEThreshold = 1.2f;
+float WeakEThreshold = 0.3f;
+int StatSettingCount = 10;
+FixedArray<float, 3> StatSettingValues;
+float RhoMin = 0.0f;
+int NormalisationDefaultsSet = 0;
+int ElectronFactorsReady = 0;
+int WilsonPlotDone = 0;
+int SpaceGroupReportFlag = 1;
+int RhombohedralAxesFlag = 0;
+FixedArray<int, 10> FilterFlags;
+FixedArray<float, 10> FilterValues;
+int FilterPairCount = 0;
+float FilterValue1 = 9999.0f, FilterValue2 = 0.0f, FilterValue3 = 0.0f;
+FixedArray<int, 5> NormSelection;
+FixedArray<int, 5> NormIndices;
+int NormIndexCount = 0;
+int NormSelectionFlag = 0;
+FixedArray<int, 31> AnomalousScatteringSwitches;
+
+FixedArray<float, 13> DataCellRecord;
+FixedArray<float, 7> CellSigmas;
+FixedArray<int, 3> OriginShift;
+int CellGiven = 0;
+int ContentGiven = 0;
+int ContentDirectiveGiven = 0;
+int ContentFromDirective = 0;
+int HetAtomsGiven = 0;
+int HetGroupsGiven = 0;
+std::string HetGroupText;
+std::string IsotopeText;
+int MoleculeCount = -1;
+float ContentScale = 1.0f;
+int ContentEstimateKind = 0;
+float ContentEstimateValue = 0.0f;
+int SequenceFlag = 0;
+std::string SequenceFileName;
+FixedArray<int, kMaxSpecies> SecondSpeciesTable;
+
+std::vector<DeclaredSpecies> AnomalousSpecies;
+std::vector<DeclaredSpecies> DerivativeSpecies;
+std::vector<SfacEntry> SfacSpecies;
+int UseSpecies = 0;
+int WavelengthCount = 0;
+FixedArray<int, kMaxWavelengths> WavelengthMarks;
+int CurrentDerivative = 0;
+int DerivativeDataSetKind = 0;
+int DerivativeAnomalousFlag = 0;
+
+int RefmacProgramFound = 0;
+int DataKindCopy = 0;
+
+void ResetDataDirectiveSettings() {
+  FormatGuessFlag = 0;
+  DataKind = 0;
+  ObservedDataKind = 2;
+  SigmaLevel = 1;
+  SpaceGroupMode = -1;
+  CheckDistribution = 0;
+  NoSpaceGroupFlag = 0;
+  SpaceGroupGiven = 0;
+  CalculatedDataSwitch = 0;
+  KnownPhasesMode = 0;
+  KnownPhasesFromFile = 0;
+  RadiationCode = 1;
+  Wavelength = 0.71073f;
+  ReindexMatrix = FixedArray<int, 3, 3>();
+  for (int i = 1; i <= 3; ++i) ReindexMatrix(i, i) = 1;
+  ReindexFlag = 0;
+  SizeGiven = -99;
+  ProteinSetting = 0;
+  BiasCorrectionSetting = -1;
+  GenerateUnobservedSetting = -1;
+  RenormalisationSwitch = 0;
+  RenormalisationRequest = -99;
+  LowAngleCorrectionSwitch = 0;
+  LowAngleCorrectionRequest = -99;
+  LowAngleLimit = 5.0f;
+  PseudoTranslationSetting = -1;
+  AnomalousWilsonSwitch = 1;
+  LargestESortSwitch = 1;
+  NativeFlag = 0;
+  TwinData = 0;
+  OmitListRequest = 0.0f;
+  HkcExportRequest = 0.0f;
+  PhaseFileRequest = 0;
+  FragmentSetting = 0;
+  ReflectionsPerLine = 1;
+  PrintLevel = 0;
+  ListLength = 10;
+  UserOverallB = 0.0f;
+  UserOverallBFlag = -1;
+  StrongReflectionRequest = 0;
+  EMinSetting = -99.0f;
+  PdbBSetting = -1.0f;
+  ECutoffFlag = 0;
+  ElimFlag = 0;
+  HighResolutionLimit = -99999.0f;
+  RhoLimit = 1.0e8f;
+  LowResolutionCut = 99999.0f;
+  GroupRThreshold = 0.3f;
+  StrongEThreshold = 1.2f;
+  WeakEThreshold = 0.3f;
+  WeakReflectionCount = 1000;
+  RandomSeed = 67543;
+  StatSettingCount = 10;
+  StatSettingValues(1) = 0.01f;
+  StatSettingValues(2) = 10.0f;
+  StatSettingValues(3) = 10.0f;
+  RhoMin = 0.0f;
+  MoleculeCount = -1;
+  ContentScale = 1.0f;
+  for (int k = 1; k <= kMaxSpecies; ++k) {
+    SpeciesCellCount(k) = 0;
+    SecondSpeciesTable(k) = 0;
+    ContentItemFlags(k) = 0;
+  }
+  AnomalousSpecies.clear();
+  DerivativeSpecies.clear();
+  SfacSpecies.clear();
+  UseSpecies = 0;
+  WavelengthCount = 0;
+  WavelengthMarks = FixedArray<int, kMaxWavelengths>();
+  DerivativeCount = 0;
+  CurrentDerivative = 0;
+  DerivativeDataSetKind = 0;
+  DerivativeAnomalousFlag = 0;
+  FilterFlags(1) = -1;
+  FilterFlags(2) = 0;
+  for (int i = 3; i <= 10; ++i) FilterFlags(i) = -1;
+  FilterValues = FixedArray<float, 10>();
+  FilterPairCount = 0;
+  FilterValue1 = 9999.0f;
+  NormSelection = FixedArray<int, 5>();
+  NormIndices = FixedArray<int, 5>();
+  NormIndexCount = 0;
+  NormSelectionFlag = 0;
+  for (int i = 1; i <= 31; ++i) AnomalousScatteringSwitches(i) = 1;
+  for (int i = 1; i <= 6; ++i) DataCellRecord(i) = 0.0f;
+  CellGiven = 0;
+  ContentGiven = 0;
+  ContentDirectiveGiven = 0;
+  ContentFromDirective = 0;
+  HetAtomsGiven = 0;
+  HetGroupsGiven = 0;
+  HetGroupText.clear();
+  IsotopeText.clear();
+  ContentEstimateKind = 0;
+  ContentEstimateValue = 0.0f;
+  MtzInputFlag = 0;
+  MtzLabelsPreset = 0;
+  MtzLabelCount = 0;
+  for (int i = 1; i <= kMtzLabelSlots; ++i) MtzColumnLabels(i).clear();
+  SequenceFlag = 0;
+  OverallScale = -99.9f;
+  ReflectionInputFromFile = 0;
+  ReflectionDirectivesGiven = 0;
+  IntensityKindGiven = 0;
+  for (int i = 1; i <= 3; ++i) ExtendedMaxIndex(i) = 0;
+  NormalisationDefaultsSet = 0;
+  BeyondHighResolution = 0;
+  BeyondLowResolution = 0;
+  ElectronFactorsReady = 0;
+  WilsonPlotDone = 0;
+  RhombohedralAxesFlag = 0;
+  SpaceGroupReportFlag = 1;
+}
+
+namespace {
+
+bool Starts(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The text lower-cased (ASCII letters only).
+std::string Lower(std::string text) {
+  ToLowerCase(text);
+  return text;
+}
+
+std::string Trimmed(const std::string& text) { return text.substr(0, TrimmedLength(text)); }
+
+// The numbers of a rest of line: up to 40 reals with their integer parts. false when a word is no
+// number.
+struct Numbers {
+  FixedArray<float, 40> reals;
+  FixedArray<int, 40> integers;
+  int count = 0;
+};
+bool ReadNumbers(std::string text, Numbers& numbers) {
+  int request = 0;
+  ReadNumbersFromText(text, std::span<float>(&numbers.reals(1), 40), std::span<int>(&numbers.integers(1), 40),
+                      numbers.count, request);
+  return request >= 0;
+}
+
+// The trailing 3x3 index matrix of a file keyword, when nine integers end the rest.
+void TakeReindexMatrix(std::string& rest) {
+  int length = 0;
+  DirectiveLine = rest;
+  TakeTrailingIntMatrix(rest, length);
+  if (TrailingMatrixGiven == 1) {
+    ReindexMatrix = TrailingIntMatrix;
+    ReindexFlag = 1;
+  }
+  rest = Trimmed(rest);
+}
+
+bool HasSeparator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
+
+// The reflection-file name under the directory rule of the "path" directive: a bare name is
+// taken from that directory; a name with its own directory is read as named (its directory
+// becomes the path when none is set).
+std::string ApplyDirectivePath(const std::string& name) {
+  const bool long_path = TrimmedLength(DirectivePath) > 1;
+  if (!HasSeparator(name)) return long_path ? Trimmed(DirectivePath) + "/" + name : name;
+  if (!long_path) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
+  return name;
+}
+
+// A species symbol code of the first n characters of a lower-cased word.
+int CodeOf(const std::string& word, std::size_t n) { return SpeciesSymbolCode(Lower(word).substr(0, n)); }
+
+}  // namespace
+
+void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format,
+                            std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
+                            int& unknown_phases_flag, int& sf_program_files_flag, int& status,
+                            std::string& faulty_line, int& lines_read) {
+  reflection_format = kDefaultReflectionFormat;
+  known_phases_model_file.clear();
+  calc_model_flag = 0;
+  refmac_phases_flag = 0;
+  unknown_phases_flag = 0;
+  sf_program_files_flag = 0;
+  lines_read = 0;
+  faulty_line.clear();
+
+  const int n_lines = static_cast<int>(lines.size());
+  while (lines_read < n_lines && status == 0) {
+    const std::string original = lines[lines_read].substr(0, 256);
+    ++lines_read;
+    std::string rest = original.substr(std::min(original.find_first_not_of(' '), original.size()));
+    std::string keyword;
+    int rest_length = 0;
+    int word_length = 0;
+    TakeFirstWord(rest, rest_length, keyword, word_length);
+    keyword = Lower(keyword);
+    rest = Trimmed(rest);
+    const std::string rest_lower = Lower(rest);
+    const std::string k4 = keyword.substr(0, 4);
+    const std::string k3 = keyword.substr(0, 3);
+    int line_status = 0;
+
+    if (k4 == "spac") {
+      if (rest.empty()) {
+        line_status = -10;
+      } else if (Starts(rest_lower, "scan")) {
+        SpaceGroupScan = 1;
+      } else if (Starts(rest_lower, "auto")) {
+        SpaceGroupMode = 0;
+      } else {
+        std::string words = rest_lower;
+        std::string first;
+        int rl = 0;
+        int wl = 0;
+        TakeFirstWord(words, rl, first, wl);
+        const std::string f4 = first.substr(0, 4);
+        if (f4 == "tric") SpaceGroupMode = 10;
+        else if (f4 == "orth") SpaceGroupMode = 14;
+        else if (f4 == "tetr") SpaceGroupMode = 15;
+        else if (f4 == "hexa") SpaceGroupMode = 16;
+        else if (f4 == "cubi") SpaceGroupMode = 17;
+        else if (f4 == "rhom") SpaceGroupMode = 18;
+        else if (f4 == "mono") {
+          SpaceGroupMode = 12;
+          const std::string axis = Trimmed(words);
+          if (!axis.empty()) {
+            if (axis == "a") SpaceGroupMode = 11;
+            else if (axis == "b") SpaceGroupMode = 12;
+            else if (axis == "c") SpaceGroupMode = 13;
+            else {
+              SpaceGroupMode = -99;
+              line_status = -10;
+            }
+          }
+        } else {
+          SpaceGroupMode = -1;
+          std::string symbol = rest_lower.substr(0, kSpaceGroupSymbolLength);
+          symbol.resize(kSpaceGroupSymbolLength, ' ');
+          int found = 0;
+          FindSpaceGroupInSpgFile(symbol, found);
+          if (found != 0 || SpgNumber == 0) {
+            line_status = -10;
+          } else {
+            SymmetryData.SpaceGroupSymbol = symbol.substr(0, kSpaceGroupSymbolLength);
+            SpaceGroupGiven = 1;
+          }
+        }
+      }
+    } else if (k4 == "cont" || keyword.substr(0, 5) == "formu") {
+      std::string content = rest_lower;
+      int formula_status = 0;
+      if (keyword.substr(0, 5) == "formu") {
+        ParseChemicalFormula(rest, formula_status, nullptr, &content);
+        content = Lower(content);
+      }
+      int count = 0;
+      std::string word;
+      if (formula_status == 0) ParseCellContent(content, word, ContentItemFlags, 0, count);
+      if (formula_status != 0 || count <= 0) {
+        line_status = -10;
+      } else {
+        SpeciesCount = count;
+        ContentGiven = 1;
+        ContentDirectiveGiven = 1;
+        ContentFromDirective = 1;
+      }
+    } else if (k4 == "isot") {
+      if (rest.empty()) line_status = -10;
+      else IsotopeText = rest.substr(0, 80);
+    } else if (k4 == "sfac") {
+      SfacEntry entry;
+      std::string words = rest_lower;
+      std::string species;
+      int rl = 0;
+      int wl = 0;
+      TakeFirstWord(words, rl, species, wl);
+      entry.code = CodeOf(species, 2);
+      int values = 0;
+      while (values < kMaxSpecies) {
+        std::string word;
+        TakeFirstWord(words, rl, word, wl);
+        if (word.empty()) break;
+        if (word == "=") {
+          if (lines_read >= n_lines) break;
+          words = Lower(lines[lines_read].substr(0, 256));
+          ++lines_read;
+          continue;
+        }
+        int real_status = 0;
+        entry.values(++values) = TextToReal(word, real_status);
+        if (real_status != 0) break;
+      }
+      if (species.empty() || values < kMaxSpecies) line_status = -10;
+      else SfacSpecies.push_back(entry);
+    } else if (k4 == "wave") {
+      if (rest.empty()) {
+        line_status = -10;
+      } else if (Starts(rest_lower, "cu")) {
+        RadiationCode = 2;
+        Wavelength = 1.54178f;
+      } else if (Starts(rest_lower, "mo")) {
+        RadiationCode = 1;
+        Wavelength = 0.71073f;
+      } else {
+        Numbers numbers;
+        if (!ReadNumbers(rest, numbers) || numbers.count != 1) {
+          line_status = -10;
+        } else {
+          Wavelength = numbers.reals(1);
+          RadiationCode = RadiationCodeOfWavelength(Wavelength);
+        }
+      }
+    } else if (k4 == "refl" || k3 == "seq" || (keyword == "mtz") || k4 == "addm") {
+      std::string name = rest;
+      TakeReindexMatrix(name);
+      if (name.empty()) {
+        line_status = -10;
+      } else if (k3 == "seq") {
+        SequenceFileName = name;
+        ReflectionInputFromFile = 1;
+        SequenceFlag = 1;
+      } else if (k4 == "refl") {
+        // "refl follow": the reflections follow in the directive file, where the parser left them.
+        if (Lower(name) == "follow") ReflectionFileName = "card reader";
+        else ReflectionFileName = ApplyDirectivePath(name);
+        ReflectionInputFromFile = 1;
+        ReflectionDirectivesGiven = 1;
+      } else {
+        // "mtz" names the primary file and "addm" the added one, whatever their order.
+        if (keyword == "mtz") {
+          ReflectionFileName = name;
+          MtzFileName = name;
+        } else {
+          AddedMtzFileName = name;
+          AddedReflectionCount = 1;
+        }
+        MtzInputFlag = 1;
+        ReflectionInputFromFile = 1;
+        if (HasSeparator(name)) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
+      }
+    } else if (k3 == "ori") {
+      Numbers numbers;
+      if (!ReadNumbers(rest, numbers) || numbers.count != 9) {
+        line_status = -10;
+      } else {
+        for (int i = 1; i <= 3; ++i)
+          for (int j = 1; j <= 3; ++j) ReindexMatrix(i, j) = numbers.integers(3 * (i - 1) + j);
+        ReindexFlag = 1;
+      }
+    } else if (k3 == "lab") {
+      for (int i = 1; i <= kMtzLabelSlots; ++i) MtzColumnLabels(i).clear();
+      std::string words = rest;
+      int labels = 0;
+      while (labels < kMtzLabelSlots) {
+        std::string word;
+        int rl = 0;
+        int wl = 0;
+        TakeFirstWord(words, rl, word, wl);
+        if (word.empty()) break;
+        MtzColumnLabels(++labels) = word.substr(0, 30);
+        if (rl < 0) break;
+      }
+      if (labels < 5) {
+        line_status = -10;
+      } else {
+        MtzLabelsPreset = 1;
+        MtzLabelCount = labels;
+      }
+    } else if (k4 == "addl") {
+      if (rest.empty()) line_status = -10;
+      else AdditionalLabelText = rest;
+    } else if (k4 == "heta") {
+      std::string content = rest_lower;
+      std::string word;
+      int count = 0;
+      ParseCellContent(content, word, ContentItemFlags, 1, count);
+      if (count <= 0) {
+        line_status = -10;
+      } else {
+        SpeciesCount = count;
+        ContentGiven = 1;
+        HetAtomsGiven = 1;
+      }
+    } else if (k4 == "hetg") {
+      HetGroupText = rest;
+      ToUpperCase(HetGroupText);
+      HetGroupsGiven = 1;
+    } else if (k4 == "form") {
+      const std::size_t open = original.find('(');
+      if (open != std::string::npos) {
+        std::string format = Trimmed(original.substr(open)).substr(0, kReflectionFormatLength);
+        if (!format.empty() && (format.back() == 'k' || format.back() == 'K')) {
+          KnownPhasesMode = 1;
+          format = Trimmed(format.substr(0, format.size() - 1));
+        }
+        reflection_format = format;
+        ReflectionDirectivesGiven = 1;
+      } else if (Starts(rest_lower, "free")) {
+        reflection_format = rest.substr(0, kReflectionFormatLength);
+      } else if (Starts(rest_lower, "gues")) {
+        FormatGuessFlag = -1;
+      } else {
+        line_status = -10;
+      }
+    } else if (k4 == "unkn") {
+      unknown_phases_flag = 1;
+    } else if (k4 == "know" || k4 == "refm") {
+      if (k4 == "refm") refmac_phases_flag = RefmacProgramFound == 1 ? 1 : 0;
+      if (rest.empty()) {
+        KnownPhasesMode = 1;
+      } else {
+        KnownPhasesMode = 0;
+        known_phases_model_file = rest;
+        KnownPhasesFromFile = 1;
+      }
+    } else if (k4 == "calc") {
+      if (rest.empty()) {
+        CalculatedDataSwitch = 1;
+      } else {
+        KnownPhasesMode = 1;
+        known_phases_model_file = rest;
+        KnownPhasesFromFile = 1;
+        calc_model_flag = 1;
+      }
+    } else if (k4 == "plot") {
+      LayerPlotRequest = 1;
+    } else if (k4 == "phas") {
+      PhaseFileRequest = 1;
+      FragmentSetting = 2;
+    } else if (k4 == "epha") {
+      PhaseFileRequest = 2;
+    } else if (k4 == "omit") {
+      OmitListRequest = 1.0f;
+    } else if (k4 == "expo") {
+      HkcExportRequest = 1.0f;
+    } else if (k4 == "pseu") {
+      PseudoTranslationSetting = 0;
+    } else if (k4 == "fosq" || k4 == "fobs") {
+      ObservedDataKind = k4 == "fosq" ? 2 : 1;
+      IntensityKindGiven = 1;
+      ReflectionDirectivesGiven = 1;
+    } else if (k4 == "nopr") {
+      ProteinSetting = -1;
+    } else if (k4 == "prot") {
+      ProteinSetting = 1;
+    } else if (k4 == "reno") {
+      RenormalisationSwitch = 1;
+      RenormalisationRequest = 1;
+    } else if (k4 == "nore") {
+      RenormalisationSwitch = -1;
+      RenormalisationRequest = 0;
+    } else if (k4 == "bias") {
+      BiasCorrectionSetting = 1;
+    } else if (k4 == "nobi") {
+      BiasCorrectionSetting = -1;
+    } else if (k4 == "noge" || k4 == "noex") {
+      GenerateUnobservedSetting = -2;
+    } else if (k4 == "corr") {
+      LowAngleCorrectionSwitch = 1;
+      LowAngleCorrectionRequest = 1;
+      RenormalisationSwitch = 1;
+    } else if (k4 == "noco") {
+      LowAngleCorrectionSwitch = -1;
+      LowAngleCorrectionRequest = 0;
+    } else if (k4 == "reso") {
+      Numbers numbers;
+      ReadNumbers(rest, numbers);
+      LowAngleLimit = numbers.reals(1);
+    } else if (k4 == "nosi") {
+      SigmaLevel = 0;
+    } else if (k4 == "neut") {
+      RadiationKind = 1;
+    } else if (k4 == "elec") {
+      RadiationKind = 2;
+      StrongEThreshold = 1.0f;
+      RenormalisationSwitch = -1;
+      LowAngleCorrectionSwitch = -1;
+    } else if (k4 == "supe") {
+      sf_program_files_flag = 1;
+    } else if (k4 == "nofo") {
+    } else if (k4 == "noes") {
+      LargestESortSwitch = 0;
+    } else if (k4 == "nomi") {
+      AnomalousWilsonSwitch = 0;
+    } else if (k4 == "anom") {
+      DataKind = 1;
+      ObservedDataKind = 1;
+      IntensityKindGiven = 1;
+      RenormalisationSwitch = -1;
+      LowAngleCorrectionSwitch = -1;
+      std::string words = rest_lower;
+      std::string species;
+      int rl = 0;
+      int wl = 0;
+      TakeFirstWord(words, rl, species, wl);
+      Numbers numbers;
+      const bool readable = ReadNumbers(words, numbers);
+      const int wavelengths = (numbers.count - 1) / 2;
+      if (species.empty() || !readable || numbers.count % 2 == 0 || wavelengths > kMaxWavelengths ||
+          SpeciesCount >= kMaxSpecies) {
+        line_status = -10;
+      } else {
+        DeclaredSpecies declared;
+        declared.code = CodeOf(species, 4);
+        declared.count = numbers.integers(1);
+        for (int w = 1; w <= wavelengths; ++w) {
+          declared.pairs(1, w) = numbers.reals(2 * w);
+          declared.pairs(2, w) = numbers.reals(2 * w + 1);
+          WavelengthMarks(w) = 1;
+        }
+        if (wavelengths >= 1) {
+          declared.fprime = numbers.reals(2);
+          declared.fdoubleprime = numbers.reals(3);
+        }
+        AnomalousSpecies.push_back(declared);
+        const int k = ++SpeciesCount;
+        SpeciesSymbolCodes(k) = declared.code;
+        SpeciesSymbols(k) = species.substr(0, kSpeciesSymbolLength);
+        SpeciesCellCount(k) = declared.count;
+        ContentItemFlags(k) = 1;
+        ContentGiven = 1;
+        WavelengthCount = wavelengths;
+      }
+    } else if (k3 == "der") {
+      DataKind = 2;
+      DerivativeDataSetKind = 3;
+      ObservedDataKind = 1;
+      IntensityKindGiven = 1;
+      std::string words = rest_lower;
+      std::string species;
+      int rl = 0;
+      int wl = 0;
+      TakeFirstWord(words, rl, species, wl);
+      Numbers numbers;
+      const bool readable = ReadNumbers(words, numbers);
+      // A work-file entry holds the data of at most kMaxDerivatives derivatives.
+      if (species.empty() || species.size() > 2 || !readable || (numbers.count != 1 && numbers.count != 3) ||
+          DerivativeCount >= kMaxDerivatives) {
+        line_status = -10;
+      } else {
+        DeclaredSpecies declared;
+        declared.code = CodeOf(species, 2);
+        declared.count = numbers.integers(1);
+        if (numbers.count == 3) {
+          declared.fprime = numbers.reals(2);
+          declared.fdoubleprime = numbers.reals(3);
+          DerivativeAnomalousFlag = std::fabs(declared.fprime) >= 0.01f ? 1 : 0;
+        }
+        AnomalousSpecies.push_back(declared);
+        DerivativeSpecies.push_back(declared);
+        ++DerivativeCount;
+      }
+    } else if (k3 == "use") {
+      if (rest.empty() || TrimmedLength(rest) > 2 || rest.find(' ') != std::string::npos) line_status = -10;
+      else UseSpecies = CodeOf(rest, 2);
+    } else if (k4 == "twin") {
+      TwinData = 1;
+      DerivativeCount = 1;
+      DerivativeDataSetKind = 2;
+    } else if (k4 == "nosp") {
+      NoSpaceGroupFlag = 1;
+    } else if (k4 == "chec") {
+      CheckDistribution = 1;
+    } else if (k4 == "size") {
+      const std::string code = (rest_lower + "   ").substr(0, 3);
+      SizeGiven = 1;
+      const char* const codes[] = {"xs ", "s  ", "m  ", "l  ", "xl ", "xxl", "h  ", "hug"};
+      const int classes[] = {1, 2, 3, 4, 5, 6, 7, 7};
+      line_status = -10;
+      for (int i = 0; i < 8; ++i)
+        if (!rest.empty() && code == codes[i]) {
+          StructureType = classes[i];
+          line_status = 0;
+        }
+    } else {
+      Numbers numbers;
+      if (!ReadNumbers(rest, numbers)) {
+        line_status = -20;
+      } else {
+        const int n = numbers.count;
+        const FixedArray<float, 40>& v = numbers.reals;
+        const FixedArray<int, 40>& iv = numbers.integers;
+        if (k4 == "weig" || k4 == "nres") {
+          if (n != 1) line_status = -10;
+          ContentEstimateValue = v(1);
+          ContentEstimateKind = k4 == "weig" ? 1 : 2;
+        } else if (k4 == "nmol") {
+          if (n != 1) line_status = -10;
+          MoleculeCount = iv(1);
+        } else if (k4 == "list") {
+          if (n > 1) line_status = -10;
+          ListLength = n == 0 ? -1 : iv(1);
+        } else if (k4 == "cell") {
+          if (n != 6) {
+            line_status = -10;
+          } else {
+            for (int i = 1; i <= 6; ++i) DataCellRecord(i) = v(i);
+            for (int i = 1; i <= 7; ++i) DataCellRecord(6 + i) = CellSigmas(i);
+            CellGiven = 1;
+            SetCellFromRecord(DataCellRecord);
+          }
+        } else if (k4 == "shif") {
+          if (n != 3) {
+            line_status = -10;
+          } else {
+            for (int i = 1; i <= 3; ++i) {
+              OriginShift(i) = iv(i);
+              if (iv(i) != 0 && 24 % iv(i) != 0) line_status = -10;
+            }
+            if (line_status != 0) {
+              UnitWriteLine(OutputUnit, "");
+              UnitWriteLine(OutputUnit, "");
+              UnitWriteLine(OutputUnit, "");
+              UnitWriteLine(OutputUnit, " Origin shift components must be integral multiples of 1/24 ");
+            }
+          }
+        } else if (k4 == "erro") {
+          if (n != 6 && n != 7) {
+            line_status = -10;
+          } else {
+            CellSigmas = FixedArray<float, 7>();
+            for (int i = 1; i <= n; ++i) CellSigmas(i) = v(i);
+          }
+        } else if (k4 == "elim") {
+          if (n != 1) line_status = -10;
+          ElimFlag = 1;
+          ElimValue = v(1);
+        } else if (k4 == "rint") {
+          if (n != 1) line_status = -10;
+          GroupRThreshold = v(1);
+          if (v(1) < 0.1f || v(1) > 1.0f) line_status = -10;
+        } else if (k4 == "resm") {
+          if (n != 1) line_status = -10;
+          HighResolutionLimit = v(1);
+          if (v(1) < 0.001f) line_status = -10;
+          else RhoLimit = (0.5f / v(1)) * (0.5f / v(1));
+        } else if (k4 == "minr") {
+          if (n != 1) line_status = -10;
+          LowResolutionCut = v(1);
+          if (v(1) < 0.001f) line_status = -10;
+        } else if (k4 == "rhom") {
+          if (n != 1) line_status = -10;
+          RhoLimit = v(1);
+          if (v(1) < 0.0f || v(1) > 1.0f) line_status = -10;
+        } else if (k4 == "gene" || k4 == "extr") {
+          GenerateUnobservedSetting = n == 0 ? 0 : static_cast<int>(std::lround(10000.0f * v(1)));
+        } else if (k4 == "cute") {
+          if (n > 1) line_status = -10;
+          ECutoffFlag = 1;
+          ECutoff = n == 0 ? 4.5f : v(1);
+        } else if (k4 == "stat") {
+          if (n != 4) {
+            line_status = -10;
+          } else {
+            StatSettingCount = iv(1);
+            for (int i = 1; i <= 3; ++i) StatSettingValues(i) = v(i + 1);
+          }
+        } else if (k4 == "prin" || k4 == "reco" || k4 == "frag" || k4 == "nref") {
+          if (n != 1) line_status = -10;
+          if (k4 == "prin") PrintLevel = iv(1);
+          else if (k4 == "reco") ReflectionsPerLine = iv(1);
+          else if (k4 == "frag") FragmentSetting = iv(1);
+          else StrongReflectionRequest = iv(1);
+        } else if (k4 == "emin") {
+          if (n != 1) line_status = -10;
+          EMinSetting = v(1);
+          if (v(1) < -0.00001f) line_status = -10;
+        } else if (k4 == "bfac") {
+          if (n != 1) line_status = -10;
+          UserOverallB = v(1);
+          UserOverallBFlag = 0;
+        } else if (k4 == "bpdb") {
+          if (n != 1) line_status = -10;
+          PdbBSetting = v(1);
+        } else if (k4 == "nati") {
+          NativeFlag = 1;
+        } else if (k4 == "filt") {
+          if (n > 10) {
+            line_status = -10;
+          } else {
+            FilterPairCount = (n + 1) / 2;
+            for (int p = 1; 2 * p - 1 <= n; ++p) {
+              const int index = iv(2 * p - 1);
+              const float value = 2 * p <= n ? v(2 * p) : 0.0f;
+              if (index < 1 || index > 10) {
+                line_status = -10;
+                break;
+              }
+              FilterFlags(index) = 1;
+              FilterValues(index) = value;
+              if (index == 1) FilterValue1 = value;
+              if (index == 2) FilterValue2 = value;
+              if (index == 3) FilterValue3 = value;
+            }
+          }
+        } else if (k4 == "nofi") {
+          if (n > 10) {
+            line_status = -10;
+          } else if (n == 0) {
+            for (int i = 1; i <= 10; ++i)
+              if (FilterFlags(i) == 0) FilterFlags(i) = -1;
+          } else {
+            for (int i = 1; i <= n; ++i) {
+              if (iv(i) < 1 || iv(i) > 10) {
+                line_status = -10;
+                break;
+              }
+              FilterFlags(iv(i)) = -1;
+            }
+          }
+        } else if (k4 == "norm") {
+          if (n > 5) {
+            line_status = -10;
+          } else if (n == 0) {
+            for (int i = 1; i <= 5; ++i) NormSelection(i) = 1;
+          } else {
+            for (int i = 1; i <= n; ++i) {
+              NormIndices(i) = iv(i);
+              if (iv(i) > 5) line_status = -10;
+              else if (iv(i) > 0) NormSelection(iv(i)) = 1;
+            }
+          }
+          NormIndexCount = n;
+          NormSelectionFlag = 1;
+        } else {
+          line_status = -20;
+        }
+      }
+    }
+    if (line_status != 0) {
+      status = line_status;
+      faulty_line = original;
+    }
+  }
+}
+
+void ShowDataError(const std::string& text, int& status) {
+  MessageText = text;
+  int answer = 0;
+  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+  status = -1;
+}
+
+namespace {
+
+// The position of a species code in the cell content, 0 when absent.
+int ContentPosition(int code) {
+  for (int k = 1; k <= SpeciesCount; ++k)
+    if (SpeciesSymbolCodes(k) == code) return k;
+  return 0;
+}
+
+std::string CodeText(int code) {
+  std::string text = SpeciesSymbolFromCode(code);
+  text.resize(4, ' ');
+  return text;
+}
+
+}  // namespace
+
+void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_flag, std::string& known_phases_model_file,
+                          std::string& reflection_format,
+                          int& status) {
+  if (NoSpaceGroupFlag == 1) SpaceGroupGiven = 0;
+  if (RadiationKind == 2) SigmaLevel = 0;
+
+  if (UseSpecies != 0) {
+    CurrentDerivative = 0;
+    for (std::size_t i = 0; i < AnomalousSpecies.size() && CurrentDerivative == 0; ++i)
+      if (AnomalousSpecies[i].code == UseSpecies) CurrentDerivative = static_cast<int>(i) + 1;
+    if (CurrentDerivative == 0) {
+      ShowDataError(" " + CodeText(UseSpecies) + "has not been declared in derivative directive", status);
+      return;
+    }
+  }
+
+  const bool estimate = SequenceFlag == 1 || ContentEstimateKind != 0;
+  if (BiasCorrectionSetting == 1 && GenerateUnobservedSetting == -2)
+    return ShowDataError("Bias directive and NoExtrapolation directive are incompatible", status);
+  if (SizeGiven > 0 && ProteinSetting == -1)
+    return ShowDataError("Size directive and NoProtein directive are incompatible", status);
+  if (SizeGiven > 0 && ProteinSetting == 1)
+    return ShowDataError("Size directive and Protein directive are incompatible", status);
+  if (RenormalisationRequest == 0 && LowAngleCorrectionRequest == 1)
+    return ShowDataError("NoRenormalize directive and Thermal Factor Correction directive are incompatible", status);
+  if (MoleculeCount > 1 && ContentDirectiveGiven == 1)
+    return ShowDataError("Content directive and nMolecules directive are incompatible", status);
+  if (MoleculeCount <= 1 && ContentDirectiveGiven == 1 && (estimate || HetAtomsGiven == 1))
+    return ShowDataError("Content directive is incompatible with Sequence, Hetatom, Residues or Weight directives", status);
+
+  if (unknown_phases_flag == 1) {
+    KnownPhasesMode = 0;
+    known_phases_model_file.clear();
+    KnownPhasesFromFile = 0;
+  }
+  if (MtzInputFlag == 1 && ReflectionDirectivesGiven == 1)
+    return ShowDataError("MTZ directive and reflections directives (refl, format, fosq, fobs) are incompatible", status);
+
+  const std::string faulty = faulty_line.substr(0, TrimmedLength(faulty_line));
+  if (status == -10) return ShowDataError(" Error in directive : " + faulty, status);
+  if (status == -20) return ShowDataError(" Wrong directive in DATA modulus:   " + faulty, status);
+
+  // Sections of the data job that this version does not provide refuse plainly.
+  if (MtzInputFlag == 1) {
+    MtzFileColumns.FileName = MtzFileName;
+    int mtz_status = 0;
+    OpenMTZInput(1, DataCellRecord, CellGiven, SpaceGroupGiven, mtz_status);
+    if (mtz_status < 0) {
+      status = -1;
+      return;
+    }
+    SetCellFromRecord(DataCellRecord);
+    int known = 1, close_status = 0;
+    OpenMTZInput(3, DataCellRecord, known, known, close_status);
+  }
+  if (DataKind != 0 || TwinData == 1)
+    return ShowDataError(" Anomalous, derivative and twinned data are not available in this version.", status);
+  if (estimate || HetGroupsGiven == 1)
+    return ShowDataError(" Content estimates from sequence, weight, residues or hetero groups are not available in this"
+                  " version.",
+                  status);
+
+  if (SpaceGroupMode < 0) {
+    FixedArray<float, 6> cell;
+    for (int i = 1; i <= 6; ++i) cell(i) = DataCellRecord(i);
+    DetectRhombohedralAxes(SymmetryData.SpaceGroupSymbol, cell, RhombohedralAxesFlag);
+  }
+
+  if (CellGiven == 0) {
+    ShowDataError(" No cell parameters supplied", status);
+  } else {
+    PrintCellWithSU();
+    FixedArray<float, 6> cell;
+    for (int i = 1; i <= 6; ++i) cell(i) = DataCellRecord(i);
+    SetCellDerivedQuantities(cell);
+  }
+
+  if (SpaceGroupGiven == 1) {
+    int setup_status = 0;
+    SetupSpaceGroup(setup_status);
+    if (setup_status < 0) {
+      status = setup_status;
+      return;
+    }
+  } else {
+    if (SpaceGroupMode == -1) SpaceGroupMode = 0;
+    int check_status = 0;
+    GuessCrystalSystemForCheck(reflection_format, check_status);
+    if (check_status < 0)
+      return ShowDataError(" No space group symbol supplied and no equivalent reflections available.", status);
+  }
+
+  if (MoleculeCount < 0) MoleculeCount = 1;
+  const float scale = ContentScale * static_cast<float>(MoleculeCount);
+  if (MoleculeCount > 1)
+    for (int k = 1; k <= SpeciesCount; ++k)
+      SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * scale);
+  for (int k = 1; k <= SpeciesCount; ++k)
+    if (ContentItemFlags(k) != 0)
+      SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * scale);
+
+  if (ContentGiven == 1) {
+    for (int k = 1; k <= SpeciesCount; ++k)
+      for (int m = k + 1; m <= SpeciesCount; ++m)
+        if (SpeciesSymbolCodes(k) == SpeciesSymbolCodes(m))
+          return ShowDataError("Duplicated information on atomic species", status);
+    SpeciesWavelength = Wavelength;
+    int species_status = 0;
+    LoadSpeciesScatteringData(CurrentDataSet, species_status);
+    if (species_status < 0) {
+      status = species_status;
+      return;
+    }
+    LoadSpeciesRecord();
+    for (int k = 1; k <= SpeciesCount; ++k) {
+      long sum = 0;
+      for (int i = 1; i <= 4; ++i) sum += std::lround(100.0f * SpeciesA(i, k)) + std::lround(100.0f * SpeciesB(i, k));
+      sum += std::lround(100.0f * SpeciesC(k));
+      if (sum == 0)
+        return ShowDataError(" Scattering factors for " + TrimmedCopy(SpeciesNames(k)) + " not available." +
+                          " Use SFAC directive.",
+                      status);
+    }
+    for (SfacEntry& entry : SfacSpecies) {
+      const int position = ContentPosition(entry.code);
+      if (position == 0)
+        return ShowDataError("Atom type " + CodeText(entry.code) + " not expected." + " Check SFAC directive", status);
+      entry.code = position;
+    }
+    if (!SfacSpecies.empty()) {
+      SpeciesRecord& record = SpeciesRecordTable[static_cast<std::size_t>(CurrentDataSet)];
+      for (const SfacEntry& entry : SfacSpecies) {
+        for (int i = 1; i <= 4; ++i) {
+          record.A(i, entry.code) = entry.values(2 * i - 1);
+          record.B(i, entry.code) = entry.values(2 * i);
+        }
+        record.C(entry.code) = entry.values(9);
+      }
+      LoadSpeciesRecord();
+    }
+  }
+
+  if (!IsotopeText.empty()) {
+    std::string text = Lower(IsotopeText);
+    while (true) {
+      std::string symbol;
+      std::string value;
+      int rl = 0;
+      int wl = 0;
+      TakeFirstWord(text, rl, symbol, wl);
+      if (symbol.empty()) break;
+      TakeFirstWord(text, rl, value, wl);
+      int position = 0;
+      for (int k = 1; k <= SpeciesCount && position == 0; ++k)
+        if (Lower(SpeciesSymbols(k)).substr(0, 4) == symbol.substr(0, 4)) position = k;
+      if (position == 0) {
+        status = -1;
+        return;
+      }
+      int real_status = 0;
+      SpeciesRecordTable[static_cast<std::size_t>(CurrentDataSet)].C(position) = TextToReal(value, real_status);
+      if (rl < 0) break;
+    }
+    LoadSpeciesRecord();
+  }
+
+  if (MtzInputFlag == 1) PrintMTZColumnSummary();
+  if (IntensityKindGiven == 0 && MtzInputFlag == 0) {
+    MessageText = "No FOSQUARE or FOBS directive specified;\nFOSQUARE assumed.";
+    if (GuiSessionState > 0) {
+      ShowWarningBox(MessageText);
+    } else {
+      UnitWriteLine(0, "");
+      UnitWriteLine(0, "   No FOSQUARE or FOBS directive specified;");
+      UnitWriteLine(0, "FOSQUARE assumed.");
+      UnitWriteLine(0, "");
+    }
+  }
+  DataKindCopy = DataKind;
+}
+
+void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format, int& unique_count,
+                             int& status, std::string& known_phases_model_file, int& calc_model_flag,
+                             int& refmac_phases_flag, int& unknown_phases_flag, int& sf_program_files_flag) {
+  unique_count = 0;
+  ResetDataDirectiveSettings();
+  std::string faulty_line;
+  int lines_read = 0;
+  ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
+                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, reflection_format, status);
+}
+
+void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
+                         std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
+                         int& unknown_phases_flag, int& sf_program_files_flag) {
+  unique_count = 0;
+  ResetDataDirectiveSettings();
+  std::vector<std::string> lines;
+  const int job = JobList.cursor;
+  const int n = job >= 1 && job <= JobList.count ? JobList.line_counts(job) : 0;
+  for (int i = 1; i <= n && JobList.line_total + i <= kSubDirectiveCapacity; ++i)
+    lines.push_back(SubDirectiveStore(JobList.line_total + i).substr(0, 256));
+  std::string faulty_line;
+  int lines_read = 0;
+  ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
+                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+  JobList.line_total += lines_read;
+  FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, reflection_format, status);
+}
+
+}  // namespace ket

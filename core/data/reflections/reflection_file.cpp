@@ -1,0 +1,461 @@
+#include "core/data/reflections/reflection_file.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "core/base/io/file_util.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/number_parse.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/base/text/text.hpp"
+#include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/mtz_file.hpp"
+#include "core/data/normalisation/normalisation.hpp"
+#include "core/data/reflections/reflection_utils.hpp"
+#include "core/data/reflections/reflection_work_file.hpp"
+#include "core/data/reflections/unique_reflections.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/directive_values.hpp"
+
+namespace ket {
+
+int EntriesRead = 0;
+int AcceptedCount = 0;
+int IndexOutOfRange = 0;
+int NegativeSigma = 0;
+int NegativeObservations = 0;
+int BeyondHighResolution = 0;
+int BeyondLowResolution = 0;
+int RejectedCount = 0;
+FixedArray<int, 5, 11> RejectedReflectionList;
+int RejectedListRows = 0;
+FixedArray<float, 11> RejectedSigmaThresholds;
+FixedArray<float, 11> RejectedSigmaCounts;
+FixedArray<int, 3> IndexUsedFlags;
+float ReadRhoMin = 99.9f;
+float ReadRhoMax = -99.9f;
+FixedArray<int, 6, 13> LatticeConditionTable;
+FixedArray<int, 192> TranslationOperatorList;
+int TranslationOperatorCount = 0;
+Array<float, 2> ElectronPlotPoints;
+int ElectronPlotCount = 0;
+
+void BuildAbsenceTables() {
+  LatticeConditionTable = FixedArray<int, 6, 13>();
+  auto condition = [](int row, int j, int a, int b, int c, int m) {
+    LatticeConditionTable(row, 1) = j;
+    LatticeConditionTable(row, 4 * j - 2) = a;
+    LatticeConditionTable(row, 4 * j - 1) = b;
+    LatticeConditionTable(row, 4 * j) = c;
+    LatticeConditionTable(row, 4 * j + 1) = m;
+  };
+  condition(1, 1, 0, 1, 1, 2);
+  condition(2, 1, 1, 0, 1, 2);
+  condition(3, 1, 1, 1, 0, 2);
+  condition(4, 1, 1, 1, 1, 2);
+  condition(5, 1, 0, 1, 1, 2);
+  condition(5, 2, 1, 0, 1, 2);
+  condition(5, 3, 1, 1, 0, 2);
+  condition(6, 1, -1, 1, 1, 3);
+  TranslationOperatorCount = 0;
+  for (int k = 2; k <= SymmetryData.OperatorCount; ++k) {
+    bool shifted = false;
+    for (int i = 1; i <= 3; ++i) shifted = shifted || std::fabs(SymmetryData.Translation(k, i)) > 0.00001f;
+    if (shifted) TranslationOperatorList(++TranslationOperatorCount) = k;
+  }
+}
+
+int IsSystematicallyAbsent(int h, int k, int l) {
+  if (h == 0 && k == 0 && l == 0) return 1;
+  const int t = SymmetryData.LatticeType - 1;
+  if (t >= 1 && t <= 6) {
+    for (int j = 1; j <= LatticeConditionTable(t, 1); ++j) {
+      const int sum = LatticeConditionTable(t, 4 * j - 2) * h + LatticeConditionTable(t, 4 * j - 1) * k +
+                      LatticeConditionTable(t, 4 * j) * l;
+      if (sum % LatticeConditionTable(t, 4 * j + 1) != 0) return 1;
+    }
+  }
+  const int index[3] = {h, k, l};
+  const int signs = SymmetryData.Centrosymmetric == 1 ? 2 : 1;
+  for (int n = 1; n <= TranslationOperatorCount; ++n) {
+    const int op = TranslationOperatorList(n);
+    for (int s = 0; s < signs; ++s) {
+      const int sign = s == 0 ? 1 : -1;
+      bool fixed = true;
+      for (int j = 1; j <= 3; ++j) {
+        int v = 0;
+        for (int i = 1; i <= 3; ++i) v += index[i - 1] * SymmetryData.Rotation(op, i, j);
+        fixed = fixed && sign * v == index[j - 1];
+      }
+      if (!fixed) continue;
+      const float p = static_cast<float>(h) * SymmetryData.Translation(op, 1) +
+                      static_cast<float>(k) * SymmetryData.Translation(op, 2) +
+                      static_cast<float>(l) * SymmetryData.Translation(op, 3);
+      if (static_cast<int>((std::fabs(p) + 0.0005f) * 1000.0f) % 1000 != 0) return 1;
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// The unit the reflections come from: their own file, or the directive file when they follow in it.
+int InputUnit = kReflectionFileUnit;
+bool InlineReflections() { return TrimmedCopy(ReflectionFileName) == "card reader"; }
+
+// Phases are read from the records unless they will be computed from a model.
+bool PhasesRead() { return KnownPhasesMode == 1 && KnownPhasesFromFile != 1; }
+
+std::string Trimmed(const std::string& text) { return text.substr(0, TrimmedLength(text)); }
+
+// A failure also closes the reflection file, so that a later data job can open it again.
+void ReportError(const std::string& text, int& status) {
+  if (!InlineReflections()) UnitClose(kReflectionFileUnit);
+  ShowDataError(text, status);
+}
+
+// One line of free format: h k l F sigma [phase] as list-directed numbers (blanks or commas).
+bool ReadFreeLine(const std::string& line, ReflectionLineValues& v) {
+  const int needed = PhasesRead() ? 6 : 5;
+  float numbers[6] = {};
+  int n = 0;
+  std::size_t pos = 0;
+  while (n < needed) {
+    pos = line.find_first_not_of(" ,", pos);
+    if (pos == std::string::npos) break;
+    std::size_t end = line.find_first_of(" ,", pos);
+    if (end == std::string::npos) end = line.size();
+    bool ok = false;
+    ParseRealNumber(std::string_view(line).substr(pos, end - pos), numbers[n], ok);
+    if (!ok) return false;
+    ++n;
+    pos = end;
+  }
+  if (n < needed) return false;
+  v.h(1) = static_cast<int>(std::lround(numbers[0]));
+  v.k(1) = static_cast<int>(std::lround(numbers[1]));
+  v.l(1) = static_cast<int>(std::lround(numbers[2]));
+  v.f(1) = numbers[3];
+  v.sig(1) = numbers[4];
+  v.phi(1) = needed == 6 ? numbers[5] : 0.0f;
+  return true;
+}
+
+}  // namespace
+
+void ReadFixedFormatRecord(int& first, std::string& line, const std::string& format, ReflectionLineValues& values,
+                           int columns, int& status, int& iostat, bool& end) {
+  if (first == 1) {
+    first = 0;
+  } else {
+    iostat = UnitReadLine(InputUnit, line);
+    if (iostat == iostat::kEndOfFile) {
+      end = true;
+      return;
+    }
+    if (iostat != iostat::kOk) {
+      status = -1;
+      return;
+    }
+  }
+  const int n = ReflectionsPerLine;
+  const bool phases = PhasesRead();
+  std::vector<FormatTarget> targets;
+  for (int i = 1; i <= n; ++i) {
+    targets.push_back(&values.h(i));
+    targets.push_back(&values.k(i));
+    targets.push_back(&values.l(i));
+    targets.push_back(&values.f(i));
+    if (phases || columns == 5) targets.push_back(&values.sig(i));
+    if (phases) targets.push_back(&values.phi(i));
+  }
+  if (DataKind == 2) {
+    for (int j = 2; j <= DerivativeCount + 1; ++j) {
+      targets.push_back(&values.f(j));
+      targets.push_back(&values.sig(j));
+    }
+  }
+  iostat = ReadFormatted(format, line, targets);
+  if (!phases && columns == 4)
+    for (int i = 1; i <= n; ++i) values.sig(i) = 0.0f;
+  if (iostat != iostat::kOk) status = -1;
+}
+
+int StoreObservation(int h, int k, int l, int code, float rho, float f, float sig, float f_read, float sig_read,
+                     int phase, int sigma_switch) {
+  float word7 = 0.0f;
+  float word8 = 0.0f;
+  float sigma_f = sig;
+  if (ObservedDataKind == 2) {
+    const float intensity = f;
+    f = std::sqrt(intensity);
+    if (sigma_switch == 1) sigma_f = intensity < sig ? sig / 2.0f : (f > 0.0f ? sig / (2.0f * f) : sig);
+    word7 = f_read;
+    word8 = sig_read;
+  } else {
+    word7 = f * f;
+    word8 = 2.0f * f * sig;
+  }
+  if (word7 < 0.0001f) word8 = 1.0f;
+
+  const int e = NextWorkEntry();
+  SetWorkWordInt(e, 1, PackMillerIndex(h, k, l));
+  SetWorkWordInt(e, 2, code);
+  SetWorkWordReal(e, 3, rho);
+  SetWorkWordReal(e, 4, f);
+  SetWorkWordReal(e, 5, sigma_f);
+  SetWorkWordInt(e, 6, phase);
+  SetWorkWordReal(e, 7, word7);
+  SetWorkWordReal(e, 8, word8);
+  return e;
+}
+
+void ReadReflectionFile(std::string& format, int& count, int& status, int skip_absence) {
+  count = 0;
+  int sigma_flag = RadiationKind == 2 ? 0 : SigmaLevel;
+  if (FormatGuessFlag != 0) {
+    GuessReflectionFormat(ReflectionFileName, format, sigma_flag);
+    if (RadiationKind == 2) sigma_flag = 0;
+  }
+
+  const bool free_format = Trimmed(format).substr(0, 4) == "free";
+  BuildAbsenceTables();
+  if (DataKind == 2) SetWorkRecordWords(8 + 3 * DerivativeCount);
+  else if (TwinData == 1) SetWorkRecordWords(10);
+  else if (DataKind != 1) SetWorkRecordWords(8);
+  EntriesRead = AcceptedCount = IndexOutOfRange = NegativeSigma = NegativeObservations = 0;
+  BeyondHighResolution = RejectedCount = RejectedListRows = 0;
+  RejectedReflectionList = FixedArray<int, 5, 11>();
+  IndexUsedFlags = FixedArray<int, 3>();
+  nrefl = 0;
+  for (int i = 1; i <= 3; ++i) MaxIndex(i) = -100;
+  ReadRhoMin = 99.9f;
+  ReadRhoMax = -99.9f;
+
+  const std::string file_name = Trimmed(MtzInputFlag == 1 ? MtzFileName : ReflectionFileName);
+  int iostat = 0;
+  const bool mtz = MtzInputFlag == 1;
+  if (mtz) {
+    MtzFileColumns.FileName = file_name;
+    CellRecord cell;
+    int known = 1, symmetry = 1;
+    OpenMTZInput(1, cell, known, symmetry, status);
+    if (status == 0) OpenMTZInput(2, cell, known, symmetry, status);
+    if (status == 0) CheckObservationColumns(status);
+    if (status != 0) {
+      ReportError(" Read error on file " + file_name, status);
+      return;
+    }
+  }
+  InputUnit = InlineReflections() ? ReflectionUnit : kReflectionFileUnit;
+  if (mtz) {
+  } else if (!InlineReflections() && OpenUnit(kReflectionFileUnit, file_name, 2, 1, iostat) != 0) {
+    ReportError(" Open error, code =" + EditI(iostat, 5) + " file is " + file_name + ". Reflections expected", status);
+    return;
+  }
+  std::string line;
+  int line_number = 0;
+  while (!mtz) {
+    iostat = UnitReadLine(InputUnit, line);
+    if (iostat != iostat::kOk) {
+      ReportError(" EOF on channel #" + EditI(InputUnit, 2) + ". Reflections expected", status);
+      return;
+    }
+    ++line_number;
+    std::string head = line.substr(0, 80);
+    int length = 0;
+    TidyText(head, length);
+    if (head.empty() || head[0] != '>') break;
+  }
+  line = line.substr(0, 256);
+
+  const int columns = sigma_flag != 0 ? 5 : 4;
+  const float dmin = HighResolutionLimit;
+  const float dmax = LowResolutionCut;
+  BeginWorkFile();
+  int first = 1;
+  bool end = false;
+  bool marker = false;
+  bool electron_plot_warned = false;
+  while (!end && !marker) {
+    ReflectionLineValues v;
+    int read_status = 0;
+    if (mtz) {
+      int missing = 0;
+      ReadMTZReflection(missing, v.h(1), v.k(1), v.l(1), end);
+      if (!end && missing == 1) continue;
+      const int p = KnownPhasesMode;
+      v.phi(1) = p == 1 ? MtzSelectedValues(1) : 0.0f;
+      v.f(1) = MtzSelectedValues(p + 1);
+      v.sig(1) = MtzSelectedValues(p + 2);
+    } else if (free_format) {
+      if (first == 1) {
+        first = 0;
+      } else {
+        iostat = UnitReadLine(InputUnit, line);
+        if (iostat == iostat::kEndOfFile) end = true;
+        else if (iostat != iostat::kOk) read_status = -1;
+      }
+      if (!end && read_status == 0) {
+        std::string tidy = line;
+        int length = 0;
+        TidyText(tidy, length);
+        iostat = 0;
+        if (length < 0) end = true;
+        else if (!ReadFreeLine(tidy, v)) read_status = -1;
+      }
+    } else {
+      ReadFixedFormatRecord(first, line, format, v, columns, read_status, iostat, end);
+    }
+    if (end) break;
+    if (read_status < 0) {
+      ReportError(" Read error on file " + file_name + " code =" + EditI(iostat, 5) + " line number " +
+                      EditI(line_number + 1, 5) + ". Reflections expected",
+                  status);
+      return;
+    }
+    ++line_number;
+
+    const int per_line = mtz || free_format || DataKind == 2 ? 1 : ReflectionsPerLine;
+    for (int i = 1; i <= per_line; ++i) {
+      int h = v.h(i);
+      int k = v.k(i);
+      int l = v.l(i);
+      float f = v.f(i);
+      float sig = v.sig(i);
+      float phi = v.phi(i);
+      if ((h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512)) {
+        marker = true;
+        break;
+      }
+      ++EntriesRead;
+      if (h != 0) IndexUsedFlags(1) = 1;
+      if (k != 0) IndexUsedFlags(2) = 1;
+      if (l != 0) IndexUsedFlags(3) = 1;
+      if (ReindexFlag == 1) {
+        const int o[3] = {h, k, l};
+        int r[3];
+        for (int a = 1; a <= 3; ++a)
+          r[a - 1] = ReindexMatrix(a, 1) * o[0] + ReindexMatrix(a, 2) * o[1] + ReindexMatrix(a, 3) * o[2];
+        h = r[0];
+        k = r[1];
+        l = r[2];
+      }
+      if (RadiationKind == 2 && LayerPlotRequest == 1) {
+        if (ElectronPlotCount < kElectronPlotCapacity) {
+          if (!ElectronPlotPoints.allocated()) ElectronPlotPoints.allocate(5, kElectronPlotCapacity);
+          const int row = ++ElectronPlotCount;
+          ElectronPlotPoints(1, row) = static_cast<float>(h);
+          ElectronPlotPoints(2, row) = static_cast<float>(k);
+          ElectronPlotPoints(3, row) = static_cast<float>(l);
+          ElectronPlotPoints(4, row) = std::sqrt(f);
+          ElectronPlotPoints(5, row) = 0.0f;
+        } else if (!electron_plot_warned) {
+          electron_plot_warned = true;
+          UnitWriteLine(OutputUnit, " *** Warning: layer plot limited to the first" + EditI(kElectronPlotCapacity, 6) +
+                                        " reflections");
+        }
+      }
+      if (sigma_flag == 0) sig = 0.0f;
+      const float f_read = f;
+      const float sig_read = sig;
+      if (phi < 0.0f) phi += 360.0f;
+      if (SymmetryData.Centrosymmetric == 1 && KnownPhasesMode == 1)
+        phi = std::cos(phi * 3.14159274f / 180.0f) > 0.0f ? 0.0f : 180.0f;
+      int iphi = static_cast<int>(phi);
+      if (std::abs(h) > 512 || std::abs(k) > 512 || std::abs(l) > 512) {
+        ++IndexOutOfRange;
+        continue;
+      }
+      if (sig < 0.0f) {
+        ++NegativeSigma;
+        continue;
+      }
+      if (f < 0.0001f) sig = 0.0f;
+      if (f < 0.0f) {
+        if (DataKind == 2) continue;
+        ++NegativeObservations;
+        f = 0.0f;
+        // A negative observation keeps the sigma it was measured with: a tiny sigma would give
+        // it an overwhelming weight among its equivalents.
+        if (sigma_flag == 1) sig = sig_read;
+      }
+      if (sig < 0.001f) sig = 1.0f;
+
+      if (skip_absence != 1) {
+        const bool weak = ElimFlag == 1 && f / sig < ElimValue;
+        if (weak || IsSystematicallyAbsent(h, k, l) == 1) {
+          ++RejectedCount;
+          if (RejectedCount <= 10) {
+            const int row = ++RejectedListRows;
+            RejectedReflectionList(1, row) = h;
+            RejectedReflectionList(2, row) = k;
+            RejectedReflectionList(3, row) = l;
+            RejectedReflectionList(4, row) = static_cast<int>(std::lround(1000.0f * f));
+            RejectedReflectionList(5, row) = static_cast<int>(std::lround(1000.0f * sig));
+          } else if (RejectedCount == 11) {
+            const int row = ++RejectedListRows;
+            for (int c = 1; c <= 5; ++c) RejectedReflectionList(c, row) = -9999;
+          }
+          if (sigma_flag > 0 && sig > 0.0f)
+            for (int j = 1; j <= 11; ++j)
+              if (f > (RejectedSigmaThresholds(j) - 0.001f) * sig) RejectedSigmaCounts(j) += 1.0f;
+          continue;
+        }
+      }
+
+      int shift = 0;
+      int code = 0;
+      int sign = 1;
+      int unchanged = 0;
+      int beyond = 0;
+      float rho = 0.0f;
+      int reading = 1;
+      ReduceToUniqueReflection(reading, h, k, l, shift, code, sign, unchanged, rho, beyond);
+      const float d = 0.5f / std::sqrt(rho);
+      if (d < dmin) {
+        ++BeyondHighResolution;
+        if (d >= dmax) ++BeyondLowResolution;
+        continue;
+      }
+      if (d >= dmax) {
+        ++BeyondLowResolution;
+        continue;
+      }
+      if (beyond != 0) continue;
+
+      ++AcceptedCount;
+      ReadRhoMax = std::max(ReadRhoMax, rho);
+      ReadRhoMin = std::min(ReadRhoMin, rho);
+      if (KnownPhasesMode == 1) {
+        iphi = ((iphi + shift) * sign) % 360;
+        if (iphi <= 0) iphi += 360;
+      }
+
+      const int e = StoreObservation(h, k, l, code, rho, f, sig, f_read, sig_read, KnownPhasesMode == 1 ? iphi : 0,
+                                     sigma_flag);
+      if (DataKind == 2)
+        for (int j = 1; j <= DerivativeCount; ++j) {
+          SetWorkWordReal(e, 9 + 3 * (j - 1), v.f(j + 1));
+          SetWorkWordReal(e, 10 + 3 * (j - 1), v.sig(j + 1));
+        }
+    }
+  }
+  FinishWorkFile();
+  if (mtz) {
+    CellRecord cell;
+    int known = 1, symmetry = 1, close_status = 0;
+    OpenMTZInput(3, cell, known, symmetry, close_status);
+  } else if (!InlineReflections()) UnitClose(kReflectionFileUnit);
+  nrefl = AcceptedCount;
+  count = AcceptedCount;
+  if (AcceptedCount == 0) {
+    if (marker) ReportError("Problems reading reflections.", status);
+    else ReportError("Unexpected EOF in reflection file.\nCheck file contents and format.", status);
+  }
+}
+
+}  // namespace ket

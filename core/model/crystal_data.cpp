@@ -1,0 +1,7 @@
+#include "core/model/crystal_data.hpp"
+
+namespace ket {
+
+Matrix33 CurrentMetricTensor;
+
+}  // namespace ket

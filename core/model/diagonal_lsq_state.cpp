@@ -1,9 +1,0 @@
-#include "core/model/diagonal_lsq_state.hpp"
-
-namespace ket {
-
-float CycleStartB = 0.0f;
-float CycleScaleFactor = 0.0f;
-int DlsqMode = 0;
-
-}  // namespace ket

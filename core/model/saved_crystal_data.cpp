@@ -1,8 +1,0 @@
-#include "core/model/saved_crystal_data.hpp"
-
-namespace ket {
-
-int SavedCentrosymmetricFlag = 0;
-int SavedSymOpCountNoInversion = 0;
-
-}  // namespace ket

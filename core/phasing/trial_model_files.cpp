@@ -1,9 +1,0 @@
-#include "core/phasing/trial_model_files.hpp"
-
-namespace ket {
-
-Array<float> TrialRPercent;
-int TrialRPercentListOn = 0;
-std::string ModelFileExtension = "res";
-
-}  // namespace ket

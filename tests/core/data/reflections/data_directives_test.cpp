@@ -1,0 +1,218 @@
+#include "core/data/reflections/data_directives.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/crystal/element_table.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/crystal/species_scattering.hpp"
+#include "core/crystal/species_tables.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/run/directives.hpp"
+#include "core/base/services/run_values.hpp"
+#include "tests/core/listing_capture.hpp"
+
+namespace ket {
+namespace {
+
+class DataDirectivesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataDirectiveSettings();
+    CellSigmas = FixedArray<float, 7>();  // kept from job to job unless given
+    saved_spg_ = SpgFilePath;
+    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+  }
+  void TearDown() override {
+    SpgFilePath = saved_spg_;
+    ResetDataDirectiveSettings();
+    RadiationKind = 0;
+    SpaceGroupScan = 0;
+  }
+  // Reads the lines; returns the status.
+  int Read(std::vector<std::string> lines) {
+    int status = 0;
+    ReadDataDirectiveLines(lines, format_, model_, calc_, refm_, unkn_, supe_, status, faulty_, read_);
+    return status;
+  }
+  std::string saved_spg_;
+  std::string format_, model_, faulty_;
+  int calc_ = 0, refm_ = 0, unkn_ = 0, supe_ = 0, read_ = 0;
+};
+
+struct StatusCase {
+  const char* line;
+  int status;
+};
+
+TEST_F(DataDirectivesTest, KeywordsArgumentsAndStatus) {
+  const StatusCase cases[] = {
+      {"SPACEGROUP P 21/c", 0},
+      {"spac", -10},
+      {"spac mono x", -10},
+      {"spac q 99", -10},
+      {"form", -10},
+      {"form xyz", -10},
+      {"lab H K L F", -10},
+      {"lab H K L F SIGF", 0},
+      {"rint 0.05", -10},
+      {"rint 1.0", 0},
+      {"rhom 1.5", -10},
+      {"size small", -10},
+      {"size huge", 0},
+      {"shif 0 6 8", 0},
+      {"anom se 4 -8.0", -10},
+      {"anom se 4 -8.0 4.5", 0},
+      {"resm 0.0001", -10},
+      {"emin -1", -10},
+      {"frobnicate 1 2", -20},
+      {"frobnicate abc", -20},
+      {"cell 10 10 10 90 90", -10},
+      {"der pt 2", 0},
+      {"der ptx 2", -10},
+      {"use abc", -10},
+      {"norm 1 2 3 4 5 6", -10},
+      {"filt 1 2.5 3", 0},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetDataDirectiveSettings();
+    test::ListingCapture listing;
+    EXPECT_EQ(Read({c.line}), c.status);
+    if (c.status != 0) {
+      EXPECT_EQ(faulty_, c.line);
+    }
+  }
+}
+
+TEST_F(DataDirectivesTest, SettingsOfTheRows) {
+  ASSERT_EQ(Read({"spac mono", "wave 1.5430", "size hug", "form (3i4,2f8.2,f8.0)k", "fobs", "noge",
+                  "refl data/x.hkl 0 1 0 1 0 0 0 0 -1", "gene 1.25", "nmol 2", "list", "cont C 12 H 22 O 11"}),
+            0)
+      << faulty_;
+  EXPECT_EQ(SpaceGroupMode, 12);
+  EXPECT_EQ(RadiationCode, 3);
+  EXPECT_EQ(StructureType, 7);
+  EXPECT_EQ(SizeGiven, 1);
+  EXPECT_EQ(format_, "(3i4,2f8.2,f8.0)");
+  EXPECT_EQ(KnownPhasesMode, 1);
+  EXPECT_EQ(ObservedDataKind, 1);
+  EXPECT_EQ(GenerateUnobservedSetting, 12500);
+  EXPECT_EQ(ReflectionFileName, "data/x.hkl");
+  EXPECT_EQ(ReindexFlag, 1);
+  EXPECT_EQ(ReindexMatrix(1, 2), 1);
+  EXPECT_EQ(ReindexMatrix(3, 3), -1);
+  EXPECT_EQ(MoleculeCount, 2);
+  EXPECT_EQ(ListLength, -1);
+  EXPECT_EQ(SpeciesCount, 3);
+  EXPECT_EQ(SpeciesCellCount(3), 11);
+  EXPECT_EQ(ContentFromDirective, 1);
+  EXPECT_EQ(read_, 11);
+
+  ResetDataDirectiveSettings();
+  ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+  ASSERT_EQ(Read({"wave 1.54178", "spac mono c", "formula C12H22O11", "erro 0.01 0.02 0.03 0.1 0.2 0.3"}), 0);
+  EXPECT_EQ(RadiationCode, 2);
+  EXPECT_EQ(SpaceGroupMode, 13);
+  EXPECT_EQ(SpeciesCount, 3);
+  EXPECT_EQ(CellSigmas(6), 0.3f);
+  EXPECT_EQ(CellSigmas(7), 0.0f);
+  ReleaseElementTable();
+
+  ResetDataDirectiveSettings();
+  ASSERT_EQ(Read({"spacegroup P 21/c", "reso 3.5", "elec"}), 0);
+  EXPECT_EQ(SpaceGroupMode, -1);
+  EXPECT_EQ(SpaceGroupGiven, 1);
+  EXPECT_EQ(SymmetryData.SpaceGroupSymbol.substr(0, 6), "p 21/c");
+  EXPECT_EQ(LowAngleLimit, 3.5f);
+  EXPECT_EQ(RadiationKind, 2);
+  EXPECT_EQ(StrongEThreshold, 1.0f);
+}
+
+TEST_F(DataDirectivesTest, SfacContinuesOverLinesAndTheFirstFaultStopsTheLoop) {
+  ASSERT_EQ(Read({"sfac c 2.31 20.84 1.02 10.21 1.59 0.57 0.87 51.65 0.22 =", "0 0 0 0 0 0 0 0 0"}), 0);
+  ASSERT_EQ(SfacSpecies.size(), 1u);
+  EXPECT_EQ(SfacSpecies[0].values(9), 0.22f);
+  EXPECT_EQ(read_, 2);
+
+  ResetDataDirectiveSettings();
+  EXPECT_EQ(Read({"sfac c 1 2 3"}), -10);
+
+  ResetDataDirectiveSettings();
+  test::ListingCapture listing;
+  EXPECT_EQ(Read({"bias", "shif 5 0 0", "noge"}), -10);
+  EXPECT_EQ(read_, 2);
+  EXPECT_EQ(GenerateUnobservedSetting, -1);
+  EXPECT_EQ(listing.Text(), "\n\n\n Origin shift components must be integral multiples of 1/24 \n");
+}
+
+TEST_F(DataDirectivesTest, ASixthDerivativeIsRefused) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 5; ++i) lines.push_back("der pt 2");
+  EXPECT_EQ(Read(lines), 0);
+  EXPECT_EQ(DerivativeCount, 5);
+  lines.push_back("der pt 2");
+  ResetDataDirectiveSettings();
+  EXPECT_EQ(Read(lines), -10);
+}
+
+struct CheckCase {
+  std::vector<std::string> lines;
+  const char* message;
+};
+
+// The checks after the lines: the first conflict in their order wins, then the faulty line.
+TEST_F(DataDirectivesTest, ChecksReportTheFirstConflictOrTheFaultyLine) {
+  const CheckCase cases[] = {
+      {{"cell 10 10 10 90 90 90", "bias", "noge", "zzzz 1"}, "Bias directive and NoExtrapolation directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "nore", "corr"},
+       "NoRenormalize directive and Thermal Factor Correction directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "size m", "prot"}, "Size directive and Protein directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "cont c 10", "nmol 2"}, "Content directive and nMolecules directive are incompatible"},
+      {{"cell 10 10 10 90 90 90", "cont c 10", "weig 1000"},
+       "Content directive is incompatible with Sequence, Hetatom, Residues or Weight directives"},
+      {{"use pt"}, " pt  has not been declared in derivative directive"},
+      {{"refl x.hkl", "mtz y.mtz"}, "MTZ directive and reflections directives (refl, format, fosq, fobs) are incompatible"},
+      {{"cell 10 10 10 90 90 90", "Zzzz 1 2"}, " Wrong directive in DATA modulus:   Zzzz 1 2"},
+      {{"cell 10 10 10 90 90 90", "rint 0.01"}, " Error in directive : rint 0.01"},
+      {{"spac p 1", "fosq"}, " No cell parameters supplied"},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    test::ListingCapture listing;
+    ::testing::internal::CaptureStderr();
+    std::string format, model;
+    int unique = 0, status = 0, calc = 0, refm = 0, unkn = 0, supe = 0;
+    CheckDataDirectiveLines(c.lines, format, unique, status, model, calc, refm, unkn, supe);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(MessageText, c.message);
+  }
+}
+
+TEST_F(DataDirectivesTest, ChecksPrintTheCellAndSetUpTheGroup) {
+  ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+  const std::string saved_xen = XenFilePath;
+  XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
+  test::ListingCapture listing;
+  ::testing::internal::CaptureStderr();
+  std::string format, model;
+  int unique = 0, status = 0, calc = 0, refm = 0, unkn = 0, supe = 0;
+  const std::vector<std::string> lines = {"cell 7.7 8.7 10.8 90 102.9 90", "spac p 21", "cont c 24 h 44 o 22"};
+  CheckDataDirectiveLines(lines, format, unique, status, model, calc, refm, unkn, supe);
+  const std::string note = ::testing::internal::GetCapturedStderr();
+  XenFilePath = saved_xen;
+  ReleaseElementTable();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(note, "\n   No FOSQUARE or FOBS directive specified;\nFOSQUARE assumed.\n\n");
+  EXPECT_EQ(listing.Text().substr(0, 116),
+            "\n Direct cell:\n         a =   7.700         b =   8.700         c =  10.800\n     alpha =  90.000      beta "
+            "= 102.900");
+  EXPECT_EQ(SymmetryData.OperatorCount, 2);
+  EXPECT_EQ(SpeciesCount, 3);
+  EXPECT_GT(SpeciesA(1, 1), 0.0f);
+}
+
+}  // namespace
+}  // namespace ket

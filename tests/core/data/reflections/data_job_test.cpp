@@ -1,0 +1,155 @@
+#include "core/data/reflections/data_job.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/crystal/element_table.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/blocks/loaded_data.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/riflessi_new.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/species_scattering.hpp"
+#include "core/crystal/species_tables.hpp"
+#include "core/data/normalisation/cell_content_input.hpp"
+#include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/reflection_file.hpp"
+#include "core/data/reflections/reflection_merge.hpp"
+#include "core/data/space_group_search/space_group_choice.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/run/directives.hpp"
+#include "core/base/services/run_values.hpp"
+#include "core/run/run_state_init.hpp"
+#include "tests/core/data/reflections/data_job_test_support.hpp"
+#include "tests/core/listing_capture.hpp"
+
+namespace ket {
+namespace {
+
+class DataJobTest : public test::DataJobFixture {
+ protected:
+  DataJobTest() : DataJobFixture("cuoac.bin") {}
+};
+
+TEST_F(DataJobTest, ARealDataSetIsReadMergedAndNormalised) {
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac c 1 2/c 1", "cont c 32 h 64 o 40 cu 8", "fosq",
+         "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl", "omit", "rint 0.1"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  EXPECT_GE(status, 0) << listing.Text();
+  EXPECT_EQ(nrefl, 2004);
+  EXPECT_NEAR(MergeRint, 2.00021f, 0.002f);
+  EXPECT_EQ(SpeciesCount, 4);
+  EXPECT_GT(OverallScale, 0.0f);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac_omit.txt"));
+  EXPECT_EQ(JobList.line_total, 7);
+  const std::string out = listing.Text();
+  // The group's report before the content; the Wilson plot's legend carries B and the scale.
+  EXPECT_LT(out.find(" Space group (centrosymmetric)"), out.find("Unit cell contents"));
+  EXPECT_NE(out.find("*           b(iso) =" + EditF(OverallB, 12, 5) + " *"), std::string::npos) << out;
+  EXPECT_NE(out.find("*            scale =" + EditF(OverallScale, 12, 5) + " *"), std::string::npos);
+  EXPECT_NE(out.find("           Angstrom       Number      Rint\n"), std::string::npos);
+}
+
+// Without a cell content the scale and B come from the estimate of density modification and the
+// normalised amplitudes are 0.
+TEST_F(DataJobTest, DataWithoutContentAreScaledByTheExpectedIntensities) {
+  LoadedDataStatus(data_flag::kCellContent) = 0;
+  SpeciesCount = 0;
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac c 1 2/c 1", "fosq",
+         "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  ASSERT_GE(status, 0) << listing.Text();
+  const std::string out = listing.Text();
+  EXPECT_NE(out.find(" Warning : unit cell content not supplied."), std::string::npos);
+  EXPECT_NE(out.find("\n B factor and scale calculated as " + EditF(OverallB, 8, 3) + EditF(OverallScale, 9, 5) + "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_GT(OverallScale, 0.0f);
+  EXPECT_EQ(Eobs(1), 0.0f);
+  EXPECT_EQ(StoredE(nrefl), 0.0f);
+}
+
+// While a scan list exists each data job is one pass and records the group, scale and B it gave.
+TEST_F(DataJobTest, ScanPassesAreRecorded) {
+  const int saved_count = SpaceGroupScanCount;
+  SpaceGroupScanCount = 2;
+  SpaceGroupScanPass = 0;
+  SpaceGroupScanRecords.clear();
+  Queue({"cell 13.119483 8.526043 13.803187 90 116.9028 90", "spac c 1 2/c 1", "cont c 32 h 64 o 40 cu 8", "fosq",
+         "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  SpaceGroupScanCount = saved_count;
+  ASSERT_EQ(SpaceGroupScanPass, 1);
+  ASSERT_EQ(SpaceGroupScanRecords.size(), 1u);
+  EXPECT_EQ(SpaceGroupScanRecords[0].SpaceGroupNumber, 15);
+  EXPECT_EQ(SpaceGroupScanRecords[0].Scale, OverallScale);
+  EXPECT_EQ(SpaceGroupScanRecords[0].OverallB, OverallB);
+  SpaceGroupScanPass = 0;
+  SpaceGroupScanRecords.clear();
+}
+
+// Amplitudes with phases in P-1: "phas" writes the known-phase files, and the RATNFG line reports
+// the scale.
+TEST_F(DataJobTest, KnownPhasesGiveThePhaseFilesAndTheScaleLine) {
+  std::string text;
+  for (int h = 0; h <= 3; ++h)
+    for (int k = -3; k <= 3; ++k)
+      for (int l = -3; l <= 3; ++l) {
+        if (h == 0 && (k < 0 || (k == 0 && l <= 0))) continue;
+        const float f = 10.0f + static_cast<float>((7 * h + 3 * k + 5 * l + 40) % 23);
+        text += FormatText("(3I4,2F8.2,F8.1)", {h, k, l, f, 1.0f + 0.05f * static_cast<float>(h), (h + k) % 2 == 0 ? 0.0f : 180.0f}) + "\n";
+      }
+  const auto file = dir_ / "phased.hkl";
+  std::ofstream(file) << text;
+  Queue({"cell 6 7 8 90 90 90", "spac p -1", "cont c 4 o 2", "fobs", "form (3i4,2f8.2,f8.1)k", "phas",
+         "refl " + file.string()});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  ASSERT_GE(status, 0) << MessageText;
+  std::ifstream hkp(dir_ / "cuoac.hkp");
+  std::string first;
+  std::getline(hkp, first);
+  EXPECT_EQ(first.size(), 57u);  // 3I4 and three of the 4F15.3 fields
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "cuoac.fc"));
+  const std::string out = listing.Text();
+  EXPECT_NE(out.find(" Known phases stored (MTZ format) in file:"), std::string::npos);
+  EXPECT_NE(out.find("RATNFG  ; "), std::string::npos);
+}
+
+TEST_F(DataJobTest, RefusalsBeforeReading) {
+  const std::string refl = "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"cell 10 10 10 90 90 90", "spac auto", "fosq", refl},
+       "Unit cell content is mandatory if Space Group Symbol has not been supplied."},
+      {{"cell 10 10 10 90 90 90", "spac p 1", "mtz x.mtz"}, "Error opening MTZ file x.mtz"},
+  };
+  for (const auto& [lines, message] : cases) {
+    LoadedDataStatus(data_flag::kCellContent) = 0;
+    EntriesRead = 0;
+    Queue(lines);
+    test::ListingCapture listing;
+    int status = 0;
+    ReadDataJob(status);
+    EXPECT_EQ(status, -1) << message;
+    EXPECT_EQ(MessageText, message);
+    // Without a symbol the directive check compares the equivalents of the file per crystal
+    // system, which reads it; the data themselves are not read.
+    if (std::string(message).starts_with("Unit cell content")) {
+      EXPECT_GT(EntriesRead, 0);
+    } else {
+      EXPECT_EQ(EntriesRead, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ket

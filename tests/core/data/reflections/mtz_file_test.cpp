@@ -1,0 +1,386 @@
+#include "core/data/reflections/mtz_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/blocks/run_parameters.hpp"
+#include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
+#include "tests/core/data/reflections/mtz_test_support.hpp"
+#include "tests/core/listing_capture.hpp"
+
+namespace ket {
+namespace {
+
+class MtzFileTest : public ::testing::Test {
+ protected:
+  void SetLabels(std::initializer_list<const char*> labels) {
+    for (int c = 1; c <= kMtzColumnSlots; ++c) MtzColumnLabels(c).clear();
+    int i = 0;
+    for (const char* label : labels) MtzColumnLabels(++i) = label;
+    MtzLabelsPreset = 1;
+  }
+  // Opens and checks the named file; returns the status of the two calls.
+  int Open(const std::string& name, int cell_known = 1, int symmetry_known = 1) {
+    MtzFileColumns.FileName = name;
+    CellRecord cell;
+    int status = 0;
+    OpenMTZInput(1, cell, cell_known, symmetry_known, status);
+    if (status == 0) OpenMTZInput(2, cell, cell_known, symmetry_known, status);
+    return status;
+  }
+  void Close() {
+    CellRecord cell;
+    int a = 1, b = 1, status = 0;
+    OpenMTZInput(3, cell, a, b, status);
+  }
+  test::MtzState state_;
+  test::ScratchDirectory dir_;
+};
+
+// The real file's header and values, against gemmi's reading of it.
+TEST_F(MtzFileTest, ReadsColumnsCellSymmetryAndValuesOfARealFile) {
+  test::ListingCapture listing;
+  SymmetryData.SpaceGroupSymbol = std::string(16, ' ');
+  SetLabels({"H", "K", "L", "FP", "SIGFP", "FREE"});
+  ASSERT_EQ(Open(test::kMtz5e5z, 0, 0), 0) << MessageText;
+
+  const float cell[6] = {9.643f, 9.609f, 19.029f, 90.0f, 101.224f, 90.0f};
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(WorkingCell(i), cell[i - 1], 1e-3f);
+  EXPECT_EQ(SymmetryData.SpaceGroupNumber, 4);
+  EXPECT_EQ(TrimmedText(SymmetryData.SpaceGroupSymbol), "p 21");  // the program list's own symbol
+
+  const char* labels[8] = {"H", "K", "L", "FREE", "FP", "SIGFP", "I", "SIGI"};
+  const char types[9] = "HHHIFQJQ";
+  for (int c = 1; c <= 8; ++c) {
+    EXPECT_EQ(MtzFileColumns.ColumnLabels(c), labels[c - 1]);
+    EXPECT_EQ(MtzFileColumns.ColumnTypes(c), types[c - 1]);
+  }
+  EXPECT_EQ(MtzFileColumns.ReflectionCount, 441);
+  EXPECT_EQ(MtzFileColumns.ColumnCount, 6);
+  EXPECT_NEAR(MtzFileColumns.ColumnRanges(1, 5), 2.1354f, 1e-4f);
+  EXPECT_NEAR(MtzFileColumns.ColumnRanges(2, 5), 146.109f, 1e-3f);
+  EXPECT_EQ(ObservedDataKind, 1);
+  EXPECT_EQ(KnownPhasesMode, 0);
+
+  int missing = 0, h = 0, k = 0, l = 0, records = 0, missing_records = 0;
+  bool end = false;
+  while (true) {
+    ReadMTZReflection(missing, h, k, l, end);
+    if (end) break;
+    ++records;
+    missing_records += missing;
+    if (records == 1) {
+      EXPECT_EQ(std::vector<int>({h, k, l}), std::vector<int>({-5, 0, 1}));
+      EXPECT_FLOAT_EQ(MtzSelectedValues(1), 5.364f);
+      EXPECT_FLOAT_EQ(MtzSelectedValues(2), 2.3266f);
+      EXPECT_FLOAT_EQ(MtzSelectedValues(3), 1.0f);
+    }
+    if (missing == 1) {
+      // Every selected value of a record without amplitude is the program's marker.
+      for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(MtzSelectedValues(i), kMtzMissingValue);
+    }
+  }
+  EXPECT_EQ(records, 441);
+  EXPECT_EQ(missing_records, 38);
+  EXPECT_EQ(std::vector<int>({h, k, l}), std::vector<int>({5, 2, 2}));  // the last record stays
+  EXPECT_FLOAT_EQ(MtzSelectedValues(1), 19.093f);
+  ReadMTZReflection(missing, h, k, l, end);
+  EXPECT_TRUE(end);
+  Close();
+
+  PrintMTZColumnSummary();
+  const std::string text = listing.Text();
+  EXPECT_NE(text.find("   Reflexions stored :    441\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("   Number of columns :      6\n"), std::string::npos);
+  EXPECT_NE(text.find("      5      F    FP                                      2.135        146.109\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(MtzFileTest, DefaultLabelsAndTheirFailures) {
+  // Without labels the reader asks for H K L F SIGF, which this file lacks.
+  EXPECT_EQ(Open(test::kMtz5e5z), -1);
+  EXPECT_EQ(MessageText, "Label not found in MTZ file: F");
+  Close();
+  // Matching stops at the first label missing: the third here.
+  SetLabels({"H", "K", "X", "FP", "SIGFP"});
+  EXPECT_EQ(Open(test::kMtz5e5z), -1);
+  EXPECT_EQ(MtzFileColumns.ColumnCount, 2);
+  EXPECT_EQ(MessageText, "Label not found in MTZ file: X");
+  Close();
+  // Intensities set the observation kind 2; an index column of another type is refused.
+  SetLabels({"H", "K", "L", "I", "SIGI"});
+  EXPECT_EQ(Open(test::kMtz5e5z), 0);
+  EXPECT_EQ(ObservedDataKind, 2);
+  Close();
+  // While the final density modification reads its data every column is asked for.
+  MtzLabelsPreset = 0;
+  ProgramMode = 2;
+  const int status = Open(test::kMtz5e5z);
+  ProgramMode = 1;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(MtzFileColumns.ColumnCount, 8);
+  EXPECT_EQ(MtzColumnLabels(8), "SIGI");
+  EXPECT_EQ(FreeRFlagPresent, 0);  // an integer column, but not labelled FreeR_flag
+  EXPECT_EQ(ObservedDataKind, 1);
+  Close();
+  // The data readers also need the observation and its standard deviation in that order.
+  struct Pair {
+    std::initializer_list<const char*> labels;
+    const char* message;
+  };
+  for (const Pair& pair :
+       {Pair{{"H", "K", "L", "FP", "SIGFP"}, ""}, Pair{{"H", "K", "L", "I", "SIGI", "FREE"}, ""},
+        Pair{{"H", "K", "L", "FREE", "FP", "SIGFP"}, "MTZ column FREE is not an amplitude or intensity"},
+        Pair{{"H", "K", "L", "FP", "FREE"}, "MTZ column FREE is not a standard deviation"},
+        Pair{{"H", "K", "L", "SIGFP", "FP"}, "MTZ column SIGFP is not an amplitude or intensity"}}) {
+    SetLabels(pair.labels);
+    MessageText.clear();
+    int status = Open(test::kMtz5e5z);
+    ASSERT_EQ(status, 0);
+    CheckObservationColumns(status);
+    EXPECT_EQ(status, *pair.message == '\0' ? 0 : -1) << *pair.labels.begin();
+    EXPECT_EQ(MessageText, pair.message);
+    Close();
+  }
+  // Neither amplitudes nor intensities among the columns asked for.
+  SetLabels({"H", "K", "L", "FREE", "SIGI"});
+  EXPECT_EQ(Open(test::kMtz5e5z), -1);
+  EXPECT_EQ(MessageText, "Non standard column types in MTZ file");
+  EXPECT_EQ(ObservedDataKind, -1);
+  Close();
+}
+
+// Truncated and foreign files end in a clear error and never reach the library's own handling.
+TEST_F(MtzFileTest, DamagedFilesGiveClearErrors) {
+  std::ifstream in(test::kMtz5e5z, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t header = bytes.find("VERS MTZ:");
+  ASSERT_NE(header, std::string::npos);
+  const std::size_t end_of_headers = bytes.find("DWAVEL        1");
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* reason;
+  };
+  std::string wrong_count = bytes;
+  const std::size_t ncol = wrong_count.find("NCOL");
+  ASSERT_EQ(wrong_count.substr(ncol, 26), "NCOL        8          441");
+  wrong_count.replace(ncol + 22, 4, "9441");
+  const Case cases[] = {
+      {"empty.mtz", "", "file too short"},
+      {"text.mtz", std::string(200, 'x'), "not an MTZ file"},
+      {"cut_in_data.mtz", bytes.substr(0, 10000), "header missing"},
+      {"cut_in_header.mtz", bytes.substr(0, end_of_headers), "header incomplete"},
+      {"cut_at_50.mtz", bytes.substr(0, 50), "file too short"},
+      {"too_many_rows.mtz", wrong_count, "reflection data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.File(c.name);
+    std::ofstream(path, std::ios::binary) << c.content;
+    EXPECT_NE(CheckMtzFile(path).find(c.reason), std::string::npos) << CheckMtzFile(path);
+    SetLabels({"H", "K", "L", "FP", "SIGFP"});
+    EXPECT_EQ(Open(path), -1);
+    EXPECT_TRUE(MessageText.starts_with("Error managing MTZ file " + path)) << MessageText;
+    Close();
+  }
+  EXPECT_EQ(CheckMtzFile(test::kMtz5e5z), "");
+  EXPECT_EQ(Open(dir_.File("absent.mtz")), -1);
+  EXPECT_EQ(MessageText, "Error opening MTZ file " + dir_.File("absent.mtz"));
+}
+
+// Only the first 100 columns fit the table: they are read with a warning, the rest cannot be
+// asked for, and the records still carry every column.
+TEST_F(MtzFileTest, FilesWithMoreColumnsThanTheTable) {
+  test::ListingCapture listing;
+  const std::string path = std::string(KET_TEST_DATA) + "/mtz/wide_105_columns.mtz";
+  SetLabels({"H", "K", "L", "C97", "C1"});
+  ASSERT_EQ(Open(path), 0) << MessageText;
+  EXPECT_EQ(MessageText, "MTZ file " + path + " has 105 columns; only the first 100 are read");
+  EXPECT_NE(listing.Text().find("WARNING"), std::string::npos);
+  EXPECT_EQ(MtzRecord.size(), 105);
+  int missing = 0, h = 0, k = 0, l = 0;
+  bool end = false;
+  ReadMTZReflection(missing, h, k, l, end);
+  EXPECT_EQ(h, 1);
+  EXPECT_FLOAT_EQ(MtzSelectedValues(1), 97.0f);
+  EXPECT_FLOAT_EQ(MtzRecord(105), 102.0f);
+  Close();
+  SetLabels({"H", "K", "L", "C98", "C1"});
+  EXPECT_EQ(Open(path), -1);
+  EXPECT_EQ(MessageText, "Label not found in MTZ file: C98");
+  Close();
+}
+
+TEST_F(MtzFileTest, WrittenFilesReadBackWithTheSameColumnsCellSymmetryAndValues) {
+  ASSERT_EQ(test::UseGroupAndCell("p 21 21 21", {64.897f, 78.323f, 38.792f, 90, 90, 90}), 0);
+  KnownPhasesMode = 0;
+  const std::vector<std::vector<float>> rows = {
+      {1, 2, 3, 100.5f, 2.5f, 7, 45, 0.8f},
+      {0, 0, 4, -999.99f, 1.0f, 3, 180, 0.5f},     // amplitude pair written as missing
+      {5, 1, 0, 12.25f, 0.75f, 19, 90, -999.99f},  // a marker after the pair stays a number
+  };
+  const std::string path = dir_.File("written.mtz");
+  ASSERT_EQ(test::WriteMtzTable(path, {"H", "K", "L", "F", "SIGF", "FreeR_flag", "PHIC", "FOM"}, "HHHFQIPW", rows), 0)
+      << MessageText;
+  EXPECT_EQ(CheckMtzFile(path), "");
+
+  SetLabels({"H", "K", "L", "F", "SIGF", "FreeR_flag", "PHIC", "FOM"});
+  ASSERT_EQ(Open(path, 0, 0), 0) << MessageText;
+  EXPECT_EQ(SymmetryData.SpaceGroupNumber, 19);
+  EXPECT_NEAR(WorkingCell(2), 78.323f, 1e-3f);
+  EXPECT_EQ(KnownPhasesMode, 1);  // a phase column among those asked for
+  KnownPhasesMode = 0;
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(MtzFileColumns.ColumnTypes(c), "HHHFQIPW"[c - 1]);
+  int missing = 0, h = 0, k = 0, l = 0;
+  bool end = false;
+  for (const auto& row : rows) {
+    ReadMTZReflection(missing, h, k, l, end);
+    ASSERT_FALSE(end);
+    EXPECT_EQ(std::vector<float>({float(h), float(k), float(l)}), std::vector<float>(row.begin(), row.begin() + 3));
+    EXPECT_EQ(missing, row[3] < -998.0f ? 1 : 0);
+    if (missing == 1) {
+      EXPECT_TRUE(std::isnan(MtzRecord(4)));
+      EXPECT_TRUE(std::isnan(MtzRecord(5)));
+      EXPECT_FLOAT_EQ(MtzRecord(7), row[6]);
+    } else {
+      for (int i = 4; i <= 8; ++i) EXPECT_FLOAT_EQ(MtzRecord(i), row[i - 1]);
+    }
+  }
+  ReadMTZReflection(missing, h, k, l, end);
+  EXPECT_TRUE(end);
+  Close();
+
+  if (!test::GemmiAvailable()) GTEST_SKIP() << "gemmi not installed";
+  const std::string dump = test::GemmiDump(path, dir_.File("dump.txt"));
+  EXPECT_EQ(dump,
+            "P 21 21 21 19\n"
+            "64.897 78.323 38.792 90.000 90.000 90.000\n"
+            "H:H K:H L:H F:F SIGF:Q FreeR_flag:I PHIC:P FOM:W\n"
+            "1.000 2.000 3.000 100.500 2.500 7.000 45.000 0.800\n"
+            "0.000 0.000 4.000 nan nan 3.000 180.000 0.500\n"
+            "5.000 1.000 0.000 12.250 0.750 19.000 90.000 -999.990\n");
+}
+
+TEST_F(MtzFileTest, OutputSpaceGroupNamesAndUnknownGroups) {
+  struct Case {
+    const char* symbol;
+    float gamma;
+    const char* name;
+    int operators;
+  };
+  const Case cases[] = {
+      {"r 3", 120.0f, "R 3 :H", 9},  // hexagonal axes: looked up as H 3
+      {"p 21 21 21", 90.0f, "P 21 21 21", 4}, {"f d -3 m", 90.0f, "F d -3 m :2", 192},  // an origin-choice group
+      {"p n n n", 90.0f, "P n n n :2", 8},    {"i a -3 d", 90.0f, "I a -3 d", 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    ASSERT_EQ(test::UseGroupAndCell(c.symbol, {20, 20, 20, 90, 90, c.gamma}), 0);
+    test::SetOutputColumns({"H", "K", "L", "F", "SIGF"}, "HHHFQ");
+    int index = 0, number = 0, count = 0, status = 0;
+    std::string name, point_group;
+    MtzOperatorTable operators;
+    const std::string path = dir_.File("group.mtz");
+    OpenMTZOutput(index, path, "Ketora", "X", "Y", 200, 192, name, number, point_group, count, operators, status);
+    ASSERT_EQ(status, 0) << MessageText;
+    EXPECT_EQ(TrimmedText(name), c.name);
+    EXPECT_EQ(count, c.operators);
+    // The header's operators are the program's own (same rotation, translation modulo 1).
+    ASSERT_EQ(SymmetryData.FullOperatorCount, count);
+    for (int n = 1; n <= count; ++n) {
+      bool found = false;
+      for (int m = 1; m <= count && !found; ++m) {
+        bool same = true;
+        for (int i = 1; i <= 3; ++i) {
+          const float dt = operators(i, 4, n) - SymmetryData.Translation(m, i);
+          same = same && std::abs(dt - std::round(dt)) < 1e-4f;
+          for (int j = 1; j <= 3; ++j) same = same && operators(i, j, n) == float(SymmetryData.Rotation(m, i, j));
+        }
+        found = same;
+      }
+      EXPECT_TRUE(found) << "operator " << n;
+    }
+    Array<float, 2> table;
+    table.allocate(5, 1);
+    table(1, 1) = 1;
+    table(4, 1) = 10;
+    MtzFileColumns.ReflectionCount = 1;
+    WriteMTZReflections(index, table, &status);
+    EXPECT_EQ(status, 0);
+    if (test::GemmiAvailable()) {
+      const std::string dump = test::GemmiDump(path, dir_.File("dump.txt"));
+      // Another reader takes the same group (it writes no blank before the setting).
+      std::string name = c.name;
+      if (const std::size_t colon = name.find(" :"); colon != std::string::npos) name.erase(colon, 1);
+      EXPECT_TRUE(dump.starts_with(name + " ")) << dump;
+    }
+  }
+
+  // A group the symmetry library does not hold: the file is deleted and reported.
+  ASSERT_EQ(test::UseGroupAndCell("p 21 21 21", {20, 30, 40, 90, 90, 90}), 0);
+  const std::string saved = syminfoPath;
+  const std::string empty_library = dir_.File("empty.lib");
+  std::ofstream(empty_library) << "\n";
+  SetSyminfoFileName(empty_library);
+  test::ListingCapture listing;
+  int index = 0, number = 0, count = 0, status = 0;
+  std::string name, point_group;
+  MtzOperatorTable operators;
+  const std::string path = dir_.File("bad_group.mtz");
+  OpenMTZOutput(index, path, "Ketora", "X", "Y", 200, 192, name, number, point_group, count, operators, status);
+  SetSyminfoFileName(saved);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(MessageText, "Error writing MTZ file - Bad Space Group Symbol: P 21 21 21");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_NE(listing.Text().find(" MTZ file " + path + " will be deleted !\n"), std::string::npos);
+
+  // A file that cannot be created.
+  OpenMTZOutput(index, dir_.File("no/such/dir.mtz"), "Ketora", "X", "Y", 200, 192, name, number, point_group, count,
+                operators, status = 0);
+  EXPECT_EQ(status, -1);
+}
+
+// R 3 on rhombohedral axes is looked up by name and carries the library's extended number,
+// which a reader passes over for the name.
+TEST_F(MtzFileTest, RhombohedralAxesAndExtendedNumbers) {
+  ASSERT_EQ(test::UseGroupAndCell("r 3", {10, 10, 10, 80, 80, 80}), 0);
+  SymmetryData.RhombohedralAxes = 1;
+  const std::string path = dir_.File("r3.mtz");
+  ASSERT_EQ(test::WriteMtzTable(path, {"H", "K", "L", "F", "SIGF"}, "HHHFQ", {{1, 0, 0, 10, 1}}), 0) << MessageText;
+  if (test::GemmiAvailable()) {
+    const std::string dump = test::GemmiDump(path, dir_.File("dump.txt"));
+    EXPECT_TRUE(dump.starts_with("R 3:R 146\n")) << dump;
+  }
+  SymmetryData = SYMMETRY_DATA_TYPE();
+  SetLabels({"H", "K", "L", "F", "SIGF"});
+  ASSERT_EQ(Open(path, 0, 0), 0) << MessageText;
+  EXPECT_EQ(SymmetryData.SpaceGroupNumber, 146);
+  EXPECT_EQ(TrimmedText(SymmetryData.SpaceGroupSymbol), "r 3");
+  EXPECT_NEAR(WorkingCell(4), 80.0f, 1e-3f);
+  Close();
+}
+
+TEST_F(MtzFileTest, LookupOfTheCurrentGroupInTheLibrary) {
+  ASSERT_EQ(test::UseGroupAndCell("c 1 2/c 1", {20, 30, 40, 90, 100, 90}), 0);
+  int number = 0, primitive = 0, count = 0;
+  std::string name, point_group;
+  MtzOperatorTable operators;
+  char lattice = ' ';
+  LookupSpaceGroupCCP4(number, name, point_group, primitive, count, operators, lattice);
+  EXPECT_EQ(number, 15);
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(primitive, 4);
+  EXPECT_EQ(lattice, 'C');
+  EXPECT_EQ(TrimmedText(point_group), "PG2/m");
+  EXPECT_FLOAT_EQ(operators(1, 4, 5), 0.5f);  // the first centred operator
+}
+
+}  // namespace
+}  // namespace ket

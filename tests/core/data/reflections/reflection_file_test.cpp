@@ -1,0 +1,263 @@
+#include "core/data/reflections/reflection_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/crystal/cell_metric.hpp"
+#include "core/base/io/file_util.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/data/reflections/data_directives.hpp"
+#include "core/data/normalisation/normalisation.hpp"
+#include "core/data/reflections/reflection_utils.hpp"
+#include "core/data/reflections/reflection_work_file.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/run/directives.hpp"
+#include "core/base/services/run_values.hpp"
+#include "tests/core/listing_capture.hpp"
+
+namespace ket {
+namespace {
+
+// Fixed-format lines as real files write them, read with the run-time format.
+TEST(ReadFixedFormatRecord, RealLinesImpliedDecimalsBlankAndShortFields) {
+  ResetDataDirectiveSettings();
+  struct Case {
+    const char* format;
+    const char* line;
+    int h, k, l;
+    float f, sig;
+  };
+  const Case cases[] = {
+      // cuoac.hkl: an intensity fused to the index field, and an ordinary line.
+      {"(3i4,2f8.2)", "   0   0   3-4.01510 12.1981   2", 0, 0, 3, -4.01510f, 12.1981f},
+      {"(3i4,2f8.2)", "   0   0   2 76582.1 333.170   8", 0, 0, 2, 76582.1f, 333.170f},
+      // No decimal point: the descriptor's d places are implied.
+      {"(3i4,2f8.2)", "   1   2   3    1250     120", 1, 2, 3, 12.50f, 1.20f},
+      // A blank sigma field reads as 0, and so does a line cut short.
+      {"(3i4,2f8.2)", "  -1   2  -3   12.50        ", -1, 2, -3, 12.5f, 0.0f},
+      {"(3i4,2f8.2)", "   4   5   6   12.50", 4, 5, 6, 12.5f, 0.0f},
+      {"(3i3,f6.1,f6.2)", "  1 -2  3  45.6  1.23", 1, -2, 3, 45.6f, 1.23f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReflectionLineValues v;
+    std::string line = c.line;
+    int first = 1;
+    int status = 0;
+    int iostat = 0;
+    bool end = false;
+    ReadFixedFormatRecord(first, line, c.format, v, 5, status, iostat, end);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_FALSE(end);
+    EXPECT_EQ(v.h(1), c.h);
+    EXPECT_EQ(v.k(1), c.k);
+    EXPECT_EQ(v.l(1), c.l);
+    EXPECT_FLOAT_EQ(v.f(1), c.f);
+    EXPECT_FLOAT_EQ(v.sig(1), c.sig);
+  }
+}
+
+TEST(GuessedFormatOfLine, FieldWidthsAndDecimals) {
+  struct Case {
+    const char* line;
+    const char* format;
+    int sigma;
+  };
+  const Case cases[] = {
+      {"   1   2   3   12.50    1.20", "(3i4,2f8.2)", 1},
+      {"  1  2  3  45.6  1.23", "(3i3,f6.1,f6.2)", 1},
+      {"   1   2   3   12.50", "(3i4,f8.2)", 0},
+      {"   1   2  3   12.50    1.20", "(i4,i4,i3,2f8.2)", 1},
+      {"  1  2  3   45.6   1.2", "(3i3,f7.1,f6.1)", 1},
+  };
+  for (const Case& c : cases) {
+    int sigma = -5;
+    EXPECT_EQ(GuessedFormatOfLine(c.line, sigma), c.format) << c.line;
+    EXPECT_EQ(sigma, c.sigma) << c.line;
+  }
+}
+
+// A P1 cell of 10 A edges: rho = (h^2 + k^2 + l^2) / 400.
+class ReflectionFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataDirectiveSettings();
+    saved_spg_ = SpgFilePath;
+    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+    CellRecord record;
+    for (int i = 1; i <= 3; ++i) record(i) = 10.0f;
+    for (int i = 4; i <= 6; ++i) record(i) = 90.0f;
+    SetCellFromRecord(record);
+    SetGroup("p 1");
+    int status = 0;
+    OpenReflectionWorkFile(status);
+    path_ = std::filesystem::temp_directory_path() / ("ket_refl_" + std::to_string(::getpid()) + ".hkl");
+    ReflectionFileName = path_.string();
+  }
+  void TearDown() override {
+    CloseReflectionWorkFile();
+    std::filesystem::remove(path_);
+    SpgFilePath = saved_spg_;
+    ResetDataDirectiveSettings();
+  }
+  void SetGroup(const std::string& symbol) {
+    SymmetryData = SYMMETRY_DATA_TYPE();
+    SymmetryData.SpaceGroupSymbol = symbol;
+    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
+    int status = 0;
+    SetupSpaceGroup(status);
+    ASSERT_EQ(status, 0);
+  }
+  void Write(const std::string& text) { std::ofstream(path_) << text; }
+  // Reads the file; returns the status and leaves the message in message_.
+  int Read(int skip_absence = 0) {
+    test::ListingCapture listing;
+    std::string format = kDefaultReflectionFormat;
+    int status = 0;
+    MessageText.clear();
+    ReadReflectionFile(format, count_, status, skip_absence);
+    message_ = MessageText;
+    return status;
+  }
+  // Words 4, 5, 7, 8 of stored entry e of the first block.
+  float Word(int e, int w) {
+    ReadWorkBlock(1);
+    return WorkWordReal(e, w);
+  }
+  std::string saved_spg_;
+  std::filesystem::path path_;
+  int count_ = 0;
+  std::string message_;
+};
+
+TEST_F(ReflectionFileTest, HeaderMarkersAndFailures) {
+  Write("> comment\n  > indented\n   1   2   3   12.50    1.20\n   0   0   0\n   1   1   1   10.00    1.00\n");
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(count_, 1);
+  EXPECT_EQ(nrefl, 1);
+
+  Write("> only\n> comments\n");
+  EXPECT_EQ(Read(), -1);
+  EXPECT_EQ(message_, " EOF on channel #34. Reflections expected");
+
+  Write("   1   2   3   12.50    1.20\n> late\n");
+  EXPECT_EQ(Read(), -1);
+  EXPECT_EQ(message_.substr(0, 20), " Read error on file ");
+
+  Write(" 512 512 512\n");
+  EXPECT_EQ(Read(), -1);
+  EXPECT_EQ(message_, "Problems reading reflections.");
+
+  Write("");
+  EXPECT_EQ(Read(), -1);
+
+  ReflectionFileName = path_.string() + ".missing";
+  EXPECT_EQ(Read(), -1);
+  EXPECT_EQ(message_.substr(0, 19), " Open error, code =");
+}
+
+TEST_F(ReflectionFileTest, ConversionsAndRejections) {
+  // Intensities with sigmas: F = sqrt(I); a negative intensity gives F 0 and keeps its measured
+  // sigma (sigma(F) = sigma(I) / 2); words 7 and 8 keep I and sigma(I), 1.0 below 0.0001.
+  Write("   1   2   3   12.50    1.20\n   2   0   0   -4.00    2.00\n 513   0   0   10.00    1.00\n"
+        "   0   1   0   10.00   -1.00\n");
+  ASSERT_EQ(Read(), 0) << message_;
+  EXPECT_EQ(count_, 2);
+  EXPECT_EQ(IndexOutOfRange, 1);
+  EXPECT_EQ(NegativeSigma, 1);
+  EXPECT_EQ(NegativeObservations, 1);
+  EXPECT_FLOAT_EQ(Word(1, 4), std::sqrt(12.5f));
+  EXPECT_FLOAT_EQ(Word(1, 5), 1.2f / (2.0f * std::sqrt(12.5f)));
+  EXPECT_FLOAT_EQ(Word(2, 4), 0.0f);
+  EXPECT_FLOAT_EQ(Word(2, 5), 1.0f);
+  EXPECT_FLOAT_EQ(Word(2, 7), -4.0f);
+  EXPECT_FLOAT_EQ(Word(2, 8), 1.0f);
+
+  // Amplitudes without a sigma column: every sigma 1.0.
+  ObservedDataKind = 1;
+  SigmaLevel = 0;
+  Write("   1   2   3   12.50\n   2   0   0    4.00\n");
+  ASSERT_EQ(Read(), 0);
+  EXPECT_FLOAT_EQ(Word(1, 5), 1.0f);
+  EXPECT_FLOAT_EQ(Word(2, 7), 16.0f);
+}
+
+TEST_F(ReflectionFileTest, ResolutionLimitsAbsencesAndPhases) {
+  // d of (5 0 0) is 2.0 A, of (1 0 0) 10 A.
+  HighResolutionLimit = 2.0f;
+  LowResolutionCut = 10.0f;
+  Write("   5   0   0   12.50    1.20\n   6   0   0   12.50    1.20\n   1   0   0   12.50    1.20\n"
+        "   2   0   0   12.50    1.20\n");
+  ASSERT_EQ(Read(), 0);
+  EXPECT_EQ(count_, 2);
+  EXPECT_EQ(BeyondHighResolution, 1);
+  EXPECT_EQ(BeyondLowResolution, 1);
+
+  ResetDataDirectiveSettings();
+  SetGroup("p 21 21 21");
+  Write("   1   0   0   12.50    1.20\n   2   0   0   12.50    1.20\n   1   1   0   12.50    1.20\n");
+  ASSERT_EQ(Read(), 0);
+  EXPECT_EQ(count_, 2);
+  EXPECT_EQ(RejectedCount, 1);
+  EXPECT_EQ(RejectedReflectionList(1, 1), 1);
+  EXPECT_EQ(RejectedReflectionList(4, 1), 12500);
+  ASSERT_EQ(Read(1), 0);
+  EXPECT_EQ(count_, 3);
+  EXPECT_EQ(RejectedCount, 0);
+
+  // A phase of 0 on a reflection that its representative leaves unchanged is stored as 360.
+  ResetDataDirectiveSettings();
+  SetGroup("p 1");
+  KnownPhasesMode = 1;
+  Write("   1   2   3   12.50    1.20     0.0\n");
+  std::string format = "(3i4,2f8.2,f8.1)";
+  int status = 0;
+  test::ListingCapture listing;
+  ReadReflectionFile(format, count_, status, 0);
+  ASSERT_EQ(status, 0);
+  ReadWorkBlock(1);
+  EXPECT_EQ(WorkWordInt(1, 6), 360);
+}
+
+TEST_F(ReflectionFileTest, TwoReflectionsPerLineAndFreeFormat) {
+  ReflectionsPerLine = 2;
+  Write("   1   2   3   12.50    1.20   0   0   0    0.00    0.00\n   2   2   2   12.50    1.20\n");
+  std::string format = "(2(3i4,2f8.2))";
+  int status = 0;
+  test::ListingCapture listing;
+  ReadReflectionFile(format, count_, status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count_, 1);
+
+  ReflectionsPerLine = 1;
+  format = "free";
+  Write("1 2 3 12.5 1.2\n2,0,0,4.0,0.5\n\n3 3 3 1 1\n");
+  ReadReflectionFile(format, count_, status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count_, 2);
+}
+
+// "refl follow": the reflections are read from the directive file where the parser left it.
+TEST_F(ReflectionFileTest, ReflectionsThatFollowInTheDirectiveFile) {
+  Write("%end\n   1   2   3   12.50    1.20\n   2   2   2   10.00    1.00\n   0   0   0\n");
+  const int unit = UnitNewNumber();
+  int iostat = 0;
+  ASSERT_EQ(OpenUnit(unit, path_.string(), 2, 1, iostat), 0);
+  std::string line;
+  UnitReadLine(unit, line);
+  ReflectionUnit = unit;
+  ReflectionFileName = "card reader";
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(count_, 2);
+  UnitClose(unit);
+  ReflectionUnit = 0;
+}
+
+}  // namespace
+}  // namespace ket
