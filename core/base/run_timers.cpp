@@ -6,9 +6,8 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
-#include "core/crystal/spg_list.hpp"
 #include "core/base/text/text.hpp"
-#include "core/data/normalisation/cell_content_input.hpp"
+#include "core/data/normalisation/normalisation_values.hpp"
 #include "core/refinement/lsq_control.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/run_values.hpp"
@@ -143,9 +142,7 @@ void ElapsedReport(int mode, int& start, float& elapsed, std::string& text, Comp
   std::string unit;
   elapsed = ElapsedInUnit(start, unit);
   text = compose(elapsed, unit, n);
-  int count = 0;
-  int error = 0;
-  CheckSpaceGroupSymbol(text, count, error);
+  CollapseDoubleBlanks(text);
 }
 
 }  // namespace

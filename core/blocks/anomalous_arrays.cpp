@@ -2,7 +2,7 @@
 
 #include "core/blocks/module_data.hpp"
 #include "core/blocks/run_parameters.hpp"
-#include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/data_job_values.hpp"
 
 namespace ket {
 

@@ -8,8 +8,8 @@
 #include "core/blocks/loaded_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/riflessi_new.hpp"
-#include "core/data/reflections/data_directives.hpp"
-#include "core/data/normalisation/normalisation.hpp"
+#include "core/data/reflections/data_job_values.hpp"
+#include "core/data/normalisation/normalisation_values.hpp"
 #include "core/refinement/lsq_control.hpp"
 
 namespace ket {

@@ -12,7 +12,6 @@ namespace ket {
 
 FFT_GRID_SIZE_TYPE FFTGridSize;
 float MapGridSpacing = 0.0f;
-int MapSamplingMode = 0;
 FFT_GRID_SWITCHES_TYPE FFTGridSwitches;
 PEAK_SEARCH_METRIC_TYPE PeakSearchMetric;
 
@@ -219,7 +218,7 @@ void SetScaledCellMetric(float& separation_squared) {
 
 void ChooseFFTGrid() {
   FFTGridInputs inputs = CurrentFFTGridInputs();
-  ChooseFFTGridFrom(inputs, MapGridSpacing, MapSamplingMode, FFTGridSize);
+  ChooseFFTGridFrom(inputs, MapGridSpacing, GridSpacingMode, FFTGridSize);
   if (inputs.data_kind != 0 && inputs.s2max > 0.0f) DataResolution = inputs.resolution;
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "core/maps/grid_choice.hpp"
+
 namespace ket {
 
 struct FFT_GRID_SIZE_TYPE {
@@ -22,8 +24,6 @@ std::array<long, 3> FFTGridExtents();
 
 // Grid spacing in Angstrom; a negative value asks ChooseFFTGrid for the fixed spacing |value|.
 extern float MapGridSpacing;
-// 1 spacing d/3, 2 spacing 0.5 A, 3 spacing d/2, anything else the default rule.
-extern int MapSamplingMode;
 
 // Switches of the phasing set-up and data statistics that the default spacing rule reads. Their
 // subsystems set them; until they run the values below hold.
@@ -56,10 +56,6 @@ struct FFTGridInputs {
 };
 FFTGridInputs CurrentFFTGridInputs();
 
-// Chooses the grid from the spacing rule (and, for derivative data, from the resolution and the
-// space group's translations) and sets MapGridSpacing. For anomalous or derivative data the
-// resolution is taken from s2max and stored back as the data resolution.
-void ChooseFFTGrid();
 // The same on given inputs; returns the chosen grid and spacing.
 void ChooseFFTGridFrom(FFTGridInputs& inputs, float& spacing, int sampling_mode, FFT_GRID_SIZE_TYPE& grid);
 // The chooser of the translation search and Free Lunch: from the resolution when the switch says

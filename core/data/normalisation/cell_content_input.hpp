@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/arrays.hpp"
+#include "core/data/normalisation/normalisation_values.hpp"
 #include "core/data/reflections/data_directives.hpp"
 
 namespace ket {
@@ -46,9 +47,6 @@ int StrongReflectionCount(float asymmetric_atoms, int operator_count);
 // EquivalentAtomCount 0 for electron data; status -1 when the cell holds no atom.
 void ProcessCellContent(int flag, int& status);
 
-// The class that StructureSizeClass returned last; the timers read it (up to 3 seconds, from 4 on
-// minutes).
-extern int SizeClassCopy;
 
 // Sorts the structure into size class 1..7 (StructureType) from AsymmetricUnitAtoms unless "size"
 // fixed it, and, once per data job (NormalisationDefaultsSet), chooses the automatic shell

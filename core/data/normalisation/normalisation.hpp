@@ -7,16 +7,10 @@
 
 #include "core/base/arrays.hpp"
 #include "core/blocks/run_parameters.hpp"
+#include "core/data/normalisation/normalisation_values.hpp"
 
 namespace ket {
 
-// What the pseudo-translation analysis found: fit slope, fit intercept and the fraction of the
-// structure that obeys it; the three conditions (a, b, c, N) of the selected class.
-struct PSEUDO_TRANSLATION_STATE {
-  FixedArray<float, 3> fit;
-  FixedArray<int, 12> conditions;
-};
-extern PSEUDO_TRANSLATION_STATE PseudoTranslationState;
 
 // Ten times an F/sigma(F) level; 0 or less when no sigma(F) is used. It is the run parameter
 // SigmasPresent under the name the reflection input and the normalisation give it.

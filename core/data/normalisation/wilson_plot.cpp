@@ -18,7 +18,7 @@
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/data/normalisation/wilson_plot_graph.hpp"
 #include "core/data/normalisation/working_set.hpp"
-#include "core/phasing/density/edm_scale.hpp"
+#include "core/refinement/edm_scale.hpp"
 #include "core/refinement/scattering_factors.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/platform_services.hpp"

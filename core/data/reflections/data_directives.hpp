@@ -13,15 +13,10 @@
 #include <vector>
 
 #include "core/base/arrays.hpp"
+#include "core/data/reflections/data_job_values.hpp"
 
 namespace ket {
 
-// 0 by default; 1 when the directives declare phases supplied with the reflections; 2 for the
-// second phase-input form.
-extern int PhaseInputMode;
-// 1 when the calculated-data directive names no file (data to be calculated from a model): the
-// "calc" flag that suppresses the space-group search.
-extern int CalculatedDataSwitch;
 
 constexpr int kMaxSpecies = 18;
 constexpr int kMaxDerivatives = 5;     // a work-file entry holds at most 8 + 3 x 5 words
@@ -151,7 +146,6 @@ struct SfacEntry {
 };
 extern std::vector<SfacEntry> SfacSpecies;
 extern int UseSpecies;                    // symbol code of "use"; 0 none
-extern int WavelengthCount;
 extern FixedArray<int, kMaxWavelengths> WavelengthMarks;
 extern int CurrentDerivative;
 extern int DerivativeDataSetKind;

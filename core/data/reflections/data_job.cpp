@@ -29,7 +29,6 @@
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/data/normalisation/working_set.hpp"
-#include "core/maps/fft_grid.hpp"
 #include "core/base/services/banners.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/progress_reports.hpp"

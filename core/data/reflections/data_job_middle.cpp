@@ -22,7 +22,7 @@
 #include "core/data/normalisation/shell_statistics.hpp"
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/data/normalisation/working_set.hpp"
-#include "core/maps/fft_grid.hpp"
+#include "core/maps/grid_choice.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/progress_reports.hpp"
 

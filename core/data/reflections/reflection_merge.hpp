@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/base/arrays.hpp"
-#include "core/maps/shell_r_statistics.hpp"
+#include "core/data/normalisation/shell_r_statistics.hpp"
 
 namespace ket {
 

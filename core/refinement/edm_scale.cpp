@@ -1,4 +1,4 @@
-#include "core/phasing/density/edm_scale.hpp"
+#include "core/refinement/edm_scale.hpp"
 
 #include <algorithm>
 #include <cmath>

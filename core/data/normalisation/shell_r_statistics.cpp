@@ -1,4 +1,4 @@
-#include "core/maps/shell_r_statistics.hpp"
+#include "core/data/normalisation/shell_r_statistics.hpp"
 
 #include <algorithm>
 #include <cmath>
