@@ -30,19 +30,62 @@ namespace {
 
 FixedArray<std::string, kDirectiveKeywordCount> MakeKeywordTable() {
   FixedArray<std::string, kDirectiveKeywordCount> table;
-  const std::pair<int, const char*> entries[] = {
-      {1, "normal"},      {3, "invariants"},   {4, "phase"},      {5, "fourier"},    {6, "menu"},
-      {7, "end"},         {8, "continue"},     {9, "job"},        {10, "graphics"},  {11, "cancel"},
-      {12, "initialize"}, {13, "path"},        {14, "export"},    {16, "kanu"},      {17, "polpo"},
-      {18, "fduna"},      {19, "use"},         {20, "return"},    {21, "automatic"}, {22, "structure"},
-      {23, "data"},       {24, "nowindow"},    {25, "window"},    {26, "hidden"},    {27, "lsq"},
-      {28, "changelab"},  {29, "hydrogen"},    {30, "geometry"},  {31, "agreement"}, {32, "weight"},
-      {33, "group"},      {34, "resid"},       {35, "plot"},      {36, "debug"},     {37, "nodraw"},
-      {38, "vellano"},    {39, "develop"},     {40, "memory"},    {41, "coordinates"},
-      {42, "saved"},      {43, "build"},       {44, "difference"}, {45, "recover"},  {46, "ligand"},
-      {47, "dedm"},       {48, "gedm"},        {49, "edm"},       {50, "import"},    {51, "analyze"},
-      {52, "biascorrect"}, {53, "helix"},      {54, "sannel"},    {55, "amb"},       {56, "set"},
-      {57, "phantom"},    {80, "cuda"}};
+  const std::pair<int, const char*> entries[] = {{job_code::kNormal, "normal"},
+                                                 {job_code::kInvariants, "invariants"},
+                                                 {job_code::kPhase, "phase"},
+                                                 {job_code::kFourier, "fourier"},
+                                                 {job_code::kMenu, "menu"},
+                                                 {job_code::kEnd, "end"},
+                                                 {job_code::kContinue, "continue"},
+                                                 {job_code::kJob, "job"},
+                                                 {job_code::kGraphics, "graphics"},
+                                                 {job_code::kCancel, "cancel"},
+                                                 {job_code::kInitialize, "initialize"},
+                                                 {job_code::kPath, "path"},
+                                                 {job_code::kExport, "export"},
+                                                 {job_code::kKanu, "kanu"},
+                                                 {job_code::kPolpo, "polpo"},
+                                                 {job_code::kFduna, "fduna"},
+                                                 {job_code::kUse, "use"},
+                                                 {job_code::kReturn, "return"},
+                                                 {job_code::kAutomatic, "automatic"},
+                                                 {job_code::kStructure, "structure"},
+                                                 {job_code::kData, "data"},
+                                                 {job_code::kNoWindow, "nowindow"},
+                                                 {job_code::kWindow, "window"},
+                                                 {job_code::kHidden, "hidden"},
+                                                 {job_code::kLsq, "lsq"},
+                                                 {job_code::kChangeLab, "changelab"},
+                                                 {job_code::kHydrogen, "hydrogen"},
+                                                 {job_code::kGeometry, "geometry"},
+                                                 {job_code::kAgreement, "agreement"},
+                                                 {job_code::kWeight, "weight"},
+                                                 {job_code::kGroup, "group"},
+                                                 {job_code::kResid, "resid"},
+                                                 {job_code::kPlot, "plot"},
+                                                 {job_code::kDebug, "debug"},
+                                                 {job_code::kNoDraw, "nodraw"},
+                                                 {job_code::kVellano, "vellano"},
+                                                 {job_code::kDevelop, "develop"},
+                                                 {job_code::kMemory, "memory"},
+                                                 {job_code::kCoordinates, "coordinates"},
+                                                 {job_code::kSaved, "saved"},
+                                                 {job_code::kBuild, "build"},
+                                                 {job_code::kDifference, "difference"},
+                                                 {job_code::kRecover, "recover"},
+                                                 {job_code::kLigand, "ligand"},
+                                                 {job_code::kDedm, "dedm"},
+                                                 {job_code::kGedm, "gedm"},
+                                                 {job_code::kEdm, "edm"},
+                                                 {job_code::kImport, "import"},
+                                                 {job_code::kAnalyze, "analyze"},
+                                                 {job_code::kBiasCorrect, "biascorrect"},
+                                                 {job_code::kHelix, "helix"},
+                                                 {job_code::kSannel, "sannel"},
+                                                 {job_code::kAmb, "amb"},
+                                                 {job_code::kSet, "set"},
+                                                 {job_code::kPhantom, "phantom"},
+                                                 {job_code::kCuda, "cuda"}};
   for (const auto& [index, keyword] : entries) table(index) = keyword;
   return table;
 }
@@ -50,10 +93,37 @@ FixedArray<std::string, kDirectiveKeywordCount> MakeKeywordTable() {
 // Codes that a directive of the file puts into the job list.
 bool IsQueuedByParser(int code) {
   switch (code) {
-    case 3: case 4: case 7: case 16: case 17: case 18: case 23: case 27: case 28: case 29:
-    case 30: case 31: case 32: case 33: case 35: case 39: case 40: case 43: case 44: case 45:
-    case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 57:
-    case 80:
+    case job_code::kInvariants:
+    case job_code::kPhase:
+    case job_code::kEnd:
+    case job_code::kKanu:
+    case job_code::kPolpo:
+    case job_code::kFduna:
+    case job_code::kData:
+    case job_code::kLsq:
+    case job_code::kChangeLab:
+    case job_code::kHydrogen:
+    case job_code::kGeometry:
+    case job_code::kAgreement:
+    case job_code::kWeight:
+    case job_code::kGroup:
+    case job_code::kPlot:
+    case job_code::kDevelop:
+    case job_code::kMemory:
+    case job_code::kBuild:
+    case job_code::kDifference:
+    case job_code::kRecover:
+    case job_code::kLigand:
+    case job_code::kDedm:
+    case job_code::kGedm:
+    case job_code::kEdm:
+    case job_code::kImport:
+    case job_code::kAnalyze:
+    case job_code::kBiasCorrect:
+    case job_code::kHelix:
+    case job_code::kSannel:
+    case job_code::kPhantom:
+    case job_code::kCuda:
       return true;
     default:
       return false;

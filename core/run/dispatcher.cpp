@@ -82,9 +82,13 @@ std::array<JobEntry, kJobTableSize + 1> MakeJobTable() {
   const JobEntry not_built{JobKind::kNotYetBuilt, NotBuiltJob};
   const JobEntry parse_time{JobKind::kReal, ParseTimeJob};
   // Jobs of subsystems that are not in this build yet.
-  for (int code : {3, 4, 10, 16, 27, 39, 44, 45, 46, 47, 50, 51, 53, 54, 57})
+  for (int code : {job_code::kInvariants, job_code::kPhase, job_code::kGraphics, job_code::kKanu, job_code::kLsq,
+                   job_code::kDevelop, job_code::kDifference, job_code::kRecover, job_code::kLigand, job_code::kDedm,
+                   job_code::kImport, job_code::kAnalyze, job_code::kHelix, job_code::kSannel, job_code::kPhantom})
     table[static_cast<std::size_t>(code)] = not_built;
-  for (int code : {2, 8, 9, 11, 12, 15, 19, 20, 21, 22, 24, 25, 26})
+  for (int code : {job_code::kEmpty2, job_code::kContinue, job_code::kJob, job_code::kCancel, job_code::kInitialize,
+                   job_code::kEmpty15, job_code::kUse, job_code::kReturn, job_code::kAutomatic, job_code::kStructure,
+                   job_code::kNoWindow, job_code::kWindow, job_code::kHidden})
     table[static_cast<std::size_t>(code)] = parse_time;
   table[job_code::kEnd] = {JobKind::kReal, EndJob};
   table[job_code::kData] = {JobKind::kReal, DataJob};

@@ -72,12 +72,12 @@ void InsertDirective(int& added, std::string_view text, int length, int& status)
     return;
   }
   const std::string key = LowerCaseCopy(line.substr(1, 3));
-  int code = 0;
-  for (int i = 1; i <= kInsertableKeywords && code == 0; ++i) {
+  int code = job_code::kNone;
+  for (int i = 1; i <= kInsertableKeywords && code == job_code::kNone; ++i) {
     const std::string& keyword = DirectiveKeywords(i);
     if (!keyword.empty() && FitText(keyword, 3) == key) code = i;
   }
-  if (code == 0) FatalStop("7777");
+  if (code == job_code::kNone) FatalStop("7777");
   // The list never grows past its capacity, spilled jobs included.
   if (JobList.count >= kJobListCapacity) {
     UnitWriteLine(OutputUnit, " More than " + EditI(kJobListCapacity, 5) + " commands used.");
