@@ -39,7 +39,7 @@ class SpaceGroupJobTest : public test::DataJobFixture {
 };
 
 const std::string kCuoac = "refl " + std::string(KET_SOURCE_DIR) + "/examples/cuoac/cuoac.hkl";
-const std::string kSh2185 = "refl " + std::string(KET_TEST_DATA) + "/sg_sh2185_subset.hkl";
+const std::string kSh2185 = "refl " + std::string(KET_TEST_DATA) + "/space_group_sh2185_subset.hkl";
 
 // Published groups first: the extinction group of each set ranks first, its first space group is
 // set up and the job reads, merges and normalises the data in it.

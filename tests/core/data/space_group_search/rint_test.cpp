@@ -161,7 +161,7 @@ TEST_F(RintTest, UniqueReflectionsGiveNoRint) {
 }
 
 TEST_F(RintTest, MeasuredOrthorhombicDataAgreeWithAnIndependentMerge) {
-  std::ifstream in(std::string(KET_TEST_DATA) + "/sg_sh2185_subset.hkl");
+  std::ifstream in(std::string(KET_TEST_DATA) + "/space_group_sh2185_subset.hkl");
   ASSERT_TRUE(in);
   std::vector<Reflection> list;
   std::string line;
