@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/text.hpp"
 
@@ -28,10 +29,6 @@ float PowTen(int k) {
   }
   return k < 0 ? 1.0f / y : y;
 }
-
-// anint and nint of 4-byte reals.
-float Anint(float y) { return std::round(y); }
-int Nint(float y) { return static_cast<int>(std::lround(y)); }
 
 std::string TrimmedBothEnds(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');

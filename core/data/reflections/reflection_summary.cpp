@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -32,8 +33,6 @@ void Line(std::string_view format, std::initializer_list<FormatValue> values) {
   WriteFormatted(OutputUnit, format, values);
 }
 void Text(const std::string& text) { UnitWriteLine(OutputUnit, text); }
-
-int Nint(float v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
