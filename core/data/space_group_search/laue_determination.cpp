@@ -37,7 +37,6 @@ std::string Padded(std::string text, int width) {
   return text;
 }
 
-void Line(const std::string& text) { UnitWriteLine(OutputUnit, text); }
 
 long PackedIndex(int h, int k, int l) { return (static_cast<long>(h) + 512) * 1048576L + (k + 512) * 1024L + (l + 512); }
 
@@ -93,25 +92,25 @@ void DetermineLaueClass(int) {
   CrystalSystemFromCell(1, 0);
   const int c = CrystalSystemCode;
   CellCrystalSystemCode = c;
-  Line(" ");
+  WriteListingLine(" ");
   ReflectionStore store;
   IndexBox box;
   PrepareStore(store, box);
   const int n_all = nrefl;
-  Line(" No. of reflections  = " + EditI(n_all, 6));
-  Line(" Resolution limit    = " + EditF(SearchResolution, 6, 2));
-  Line(" No. of accepted     = " + EditI(AcceptedReflectionCount, 6));
+  WriteListingLine(" No. of reflections  = " + EditI(n_all, 6));
+  WriteListingLine(" Resolution limit    = " + EditF(SearchResolution, 6, 2));
+  WriteListingLine(" No. of accepted     = " + EditI(AcceptedReflectionCount, 6));
   for (int r = 1; r <= AcceptedReflectionCount; ++r) {
     for (int q = 1; q <= 5; ++q) store(rint_store::Value(q), r) = store(rint_store::kF, r);
   }
-  Line(" ");
-  Line(std::string(22, ' ') + "*** Laue Class Determination ***");
+  WriteListingLine(" ");
+  WriteListingLine(std::string(22, ' ') + "*** Laue Class Determination ***");
   SetSettings(c);
   numsysEle = numsys;
   if (DebugOutput > 0) {
     std::string text = "  numsys,msysord(1:numsys) " + EditI(numsys, 5);
     for (int w = 1; w <= numsys; ++w) text += EditI(msysord(w), 3);
-    Line(text);
+    WriteListingLine(text);
   }
   RintSys.fill(0.0f);
   for (int w = 1; w <= numsys; ++w) {
@@ -163,15 +162,15 @@ void DetermineLaueClass(int) {
     ProbSys(w, 6) = static_cast<float>(CrystalSystemOfSetting(msysord(w)));
   }
   WriteListDirected(OutputUnit, {""});
-  if (DebugOutput > 0) Line(" y =1/6= " + EditF(1.0 / 6.0, 6, 3) + "  Rapp=no.op.sym/no.op.sym.tric");
-  Line("  Group  " + std::string(11, ' ') + "N.Refl.     Rint.     Prob.");
+  if (DebugOutput > 0) WriteListingLine(" y =1/6= " + EditF(1.0 / 6.0, 6, 3) + "  Rapp=no.op.sym/no.op.sym.tric");
+  WriteListingLine("  Group  " + std::string(11, ' ') + "N.Refl.     Rint.     Prob.");
   for (int w = 1; w <= numsys; ++w) {
     CrystalSystemCode = msysord(w);
     SetupLaueClassTables();
     for (int q = 1; q <= LaueClassCount; ++q) {
       LaueChoiceNames(w, q) = DisplayName(msysord(w), q);
       const std::string rint = RintSys(w, q) < 99.0f ? EditF(RintSys(w, q), 6, 2) : "   -- ";
-      Line(LaueChoiceNames(w, q) + EditI(LaueNRefl(w, q), 6) + "    " + rint + EditF(ProbSys(w, q), 10, 2));
+      WriteListingLine(LaueChoiceNames(w, q) + EditI(LaueNRefl(w, q), 6) + "    " + rint + EditF(ProbSys(w, q), 10, 2));
     }
   }
   WriteListDirected(OutputUnit, {""});
@@ -206,7 +205,7 @@ void DetermineLaueClassFromE(int) {
     const std::string& s = LaueClassSymbol(q);
     LaueClassShortName(q) = Padded(s.size() > 4 ? s.substr(4, 7) : std::string(), 16);
   }
-  Line(" ");
+  WriteListingLine(" ");
   ReflectionStore store;
   IndexBox box;
   PrepareStore(store, box);
@@ -248,8 +247,8 @@ void DetermineLaueClassFromE(int) {
     box.deallocate();
     return;
   }
-  Line(" ");
-  Line(std::string(22, ' ') + "*** Laue Class Determination ***");
+  WriteListingLine(" ");
+  WriteListingLine(std::string(22, ' ') + "*** Laue Class Determination ***");
   int rows = n;
   RintOfLaueClasses(store, box, rows);
   bool not_enough = false;
@@ -263,7 +262,7 @@ void DetermineLaueClassFromE(int) {
     }
   }
   if (not_enough) {
-    Line(" not enought data, the probability of the Laue group will not be considered  ");
+    WriteListingLine(" not enought data, the probability of the Laue group will not be considered  ");
     store.deallocate();
     box.deallocate();
     return;
@@ -322,13 +321,13 @@ void DetermineLaueClassFromE(int) {
     rints += rint_text.substr(0, 10);
     probs += prob_text.substr(0, 10);
   }
-  Line(names);
+  WriteListingLine(names);
   WriteListDirected(OutputUnit, {""});
-  Line(independent);
-  Line(singles);
-  Line(means);
-  Line(rints);
-  Line(probs);
+  WriteListingLine(independent);
+  WriteListingLine(singles);
+  WriteListingLine(means);
+  WriteListingLine(rints);
+  WriteListingLine(probs);
   store.deallocate();
   box.deallocate();
 }

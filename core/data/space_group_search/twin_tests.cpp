@@ -35,7 +35,6 @@ namespace {
 constexpr int kMaxTwinShells = 20;
 constexpr int kFlagColumn = 6;  // sin(theta)/lambda in the perfect test, the general/special flag after
 
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
 
 std::string Padded(std::string_view text, std::size_t width) {
   std::string out(text);
@@ -217,9 +216,9 @@ void TestPerfectTwinning(ReflectionStore& store) {
   const int per_shell = n / shells;
   SortStoreRows(store, n, kFlagColumn, false);
 
-  Line(" Perfect Merohedral Twinning Test");
-  Line(" Expected Values:   Perfect Twinned =1.5   Untwinned =2.0");
-  Line("   Resol.   N.refl.     <I**2>/<I>**2");
+  WriteListingLine(" Perfect Merohedral Twinning Test");
+  WriteListingLine(" Expected Values:   Perfect Twinned =1.5   Untwinned =2.0");
+  WriteListingLine("   Resol.   N.refl.     <I**2>/<I>**2");
   float ratio_sum = 0.0f;
   int used_shells = 0;
   int first = 1;
@@ -239,7 +238,7 @@ void TestPerfectTwinning(ReflectionStore& store) {
                                 0.5f / static_cast<float>(store(kFlagColumn, last))) / 2.0f;
       const float mean2 = shell_s2 / static_cast<float>(count);
       const float ratio = (shell_s4 / static_cast<float>(count)) / (mean2 * mean2);
-      Line(EditF(d, 8, 3) + EditI(count, 10) + EditF(ratio, 18, 5));
+      WriteListingLine(EditF(d, 8, 3) + EditI(count, 10) + EditF(ratio, 18, 5));
       ratio_sum += ratio;
       ++used_shells;
     }
@@ -248,9 +247,9 @@ void TestPerfectTwinning(ReflectionStore& store) {
   ShellSecondMomentMean = used_shells > 0 ? ratio_sum / static_cast<float>(used_shells) : 0.0f;
   const float mean2 = n > 0 ? s2 / static_cast<float>(n) : 0.0f;
   WholeRangeSecondMoment = mean2 > 0.0f ? (s4 / static_cast<float>(n)) / (mean2 * mean2) : 0.0f;
-  Line(" < <I**2>/<I>**2 > :  " + EditF(ShellSecondMomentMean, 8, 5));
-  Line("whole resol. range <I**2>/<I>**2 :" + EditF(WholeRangeSecondMoment, 8, 5));
-  Line("");
+  WriteListingLine(" < <I**2>/<I>**2 > :  " + EditF(ShellSecondMomentMean, 8, 5));
+  WriteListingLine("whole resol. range <I**2>/<I>**2 :" + EditF(WholeRangeSecondMoment, 8, 5));
+  WriteListingLine("");
 }
 
 void SetTwinLaws(int p, FixedArray<std::string, kMaxTwinLaws>& law_texts,
@@ -277,31 +276,31 @@ void ReportTwinOperators(int p, ReflectionStore& store, IndexBox& box, Array<flo
     const TWIN_LAW_STATISTICS s = PairStatistics(pairs, found);
     TwinLawStatistics(law) = s;
     if (found == 0) continue;
-    Line("");
-    Line(" Simulated Laue group      " + group_name);
-    Line(" Twin operator             " + law_texts(law));
-    Line(" Number of Reflection Used " + EditI(general_counts(p), 8));
-    Line(" Total Number of Pair Found" + EditI(s.PairsFound, 8));
-    Line(" Number of Pair Considered " + EditI(s.PairsConsidered, 8));
-    Line(" H =" + EditF(s.MeanH, 9, 6) + " H**2= " + EditF(s.MeanH2, 9, 6));
-    Line(" Twin Fraction             " + EditF(s.TwinFraction, 8, 5) + " +/- " + EditF(s.Spread, 8, 5));
-    Line(" Possible True Laue Groups " + group_texts(law));
+    WriteListingLine("");
+    WriteListingLine(" Simulated Laue group      " + group_name);
+    WriteListingLine(" Twin operator             " + law_texts(law));
+    WriteListingLine(" Number of Reflection Used " + EditI(general_counts(p), 8));
+    WriteListingLine(" Total Number of Pair Found" + EditI(s.PairsFound, 8));
+    WriteListingLine(" Number of Pair Considered " + EditI(s.PairsConsidered, 8));
+    WriteListingLine(" H =" + EditF(s.MeanH, 9, 6) + " H**2= " + EditF(s.MeanH2, 9, 6));
+    WriteListingLine(" Twin Fraction             " + EditF(s.TwinFraction, 8, 5) + " +/- " + EditF(s.Spread, 8, 5));
+    WriteListingLine(" Possible True Laue Groups " + group_texts(law));
   }
-  Line("");
-  if (p == LaueClassCount) Line("");
+  WriteListingLine("");
+  if (p == LaueClassCount) WriteListingLine("");
 }
 
 void TestMerohedralTwinning(ReflectionStore& store, IndexBox& box, Array<float>& pairs, [[maybe_unused]] int mode) {
   CrystalSystemFromCell(1, 0);
   if (CrystalSystemCode < crystal_system::kTetragonal || CrystalSystemCode > crystal_system::kCubic) return;
-  Line("");
-  Line("  ***** Twin Symmetry Determination Section *****");
-  Line(" ");
+  WriteListingLine("");
+  WriteListingLine("  ***** Twin Symmetry Determination Section *****");
+  WriteListingLine(" ");
   RenormaliseForCurrentGroup();
   TestPerfectTwinning(store);
   RenormaliseForCurrentGroup();
-  Line(" Partial Merohedral Twinning Test");
-  Line(" ");
+  WriteListingLine(" Partial Merohedral Twinning Test");
+  WriteListingLine(" ");
   ClassOperatorStore ops;
   FixedArray<std::string, kMaxTwinLaws> law_texts;
   FixedArray<std::string, kMaxTwinLaws> group_texts;
