@@ -16,6 +16,7 @@
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/data/normalisation/working_set.hpp"
 #include "core/base/services/run_values.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -25,8 +26,6 @@ E_DISTRIBUTION_STATS EDistributionStats;
 int HypercentricFlag = 0;
 
 namespace {
-
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 template <class T>
 std::span<T> Whole(Array<T>& a) {

@@ -35,8 +35,6 @@ constexpr int kCubicFamily = 6;
 constexpr int kMaxPhasingReflections = 4000;
 constexpr int kMaxWeakReflections = 1000;
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 std::span<float> Tail(Array<float>& a, int first, int n) {
   return std::span<float>(a.data() + (first - 1), static_cast<std::size_t>(n));
 }

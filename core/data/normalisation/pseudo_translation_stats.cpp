@@ -45,8 +45,6 @@ constexpr int kDetectedClass = 73;
 constexpr int kLastCatalogueClass = 72;
 constexpr int kMaxRatios = 12;
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 bool Satisfies(const Condition& c, int h, int k, int l) {
   return c(4) != 0 && (c(1) * h + c(2) * k + c(3) * l) % c(4) == 0;
 }

@@ -16,6 +16,7 @@
 #include "core/data/space_group_search/space_group_search.hpp"
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/base/services/run_values.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -31,11 +32,6 @@ FixedArray<float, 5> LaueMeanE;
 namespace {
 
 constexpr float kNoRint = -99.0f;
-
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
-}
 
 
 long PackedIndex(int h, int k, int l) { return (static_cast<long>(h) + 512) * 1048576L + (k + 512) * 1024L + (l + 512); }
@@ -62,10 +58,10 @@ std::string DisplayName(int setting, int q) {
   if (setting >= 5 && setting <= 7) {
     const char axis = setting == 5 ? 'c' : (setting == 6 ? 'a' : 'b');
     const std::string body = q == 1 ? "4/m     (along " : "4/m m m (along ";
-    return Padded(" " + body + axis + ")", 20);
+    return FitText(" " + body + axis + ")", 20);
   }
   const std::string symbol = LaueClassSymbol(q);
-  return Padded("  " + (symbol.size() > 2 ? symbol.substr(2) : std::string()), 20);
+  return FitText("  " + (symbol.size() > 2 ? symbol.substr(2) : std::string()), 20);
 }
 
 }  // namespace
@@ -123,7 +119,7 @@ void DetermineLaueClass(int) {
     for (int q = 1; q <= LaueClassCount; ++q) {
       RintSys(w, q) = LaueRint(q);
       LaueNRefl(w, q) = LaueIndependentCount(q);
-      LaueChoiceNames(w, q) = Padded(LaueClassSymbol(q), 20);
+      LaueChoiceNames(w, q) = FitText(LaueClassSymbol(q), 20);
       if (RintSys(w, q) >= 0.0f) {
         const float sixth = std::pow(static_cast<float>(LaueOpCount(q)), 1.0f / 6.0f);
         ProbSys(w, q) = std::max(0.0f, (0.85f - RintSys(w, q) / 100.0f) * sixth);
@@ -203,7 +199,7 @@ void DetermineLaueClassFromE(int) {
   CrystalSystemFromCell(1, 0);
   for (int q = 1; q <= LaueClassCount; ++q) {
     const std::string& s = LaueClassSymbol(q);
-    LaueClassShortName(q) = Padded(s.size() > 4 ? s.substr(4, 7) : std::string(), 16);
+    LaueClassShortName(q) = FitText(s.size() > 4 ? s.substr(4, 7) : std::string(), 16);
   }
   WriteListingLine(" ");
   ReflectionStore store;
@@ -301,7 +297,7 @@ void DetermineLaueClassFromE(int) {
   }
   WriteListDirected(OutputUnit, {""});
   WriteListDirected(OutputUnit, {""});
-  const std::string dash = Padded("  -", 16);
+  const std::string dash = FitText("  -", 16);
   std::string names = std::string(18, ' ');
   std::string independent = " N.Rif.indep.", singles = " N.R.senza eq.", means = "  < E  >   ", rints = "  R-int%   ",
               probs = "  ProbL  ";
@@ -316,8 +312,8 @@ void DetermineLaueClassFromE(int) {
     independent += EditI(LaueIndependentCount(q), 10);
     singles += EditI(LaueSingleCount(q), 10);
     means += EditF(LaueMeanE(q), 10, 2);
-    const std::string rint_text = LaueRint(q) > 0.0f ? Padded(EditF(LaueRint(q), 6, 2), 16) : dash;
-    const std::string prob_text = LaueClassProb(q) > 0.0f ? Padded(EditF(LaueClassProb(q), 6, 2), 16) : dash;
+    const std::string rint_text = LaueRint(q) > 0.0f ? FitText(EditF(LaueRint(q), 6, 2), 16) : dash;
+    const std::string prob_text = LaueClassProb(q) > 0.0f ? FitText(EditF(LaueClassProb(q), 6, 2), 16) : dash;
     rints += rint_text.substr(0, 10);
     probs += prob_text.substr(0, 10);
   }

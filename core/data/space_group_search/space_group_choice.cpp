@@ -38,16 +38,6 @@ constexpr int kGroupTableUnit = 41;
 constexpr int kMaxCandidates = 20;
 constexpr int kMaxLaueCandidates = 15;
 
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
-}
-
-std::string Lower(std::string text) {
-  ToLowerCase(text);
-  return text;
-}
-
 
 struct GroupTable {
   int entries = 0;                                 // lines stored
@@ -90,8 +80,8 @@ bool ReadGroupTable(GroupTable& table) {
       }
       int length = 0;
       TidyText(record, length);
-      if (!record.empty()) record[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(record[0])));
-      GroupTableText(++table.entries) = Padded(TrimmedText(record), kGroupTableWidth);
+      if (!record.empty()) UpperCaseChar(record[0]);
+      GroupTableText(++table.entries) = FitText(TrimmedText(record), kGroupTableWidth);
     }
     table.last(number) = table.entries;
     complete = number == kExtinctionGroupCount;
@@ -135,7 +125,7 @@ void RewriteJobsForScan(const std::vector<std::string>& groups) {
     lines += JobList.line_counts(m);
   }
   for (int i = 1; i <= lines; ++i) {
-    if (Lower(SubDirectiveStore(i)).find(" scan") != std::string::npos) {
+    if (LowerCaseCopy(SubDirectiveStore(i)).find(" scan") != std::string::npos) {
       SubDirectiveStore(i) = "SpaceGroup " + groups.front();
     }
   }
@@ -162,7 +152,7 @@ void RewriteJobsForScan(const std::vector<std::string>& groups) {
     }
     for (int i = 1; i <= lines; ++i) {
       std::string text = SubDirectiveStore(i);
-      if (Lower(text).find("spac") != std::string::npos) {
+      if (LowerCaseCopy(text).find("spac") != std::string::npos) {
         text = "SpaceGroup " + groups[static_cast<std::size_t>(copy - 1)];
       }
       SubDirectiveStore((copy - 1) * lines + i) = text;
@@ -238,7 +228,7 @@ void ReportBatchChoice(const std::vector<Candidate>& candidates, int& status) {
   }
   const Candidate& best = candidates.front();
   const std::string symbol = FirstSpaceGroup(best);
-  SpaceGroupSymbolCopy = Padded(symbol, 16);
+  SpaceGroupSymbolCopy = FitText(symbol, 16);
   MessageText = CandidateRow(best, symbol);
   WriteListingLine(" " + MessageText);
   // Without a dialog the listing is the only place the user sees the alternatives: the other
@@ -274,7 +264,7 @@ void ReportWindowChoice(const std::vector<Candidate>& candidates, int list1, int
                                                         laue_choice, symbol);
   status = pick;
   if (pick < 0) return;
-  SpaceGroupSymbolCopy = Padded(symbol, 16);
+  SpaceGroupSymbolCopy = FitText(symbol, 16);
   if (pick == 0) {
     WriteListingLine(" Forced Space Group: " + SpaceGroupSymbolCopy);
     WriteListingLine("");
@@ -322,7 +312,7 @@ void ChooseSpaceGroup(int& laue_choice, int& status) {
       const std::string line = FitText(LaueClassNames(sg_search::EntryLaueClass(e)), 12) + ";" +
                                FitText(sg_tables::LatticeLetters(EntryLattice(e)), 3) +
                                FitText(ExtinctionSymbols(EntrySymbol(e)), 16) + ";" + EditF(fom, 9, 3);
-      GroupTableText(++table.entries) = Padded(line, kGroupTableWidth);
+      GroupTableText(++table.entries) = FitText(line, kGroupTableWidth);
       candidates.push_back({table.entries, table.first(group), table.last(group)});
       ++list_counts[list - 1];
     }
@@ -348,7 +338,7 @@ void ChooseLaueCandidate(int n, const FixedArray<int, kMaxSettings>& codes,
                          const FixedArray<float, kMaxSettings, 7>& scores, int& chosen_system, int& chosen_class) {
   const char* kNames[11] = {"Triclinic",  "Monoclinic a", "Monoclinic b", "Monoclinic c", "Orthorhombic", "Tetragonal",
                             "Tetragonal", "Tetragonal",   "Hexagonal",    "Cubic",        "Rhomboedric"};
-  for (int i = 1; i <= 11; ++i) CrystalSystemNames(i) = Padded(kNames[i - 1], 12);
+  for (int i = 1; i <= 11; ++i) CrystalSystemNames(i) = FitText(kNames[i - 1], 12);
   chosen_system = chosen_class = -1;
   std::vector<std::string> unranked;
   std::vector<float> score;
@@ -359,7 +349,7 @@ void ChooseLaueCandidate(int n, const FixedArray<int, kMaxSettings>& codes,
     const std::string system = CrystalSystemNames(std::clamp(codes(i), 0, 10) + 1);
     const std::string right = std::string(20 - 12, ' ') + system;
     for (int j = 1; j <= LaueClassCount; ++j) {
-      const std::string symbol = Padded(names(i, j), 20);
+      const std::string symbol = FitText(names(i, j), 20);
       if (KnownPhasesMode > 0) WriteListingLine(right + "  " + symbol + EditF(scores(i, j), 10, 2));
       if (scores(i, j) > 0.01f && static_cast<int>(unranked.size()) < kMaxLaueCandidates) {
         unranked.push_back(right + "  @" + symbol);

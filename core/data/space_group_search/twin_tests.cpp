@@ -20,6 +20,7 @@
 #include "core/data/reflections/reflection_utils.hpp"
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/base/services/bridge.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -35,12 +36,6 @@ namespace {
 constexpr int kMaxTwinShells = 20;
 constexpr int kFlagColumn = 6;  // sin(theta)/lambda in the perfect test, the general/special flag after
 
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string out(text);
-  out.resize(width, ' ');
-  return out;
-}
 
 // One law: family, simulated group, rows of T, texts.
 struct TwinLawRow {
@@ -260,8 +255,8 @@ void SetTwinLaws(int p, FixedArray<std::string, kMaxTwinLaws>& law_texts,
     const int law = ++TwinLawCount;
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) TwinLawMatrix(law, i, j) = row.rows[static_cast<std::size_t>(3 * (i - 1) + j - 1)];
-    law_texts(law) = Padded(row.law, kTwinLawTextLength);
-    group_texts(law) = Padded(row.true_groups, kTrueLaueGroupTextLength);
+    law_texts(law) = FitText(row.law, kTwinLawTextLength);
+    group_texts(law) = FitText(row.true_groups, kTrueLaueGroupTextLength);
   }
 }
 
@@ -269,7 +264,7 @@ void ReportTwinOperators(int p, ReflectionStore& store, IndexBox& box, Array<flo
                          const FixedArray<std::string, kMaxTwinLaws>& law_texts,
                          const FixedArray<std::string, kMaxTwinLaws>& group_texts,
                          const FixedArray<int, kMaxLaueClasses>& general_counts, const ClassOperatorStore& ops) {
-  const std::string group_name = Padded(std::string_view(LaueClassSymbol(p)).substr(2), 16);
+  const std::string group_name = FitText(std::string_view(LaueClassSymbol(p)).substr(2), 16);
   for (int law = 1; law <= TwinLawCount; ++law) {
     const int found = FindTwinPairs(law, store, std::min(nrefl, static_cast<int>(store.size() / rint_store::kWidth)),
                                     box, pairs, ops);
