@@ -19,6 +19,7 @@
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/directive_values.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace ket {
 
@@ -362,7 +363,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
       const float sig_read = sig;
       if (phi < 0.0f) phi += 360.0f;
       if (SymmetryData.Centrosymmetric == 1 && KnownPhasesMode == 1)
-        phi = std::cos(phi * 3.14159274f / 180.0f) > 0.0f ? 0.0f : 180.0f;
+        phi = std::cos(phi * Pi / 180.0f) > 0.0f ? 0.0f : 180.0f;
       int iphi = static_cast<int>(phi);
       if (std::abs(h) > 512 || std::abs(k) > 512 || std::abs(l) > 512) {
         ++IndexOutOfRange;

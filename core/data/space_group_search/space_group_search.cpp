@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "core/crystal/cell_metric.hpp"
@@ -193,7 +192,7 @@ void DetermineSpaceGroup() {
 
   // Share of the lattice points of the half-sphere of radius 1/d-min that the data hold.
   const float radius = 2.0f * std::sqrt(std::max(smax, 0.0f));
-  const float points = 2.0f * std::numbers::pi_v<float> / 3.0f * (radius * radius * radius) * CellMetric.Volume;
+  const float points = 2.0f * Pi / 3.0f * (radius * radius * radius) * CellMetric.Volume;
   SemisphereCoverage = points > 0.0f ? std::min(100.0f, 100.0f * static_cast<float>(nrefl) / points) : 0.0f;
   const bool electron = RadiationKind == 2;
   CoverageThreshold = electron ? 10.0f : 50.0f;
