@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/base/text/text.hpp"
 #include "gui/system_services.hpp"
 
 namespace ket {
@@ -24,11 +25,6 @@ constexpr float kBasicTableColours[16][3] = {{0, 0, 0},       {1, 1, 1},       {
                                              {0, 1, 1},       {1, 0, 0},       {1, 0, 1},             {1, 1, 0}};
 
 bool InRange(int n) { return n >= 0 && n < kColourTableEntries; }
-
-std::string TrimmedName(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 }  // namespace
 
@@ -171,7 +167,7 @@ bool viewer_setup_start(AppSetup& setup, const std::string& program) {
   setup.data_dir = (fs::path(setup.install_dir) / "files").string();
   setup.share_dir = share_dir_of(setup.install_dir, "ketora");
   setup.default_colours = built_in_colour_table();
-  if (TrimmedName(setup.product_name).empty()) {
+  if (LastNonBlank(setup.product_name) == 0) {
     config_default_colors(setup);
     return true;
   }

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/base/services/bridge.hpp"
 #include "core/base/services/platform_services.hpp"
+#include "core/base/text/text.hpp"
 #include "gui/app_setup.hpp"
 #include "gui/system_services.hpp"
 
@@ -301,7 +301,7 @@ bool config_save_line(const AppSetup& setup, int index, const std::string& text)
 }
 
 bool config_save_fonts(const AppSetup& setup) {
-  if (TrimmedCopy(setup.product_name).empty()) return true;
+  if (TrimmedText(setup.product_name).empty()) return true;
   for (int i = 0; i < 3; ++i)
     if (!config_save_line(setup, 8 + i, setup.fonts[static_cast<std::size_t>(i)])) return false;
   fonts_backup_write(setup);
@@ -342,7 +342,7 @@ void fonts_backup_read(AppSetup& setup) {
 
 void fonts_backup_write(const AppSetup& setup) {
   if (setup.no_configuration) return;
-  auto font = [](const std::string& text) { return TrimmedCopy(text).empty() ? std::string("*") : text; };
+  auto font = [](const std::string& text) { return TrimmedText(text).empty() ? std::string("*") : text; };
   ReplaceTextFile(FontsBackupPath(setup).string(), {font(setup.fonts[1]), font(setup.fonts[0]), font(setup.fonts[2])});
 }
 

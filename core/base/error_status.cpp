@@ -8,10 +8,7 @@ namespace ket {
 namespace {
 
 // The message field holds at most 500 characters; trailing blanks carry no meaning.
-std::string MessageField(std::string_view text) {
-  text = text.substr(0, std::min<std::size_t>(text.size(), kErrorMessageLength));
-  return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
-}
+std::string MessageField(std::string_view text) { return TrimmedText(text.substr(0, kErrorMessageLength)); }
 
 }  // namespace
 

@@ -19,11 +19,6 @@ namespace {
 
 float CpuNow() { return static_cast<float>(ProcessorSeconds()); }
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 }  // namespace
 
 void InitRunTimers(int n, std::optional<std::span<const std::string>> descriptions, int length) {
@@ -38,9 +33,9 @@ void InitRunTimers(int n, std::optional<std::span<const std::string>> descriptio
     t.inSummary = true;
     if (descriptions) {
       const std::string& given = (*descriptions)[static_cast<std::size_t>(i - 1)];
-      t.description = Padded(given.substr(0, static_cast<std::size_t>(std::max(length, 0))), kTimerDescriptionLength);
+      t.description = FitText(given.substr(0, static_cast<std::size_t>(std::max(length, 0))), kTimerDescriptionLength);
     } else {
-      t.description = Padded("step n." + FormatInteger(i), kTimerDescriptionLength);
+      t.description = FitText("step n." + FormatInteger(i), kTimerDescriptionLength);
     }
   }
   TimeMark = CpuNow();
@@ -82,7 +77,7 @@ void PrintTimeSummary(std::optional<int> unit) {
     if (!t.inSummary) continue;
     std::string hms;
     FormatHMS(t.totalTime, hms);
-    UnitWriteLine(out, Padded(t.description.substr(0, static_cast<std::size_t>(longest)),
+    UnitWriteLine(out, FitText(t.description.substr(0, static_cast<std::size_t>(longest)),
                               static_cast<std::size_t>(longest)) +
                            ": " + TrimmedText(hms));
   }
@@ -93,7 +88,7 @@ void FormatHMS(float seconds, std::string& out) {
   const int h = t / 3600;
   const int m = (t % 3600) / 60;
   const int s = t - 3600 * h - 60 * m;
-  out = Padded(FormatInteger(h) + "h " + FormatInteger(m) + "m " + FormatInteger(s) + "s ", kTimerDescriptionLength);
+  out = FitText(FormatInteger(h) + "h " + FormatInteger(m) + "m " + FormatInteger(s) + "s ", kTimerDescriptionLength);
 }
 
 void SetTimeMark() { TimeMark = CpuNow(); }

@@ -1,7 +1,6 @@
 #include "core/blocks/best_model.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/blocks/atomi.hpp"
@@ -10,6 +9,7 @@
 #include "core/refinement/diagonal_lsq_state.hpp"
 #include "core/output/display_model.hpp"
 #include "core/phasing/direct/phase_job_state.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/services/shared_records.hpp"
 
 namespace ket {
@@ -60,8 +60,6 @@ void CopyBondList(const Array<int>& from, Array<int>& to) {
   std::copy_n(from.data(), n, to.data());
 }
 
-int Rounded(float value) { return static_cast<int>(std::lround(value)); }
-
 }  // namespace
 
 void KeepBestModel(int& mode, int& bond_flag) {
@@ -83,10 +81,10 @@ void KeepBestModel(int& mode, int& bond_flag) {
   WorkingRFactor = BestRunRecord(1);
   CycleStartB = BestRunRecord(2);
   CycleScaleFactor = BestRunRecord(3);
-  WorkingTrialNumber = Rounded(BestRunRecord(4));
-  bond_flag = Rounded(BestRunRecord(5));
-  DlsqMode = Rounded(BestRunRecord(6));
-  RunStageCode = Rounded(BestRunRecord(7));
+  WorkingTrialNumber = Nint(BestRunRecord(4));
+  bond_flag = Nint(BestRunRecord(5));
+  DlsqMode = Nint(BestRunRecord(6));
+  RunStageCode = Nint(BestRunRecord(7));
   WorkingAtomCount = BestAtomCount;
   GuiControl.drawn_atom_count = BestAtomCount;
   CopyAtoms(BestList(), WorkingList(), BestAtomCount);
@@ -104,7 +102,7 @@ void RestoreBestModel(int& mode) {
     CopyAtoms(BestList(), SavedBestList(), SavedBestAtomCount);
     SavedBestViewRotation = BestViewRotation;
     // The whole list, whatever its count says.
-    if (Rounded(BestRunRecord(5)) == 1) {
+    if (Nint(BestRunRecord(5)) == 1) {
       std::copy_n(BestBondList.data(), std::min(BestBondList.size(), SavedBestBondList.size()),
                   SavedBestBondList.data());
     }
@@ -115,13 +113,13 @@ void RestoreBestModel(int& mode) {
   BestAtomCount = SavedBestAtomCount;
   CopyAtoms(SavedBestList(), BestList(), BestAtomCount);
   BestViewRotation = SavedBestViewRotation;
-  if (Rounded(BestRunRecord(5)) == 1) CopyBondList(SavedBestBondList, BestBondList);
+  if (Nint(BestRunRecord(5)) == 1) CopyBondList(SavedBestBondList, BestBondList);
 }
 
 void BackupAtomParameters(int& count, int& trial, int& flag) {
   count = SavedBestAtomCount;
-  trial = Rounded(BestRunRecord(4));
-  flag = Rounded(BestRunRecord(5));
+  trial = Nint(BestRunRecord(4));
+  flag = Nint(BestRunRecord(5));
   CopyAtoms(SavedBestList(), PreviousList(), count);
 }
 

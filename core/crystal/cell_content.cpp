@@ -276,11 +276,6 @@ bool SymbolsWithinZList(std::span<const int> z_list, std::span<const std::string
 
 void ListCellContent(const ElementList& list, int unit, int neutron) {
   const int n = AllocatedExtent(list);
-  auto column = [](const std::string& text, std::size_t width) {
-    std::string field = text.substr(0, width);
-    field.resize(width, ' ');
-    return field;
-  };
   UnitWriteLine(unit, "");
   UnitWriteLine(unit, std::string(15, ' ') + "Unit cell contents and scattering factor constants");
   UnitWriteLine(unit, "");
@@ -289,7 +284,7 @@ void ListCellContent(const ElementList& list, int unit, int neutron) {
   UnitWriteLine(unit, neutron == 0 ? heading : heading + "     f");
   for (int i = 1; i <= n; ++i) {
     const ElementRecord& r = list(i);
-    std::string row = std::string(10, ' ') + column(r.ElementName, 12) + "  " + column(r.Symbol, 4) +
+    std::string row = std::string(10, ' ') + FitText(r.ElementName, 12) + "  " + FitText(r.Symbol, 4) +
                       EditI(std::lround(r.CellCount), 13) + EditI(r.AtomicNumber, 16);
     if (neutron != 0) row += "   " + EditF(r.NeutronLength, 8, 3);
     UnitWriteLine(unit, row);
@@ -301,7 +296,7 @@ void ListCellContent(const ElementList& list, int unit, int neutron) {
   UnitWriteLine(unit, std::string(9, ' ') + "a(1)    b(1)    a(2)    b(2)    a(3)    b(3)    a(4)    b(4)     c");
   for (int i = 1; i <= n; ++i) {
     const ElementRecord& r = list(i);
-    std::string row = " " + column(r.Symbol, 4);
+    std::string row = " " + FitText(r.Symbol, 4);
     for (int g = 1; g <= 4; ++g) row += EditF(r.XrayA(g), 8, 3) + EditF(r.XrayB(g), 8, 3);
     row += EditF(r.XrayC, 8, 3);
     UnitWriteLine(unit, row);

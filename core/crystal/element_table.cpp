@@ -27,11 +27,6 @@ constexpr std::size_t kSymbolWidth = 8;
 constexpr std::size_t kNameWidth = 20;
 constexpr int kErrorUnit = 0;
 
-// The used part of a text: up to its last non-blank character.
-std::string_view TrimmedView(std::string_view text) {
-  return text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text)));
-}
-
 bool ValidTableIndex(int index) { return index >= 1 && index <= ElementCount; }
 
 bool ValidZ(int z) { return z >= 0 && z <= kMaxElementZ; }
@@ -123,12 +118,12 @@ int IonChargeOfSymbol(std::string_view symbol, bool* valid) {
 }
 
 void ReadElementTable(std::string_view path) {
-  const std::string_view name = TrimmedView(path);
+  const std::string name = TrimmedText(path);
   FILE_HANDLE handle;
   FileOpen(handle, name);
   if (!FileOk(handle)) {
-    UnitWriteLine(kErrorUnit, "Cannot open: " + std::string(name));
-    UnitWriteLine(kErrorUnit, "Message: " + std::string(TrimmedView(handle.message)));
+    UnitWriteLine(kErrorUnit, "Cannot open: " + name);
+    UnitWriteLine(kErrorUnit, "Message: " + TrimmedText(handle.message));
     return;
   }
   const int unit = FileUnit(handle);
@@ -190,7 +185,7 @@ void ReadElementTable(std::string_view path) {
       }
       ElementRecord& r = read.table(k);
       r = ElementRecord{};
-      r.Symbol = std::string(TrimmedView(std::string_view(word).substr(0, kSymbolWidth)));
+      r.Symbol = TrimmedText(std::string_view(word).substr(0, kSymbolWidth));
       if (!r.Symbol.empty()) UpperCaseChar(r.Symbol[0]);
       if (!ReadBlockNumbers(line, 4, reals, integers) || !ValidZ(integers[0])) return fail();
       r.AtomicNumber = integers[0];
@@ -200,7 +195,7 @@ void ReadElementTable(std::string_view path) {
       r.TableIndex = k;
       if (read.index_by_z[r.AtomicNumber] == 0) read.index_by_z[r.AtomicNumber] = k;
     } else if (block_line == 9) {
-      read.table(k).ElementName = std::string(TrimmedView(std::string_view(line).substr(0, kNameWidth)));
+      read.table(k).ElementName = TrimmedText(std::string_view(line).substr(0, kNameWidth));
     } else {
       static constexpr int kValuesOnLine[10] = {0, 4, 6, 3, 3, 3, 6, 3, 1, 0};
       if (!ReadBlockNumbers(line, kValuesOnLine[block_line], reals, integers)) return fail();
@@ -278,9 +273,7 @@ int TableZOfRecord(const ElementRecord& record) {
 std::string ElementSymbolByIndex(int index) { return ValidTableIndex(index) ? ElementTable(index).Symbol : ""; }
 
 int ElementIndexFromLabel(std::string_view label) {
-  std::size_t first = label.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0;
-  const std::string_view text = TrimmedView(label.substr(first));
+  const std::string text = TrimmedBothEnds(label);
   for (std::size_t n = std::min<std::size_t>(text.size(), 4); n >= 1; --n) {
     const int k = ElementIndexBySymbol(text.substr(0, n));
     if (k > 0) return k;
@@ -289,7 +282,7 @@ int ElementIndexFromLabel(std::string_view label) {
 }
 
 int ElementIndexBySymbol4(std::string_view symbol) {
-  const std::string_view text = TrimmedView(symbol);
+  const std::string text = TrimmedText(symbol);
   if (text.size() > 4) return 0;
   const int k = ElementIndexBySymbol(text);
   if (k > 0) return k;

@@ -24,13 +24,6 @@ const FixedArray<std::string_view, 40> PointGroupTable{
 
 namespace {
 
-// The text cut or blank-padded to width characters, as a fixed-width field prints it.
-std::string Field(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, std::min(width, text.size())));
-  s.resize(width, ' ');
-  return s;
-}
-
 template <long N>
 int FindInTable(const FixedArray<std::string_view, N>& table, std::string_view text) {
   for (int i = 1; i <= N; ++i) {
@@ -53,11 +46,11 @@ std::string CentringLine(const SPACEG_TYPE& g) {
 }  // namespace
 
 std::string LaueClassNameOrUnknown(const SPACEG_TYPE& g) {
-  return Field(g.laueIndex >= 1 && g.laueIndex <= 13 ? LaueClassTable(g.laueIndex) : "Unknown", 7);
+  return FitText(g.laueIndex >= 1 && g.laueIndex <= 13 ? LaueClassTable(g.laueIndex) : "Unknown", 7);
 }
 
 std::string PointGroupNameOrUnknown(const SPACEG_TYPE& g) {
-  return Field(g.pointGroupIndex >= 1 && g.pointGroupIndex <= 40 ? PointGroupTable(g.pointGroupIndex) : "Unknown", 7);
+  return FitText(g.pointGroupIndex >= 1 && g.pointGroupIndex <= 40 ? PointGroupTable(g.pointGroupIndex) : "Unknown", 7);
 }
 
 int FindLaueClassIndex(std::string_view text) { return FindInTable(LaueClassTable, text); }
@@ -80,7 +73,7 @@ void PrintSymmetryOperators(const SPACEG_TYPE& g, int mode, int unit) {
   // Three entries of 35 characters to a line.
   std::string line;
   for (int k = 1; k <= n && k <= kMaxSpaceGroupOperators; ++k) {
-    line += EditI(k, 3) + ") " + Field(g.operatorTexts(k), 30);
+    line += EditI(k, 3) + ") " + FitText(g.operatorTexts(k), 30);
     if (k % 3 == 0 || k == n) {
       UnitWriteLine(unit, line);
       line.clear();
@@ -93,7 +86,8 @@ void PrintSpaceGroup(const SPACEG_TYPE& g, int unit, bool brief) {
   const std::string systemName = system > 0 ? std::string(CrystalSystemTable(system)) : std::string(12, ' ');
   UnitWriteLine(unit, "");
   UnitWriteLine(unit, " Space Group Number:     " + EditI(g.number, 0));
-  if (TextLengthTrimmed(g.settingCode) > 0) UnitWriteLine(unit, " Table Setting Choice:   " + Field(g.settingCode, 8));
+  if (TextLengthTrimmed(g.settingCode) > 0)
+    UnitWriteLine(unit, " Table Setting Choice:   " + FitText(g.settingCode, 8));
   UnitWriteLine(unit, " Crystal System:         " + systemName);
   UnitWriteLine(unit, " Hall Symbol:            " + TrimmedText(g.hallSymbol));
   UnitWriteLine(unit, " Hermann-Mauguin Symbol: " + TrimmedText(g.hmSymbol));
@@ -107,15 +101,16 @@ void PrintSpaceGroup(const SPACEG_TYPE& g, int unit, bool brief) {
   }
   UnitWriteLine(unit, " Laue Group Symbol:      " + LaueClassNameOrUnknown(g));
   UnitWriteLine(unit, " Point Group Symbol:     " + PointGroupNameOrUnknown(g));
-  UnitWriteLine(unit, " Schoenflies Notation:   " + Field(g.schoenflies, 6));
-  UnitWriteLine(unit, " Patterson Space Group:  " + Field(g.pattersonSymbol, 8));
+  UnitWriteLine(unit, " Schoenflies Notation:   " + FitText(g.schoenflies, 6));
+  UnitWriteLine(unit, " Patterson Space Group:  " + FitText(g.pattersonSymbol, 8));
   UnitWriteLine(unit, "");
   const int centro = g.centroCode >= 0 && g.centroCode <= 2 ? g.centroCode : 0;
-  UnitWriteLine(unit, " Centrosymmetry:         " + Field(CentrosymmetryTable[centro], 26));
+  UnitWriteLine(unit, " Centrosymmetry:         " + FitText(CentrosymmetryTable[centro], 26));
   UnitWriteLine(unit, " Asymmetric Unit:        " + TrimmedText(g.asuText));
   UnitWriteLine(unit, " Cheshire Cell:          " + TrimmedText(g.cheshireText));
-  UnitWriteLine(unit, " Bravais Lattice:        " + Field(g.latticeLetter, 1));
-  UnitWriteLine(unit, " Lattice Symbol:         " + LowerCaseCopy(systemName.substr(0, 1)) + Field(g.latticeLetter, 1));
+  UnitWriteLine(unit, " Bravais Lattice:        " + FitText(g.latticeLetter, 1));
+  UnitWriteLine(unit,
+                " Lattice Symbol:         " + LowerCaseCopy(systemName.substr(0, 1)) + FitText(g.latticeLetter, 1));
   UnitWriteLine(unit, " Multiplicity:           " + EditI(g.numOperators, 0));
   UnitWriteLine(unit, "");
   UnitWriteLine(unit, CentringLine(g));

@@ -55,11 +55,12 @@ int CrystalSystemFromNumber(int number) {
 }
 
 void SetSpaceGroupP1(SPACEG_TYPE& g) {
+  // The initial state already has the blank alternative symbols, the zero centring vector and
+  // origin, no centre of symmetry and the asymmetric-unit and Cheshire bounds of P 1.
+  InitSpaceGroup(g);
   g.number = 1;
   g.hallSymbol = "P 1";
   g.hmSymbol = "P 1";
-  g.altSymbol1.clear();
-  g.altSymbol2.clear();
   g.settingCode.clear();
   g.schoenflies = "C1^1";
   g.pattersonSymbol = "P-1";
@@ -71,25 +72,16 @@ void SetSpaceGroupP1(SPACEG_TYPE& g) {
   identity.t.fill(0.0f);
   g.operatorTexts(1) = "x, y, z";
   g.numCentring = 1;
-  for (int i = 1; i <= 3; ++i) g.centringVectors(1, i) = 0.0f;
   g.latticeLetter = "P";
   g.laueIndex = 1;
   g.pointGroupIndex = 1;
   g.crystalSystem = 1;
-  g.centroCode = 0;
   g.numOriginCandidates = 1;
   g.numOrigins = 1;
-  for (int i = 1; i <= 3; ++i) {
-    g.originCandidates(1, i) = 0.0f;
-    g.origins(1, i) = 0.0f;
-  }
   g.polarX = true;
   g.polarY = true;
   g.polarZ = true;
-  g.asuUpper.fill(1.0f);
-  g.asuUpperInclusive.fill(0);
   g.asuText = "0<=x<1; 0<=y<1; 0<=z<1";
-  g.cheshireUpper.fill(0.0f);
   g.cheshireText = "0<=x<=0; 0<=y<=0; 0<=z<=0";
   g.defined = true;
 }

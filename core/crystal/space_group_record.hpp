@@ -63,7 +63,8 @@ bool IsUndefined(const SPACEG_TYPE& group);
 // Crystal-system code of a space-group number: 1 triclinic (1-2) ... 7 cubic (195-230), 0 outside.
 int CrystalSystemFromNumber(int number);
 
-// The record of space group P 1 with defined true; other fields are left unchanged.
+// The record of space group P 1 with defined true, built on the initial state of InitSpaceGroup;
+// the operators and their texts beyond the first are left as they are.
 void SetSpaceGroupP1(SPACEG_TYPE& group);
 
 // One asymmetric-unit clause such as "0<=x<1" or "-1/8<=x<=1/8": the two limits and whether

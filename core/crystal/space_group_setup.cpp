@@ -36,12 +36,6 @@ FixedArray<float, 7, 3, 4> MakeCentringTable() {
   return a;
 }
 
-std::string SixteenCharacters(std::string_view text) {
-  std::string s(text.substr(0, kSpaceGroupSymbolLength));
-  s.resize(kSpaceGroupSymbolLength, ' ');
-  return s;
-}
-
 // Operators from the symbol (or on rhombohedral axes), then the lattice type, its multiplicity
 // and the rhombohedral-axes test. Works on sym only; status -1 when the symbol is not usable.
 void BuildGroupFromSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const FixedArray<int, 3>& shift,
@@ -53,7 +47,7 @@ void BuildGroupFromSymbol(SYMMETRY_DATA_TYPE& sym, int shiftGiven, const FixedAr
   }
   if (status < 0) return;
 
-  std::string lower = SixteenCharacters(sym.SpaceGroupSymbol);
+  std::string lower = FitText(sym.SpaceGroupSymbol, kSpaceGroupSymbolLength);
   ToLowerCase(lower);
   int type = 0;
   for (int t = 1; t <= 7; ++t) {
@@ -115,13 +109,13 @@ void SetupSpaceGroup(int& status) {
   status = 0;
   SYMMETRY_DATA_TYPE sym = SymmetryData;
 
-  std::string original = SixteenCharacters(sym.SpaceGroupSymbol);
+  std::string original = FitText(sym.SpaceGroupSymbol, kSpaceGroupSymbolLength);
   ToLowerCase(original);
   std::string parsing = SymbolForParsing(original);
 
   // Numbers and synonyms become the data base's own symbol; a malformed symbol is refused here.
   FindSpaceGroupInSpgFile(parsing, status);
-  sym.SpaceGroupSymbol = SixteenCharacters(parsing);
+  sym.SpaceGroupSymbol = FitText(parsing, kSpaceGroupSymbolLength);
   sym.SpaceGroupNumber = SpgNumber;
   sym.DataBaseTypeNumber = SpgTypeCode;
   CellMetric.MetricState = kMetricStale;

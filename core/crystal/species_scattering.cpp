@@ -29,9 +29,7 @@ constexpr float kMissingF1 = -9999.0f;
 
 // The first four characters of a symbol, blank-padded, as the files and the tables compare them.
 std::string Symbol4(std::string_view symbol) {
-  std::string s(symbol.substr(0, std::min<std::size_t>(symbol.size(), kSpeciesSymbolLength)));
-  s.resize(kSpeciesSymbolLength, ' ');
-  return s;
+  return FitText(symbol, kSpeciesSymbolLength);
 }
 
 // Numbers after the leading word of an entry line.

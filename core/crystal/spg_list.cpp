@@ -59,9 +59,7 @@ bool SkipHeader(int unit) {
 // Letters to lower case, a setting suffix after ":" dropped, a first "h" read as "r", a last
 // "h" (the hexagonal-axes mark) dropped.
 void NormaliseSymbolText(std::string& w) {
-  for (char& c : w) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  ToLowerCase(w);
   const auto colon = w.find(':');
   if (colon != std::string::npos) std::fill(w.begin() + static_cast<long>(colon), w.end(), ' ');
   if (w[0] == 'h') w[0] = 'r';

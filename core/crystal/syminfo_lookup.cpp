@@ -174,7 +174,6 @@ SPACEG_TYPE GetSpaceGroup(std::optional<std::string_view> symbol, std::optional<
     ReadSyminfo(g, number, std::nullopt, std::nullopt, found, setting);
   }
   if (g.number == 0) {
-    InitSpaceGroup(g);
     SetSpaceGroupP1(g);
     g.defined = false;
   }
@@ -317,7 +316,6 @@ void MatchSyminfoEntry(std::string_view line, std::string_view symbol, bool expl
 
 void SetSpaceGroupFromOperators(SPACEG_TYPE& g, std::span<const SymOp> operators, std::string_view hmText,
                                 std::string_view hallText, int number, std::string_view systemName) {
-  InitSpaceGroup(g);
   SetSpaceGroupP1(g);
   g.defined = false;
   const int n = static_cast<int>(std::min(operators.size(), static_cast<std::size_t>(kMaxSpaceGroupOperators)));

@@ -6,6 +6,7 @@
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/model/unit_cell.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/services/run_values.hpp"
 
 namespace ket {
@@ -29,8 +30,6 @@ constexpr float kMaxSpacing = 1.0f;
 constexpr float kSpacingRaise = 0.03f;
 constexpr float kVolumeEdge = 320.0f;
 constexpr long kCostLimit = 1000000;
-
-int NearestInt(float x) { return static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f); }
 
 // True when dividing by 2, 3, 4 and 5 in turn, each while it divides, leaves exactly 1.
 bool FactorsTwoThreeFive(int n) {
@@ -97,7 +96,7 @@ FFTGridInputs CurrentFFTGridInputs() {
       const float t = SymmetryData.Translation(k, axis);
       if (t == 0.0f) continue;
       int& m = in.divisors[static_cast<std::size_t>(axis - 1)];
-      m = std::max(m, NearestInt(1.0f / t));
+      m = std::max(m, Nint(1.0f / t));
     }
   }
   for (int& m : in.divisors)
@@ -106,7 +105,7 @@ FFTGridInputs CurrentFFTGridInputs() {
 }
 
 int GridNumberFromSpacing(float edge, float spacing, int max_index, bool even) {
-  int n = static_cast<int>(edge / spacing + 0.5f);
+  int n = Nint(edge / spacing);
   if (n <= 2 * max_index) n = 2 * max_index + 1;
   if (even && n % 2 != 0) ++n;
   while (!FactorsTwoThreeFive(n)) n += even ? 2 : 1;

@@ -29,9 +29,7 @@ std::string AtomName(std::span<const std::string> labels, int atom) {
 
 // The label cut or blank-padded to the 10 characters of a table cell.
 std::string CellLabel(std::span<const std::string> labels, int atom) {
-  std::string text = labels[static_cast<std::size_t>(atom - 1)].substr(0, 10);
-  text.resize(10, ' ');
-  return text;
+  return FitText(labels[static_cast<std::size_t>(atom - 1)], 10);
 }
 
 void WriteTitle(int unit, std::string_view title, std::string_view heading) {

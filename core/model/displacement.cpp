@@ -9,7 +9,6 @@ namespace ket {
 
 namespace {
 
-constexpr float kTwoPiSquared = 19.73921f;
 constexpr float kEightPiSquared = 78.95684f;
 constexpr float kOneOverEightPiSquared = 0.012665147f;
 constexpr float kFourThirds = 1.3333334f;

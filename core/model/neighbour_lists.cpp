@@ -21,10 +21,6 @@ bool LabelAfter(const std::string& a, const std::string& b) {
   return x > y;
 }
 
-std::string LabelTrimmed(const std::string& label) {
-  return label.substr(0, static_cast<std::size_t>(TextLengthTrimmed(label)));
-}
-
 }  // namespace detail
 
 namespace {

@@ -47,8 +47,6 @@ namespace detail {
 
 // a compares greater than b, the shorter label padded with blanks.
 bool LabelAfter(const std::string& a, const std::string& b);
-// The label without trailing blanks.
-std::string LabelTrimmed(const std::string& label);
 
 // Orders records 1..n of list by their atoms' labels: first, the two end atoms are exchanged
 // where the label of first compares greater than that of last; then the records are sorted by
@@ -63,7 +61,7 @@ void SortRecordsByLabels(Array<Record, 1>& list, int n, const AtomArray& atoms, 
     Record& r = list(k);
     if (LabelAfter(atoms(r.*first).label, atoms(r.*last).label)) std::swap(r.*first, r.*last);
     std::string key;
-    for (int Record::*member : key_atoms) key += LabelTrimmed(atoms(r.*member).label);
+    for (int Record::*member : key_atoms) key += TrimmedText(atoms(r.*member).label);
     key.resize(width, ' ');
     keys.push_back(std::move(key));
   }

@@ -2,13 +2,11 @@
 
 #include <cmath>
 
+#include "core/base/services/run_values.hpp"
+
 namespace ket {
 
 namespace {
-
-// Radians per degree as the cell code has always used it: one unit in the last place above the
-// 4-byte real nearest to pi/180.
-constexpr float kDegToRad = 0.017453294f;
 
 // What every formula needs, computed afresh from the six parameters.
 struct CellTerms {
@@ -27,9 +25,9 @@ CellTerms Terms(std::span<const float, 6> cell) {
   t.a = cell[0];
   t.b = cell[1];
   t.c = cell[2];
-  const float alpha = cell[3] * kDegToRad;
-  const float beta = cell[4] * kDegToRad;
-  const float gamma = cell[5] * kDegToRad;
+  const float alpha = cell[3] * kDegreesToRadians;
+  const float beta = cell[4] * kDegreesToRadians;
+  const float gamma = cell[5] * kDegreesToRadians;
   t.ca = std::cos(alpha);
   t.cb = std::cos(beta);
   t.cg = std::cos(gamma);

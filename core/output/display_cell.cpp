@@ -25,10 +25,9 @@ void SetCellDerivedQuantities(const FixedArray<float, 6>& cell) {
     DefaultPackingMargin(i) = PackingMargin(i);
     CellRepeat(i) = 1;
   }
-  const float to_radians = Pi / 180.0f;
-  const float alpha = cell(4) * to_radians;
-  const float beta = cell(5) * to_radians;
-  const float gamma = cell(6) * to_radians;
+  const float alpha = cell(4) * DegreesToRadians;
+  const float beta = cell(5) * DegreesToRadians;
+  const float gamma = cell(6) * DegreesToRadians;
   const float ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
   const float sa = std::sin(alpha), sb = std::sin(beta), sg = std::sin(gamma);
   const float cosines[3] = {(cb * cg - ca) / (sb * sg), (ca * cg - cb) / (sg * sa), (ca * cb - cg) / (sb * sa)};

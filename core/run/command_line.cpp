@@ -27,14 +27,8 @@ constexpr int kTitleLength = 80;
 
 bool Blank(std::string_view text) { return TrimmedLength(text) == 0; }
 
-std::string Field(std::string_view text, std::size_t width) {
-  std::string field(text.substr(0, std::min(width, text.size())));
-  field.resize(width, ' ');
-  return field;
-}
-
 void WriteOpenError(int code, std::string_view what) {
-  UnitWriteLine(6, " *** error ***  open error, code =" + EditI(code, 5) + " file is " + TrimmedCopy(what));
+  UnitWriteLine(6, " *** error ***  open error, code =" + EditI(code, 5) + " file is " + TrimmedText(what));
 }
 
 void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
@@ -42,7 +36,7 @@ void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(
 // True when the directive file says "%nowindow" before its "%end" or "%continue", read as the
 // pre-passes and the parser read directives.
 bool AsksForNoWindow(std::string_view directive_file) {
-  std::string name = TrimmedCopy(directive_file);
+  std::string name = TrimmedText(directive_file);
   // A name without an extension stands for the ".ket" file, as the command line reads it.
   if (!name.empty() && std::filesystem::path(name).filename().string().find('.') == std::string::npos)
     name += kDirectiveExtension;
@@ -69,7 +63,7 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     // not then point elsewhere.
     std::error_code error;
     if (k == 2 && !Blank(argument) && argument.rfind("newproj", 0) != 0) {
-      std::filesystem::path absolute = std::filesystem::absolute(TrimmedCopy(argument), error);
+      std::filesystem::path absolute = std::filesystem::absolute(TrimmedText(argument), error);
       if (!error) argument = absolute.string();
     }
     SendNamedPlotRequest(k, argument);
@@ -86,7 +80,7 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
 
   bool exists = false;
   if (!Blank(input)) {
-    input = TrimmedCopy(input);
+    input = TrimmedText(input);
     std::string name = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
     std::size_t length = 0;
     if (std::size_t dot = name.find('.'); dot != std::string::npos) {
@@ -115,11 +109,11 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     if (Blank(output)) output = base + ".out";
     statefile = base + ".bin";
   }
-  if (Blank(output) && !Blank(base)) output = TrimmedCopy(base) + ".out";
+  if (Blank(output) && !Blank(base)) output = TrimmedText(base) + ".out";
   if (status < 0) return;
 
   if (TestRunFlag == 0 && !Blank(output)) {
-    output = TrimmedCopy(output);
+    output = TrimmedText(output);
     std::error_code error;
     if (exists && std::filesystem::equivalent(output, input, error)) {
       // Opening it for writing would destroy the directives before they are read.
@@ -143,8 +137,8 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     }
   }
   if (exists && GuiControl.no_configuration != 1) UpdateConfigurationFile(input, output);
-  WorkFileNames(14) = Field(input, kWorkFileNameLength);
-  WorkFileNames(15) = Field(output, kWorkFileNameLength);
+  WorkFileNames(14) = FitText(input, kWorkFileNameLength);
+  WorkFileNames(15) = FitText(output, kWorkFileNameLength);
 }
 
 void UpdateConfigurationFile(std::string_view input, std::string_view output) {
@@ -154,7 +148,7 @@ void UpdateConfigurationFile(std::string_view input, std::string_view output) {
 }
 
 void WriteProjectLines(std::string_view last_directive, std::string_view output) {
-  const std::string path = TrimmedCopy(WorkPaths.config_file);
+  const std::string path = TrimmedText(WorkPaths.config_file);
   std::vector<std::string> lines;
   if (path.empty() || !ReadTextLines(path, lines, kMaximumConfigLines)) {
     WriteOpenError(iostat::kCannotOpen, WorkPaths.config_file);
@@ -182,7 +176,7 @@ void WriteProjectLines(std::string_view last_directive, std::string_view output)
         break;
     }
   }
-  for (std::string& line : lines) line = TrimmedCopy(line);
+  for (std::string& line : lines) line = TrimmedText(line);
   if (!ReplaceTextFile(path, lines)) WriteOpenError(iostat::kCannotOpen, path);
 }
 
@@ -195,7 +189,7 @@ void OpenStartupWindow() {
   std::string title = JobTitle;
   int length = 0;
   TidyText(title, length);
-  title = Field("  " + TrimmedCopy(ProgramName) + ": " + title, kTitleLength);
+  title = FitText("  " + TrimmedText(ProgramName) + ": " + title, kTitleLength);
   int n = 0;
   OpenGuiWindow(title, n);
   if (n < 0) {

@@ -66,11 +66,11 @@ void AfterRun(int& status) {
 }  // namespace
 
 void StartCoreWithPath(std::string_view path) {
-  GroupFileName = TrimmedCopy(path.substr(0, std::min(path.size(), kPathLength)));
+  GroupFileName = TrimmedText(path.substr(0, std::min(path.size(), kPathLength)));
   std::string connected = UnitFileName(6);
   const std::size_t slash = connected.find_last_of("/\\");
   const std::string last = connected.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (!connected.empty() && last == TrimmedCopy(WorkFileNames(15))) {
+  if (!connected.empty() && last == TrimmedText(WorkFileNames(15))) {
     UnitWriteLine(6, "");
     UnitWriteLine(6, " Default Group File set to:");
     UnitWriteLine(6, "        " + GroupFileName);
@@ -79,19 +79,20 @@ void StartCoreWithPath(std::string_view path) {
 }
 
 void ReportNoGraphics() {
-  WriteStderr("\n " + TrimmedCopy(ProgramName) + " will go on without graphics.  \n Results will be written in the file   \n" +
-              "         " + TrimmedCopy(WorkFileNames(15)) + "\n\n");
+  WriteStderr("\n " + TrimmedText(ProgramName) +
+              " will go on without graphics.  \n Results will be written in the file   \n" + "         " +
+              TrimmedText(WorkFileNames(15)) + "\n\n");
 }
 
 std::string EndBannerText(int status) {
-  const std::string name = TrimmedCopy(ProgramName);
+  const std::string name = TrimmedText(ProgramName);
   if (status < 0) return name + " ends in error";
   // The base name: entry 1 up to its first ".", cut before a procedure suffix.
   return name + " ends OK " + "on: " + WorkBaseName();
 }
 
 int EndOfRun(int status) {
-  const std::string name = TrimmedCopy(ProgramName);
+  const std::string name = TrimmedText(ProgramName);
   RunBannerText = EndBannerText(status);
   if (SolveTarget != 0) {
     int code = status < 0 ? -1 : 0;
@@ -114,7 +115,7 @@ int EndOfRun(int status) {
   std::string elapsed_line(80, ' ');
   ElapsedClockTimeB(2, elapsed, name, elapsed_line);
 
-  bool written = UnitWriteLine(6, TrimmedCopy(elapsed_line)) == iostat::kOk && UnitWriteLine(6, "") == iostat::kOk &&
+  bool written = UnitWriteLine(6, TrimmedText(elapsed_line)) == iostat::kOk && UnitWriteLine(6, "") == iostat::kOk &&
                  UnitWriteLine(6, "") == iostat::kOk && UnitWriteLine(6, " " + RunBannerText) == iostat::kOk;
   if (written) {
     DestroyCachedFFTPlans();
@@ -126,7 +127,7 @@ int EndOfRun(int status) {
   }
   if (!written && status >= 0) {
     // The results of the run are not where the user will look for them.
-    WriteStderr("   " + name + ": the output file " + TrimmedCopy(WorkFileNames(15)) + " could not be written\n");
+    WriteStderr("   " + name + ": the output file " + TrimmedText(WorkFileNames(15)) + " could not be written\n");
     status = -1;
   }
   EndRun(1);
@@ -145,7 +146,7 @@ int CoreMainProgram() {
   UnitOpenSpec log;
   log.status = "unknown";
   log.action = "write";
-  if (UnitOpen(6, TrimmedCopy(config_directory) + PathSeparatorChar + TrimmedCopy(ProgramName) + ".log", log) !=
+  if (UnitOpen(6, TrimmedText(config_directory) + PathSeparatorChar + TrimmedText(ProgramName) + ".log", log) !=
       iostat::kOk)
     FatalStop("Program cannot start");
 
@@ -155,7 +156,7 @@ int CoreMainProgram() {
   std::string clock_text;
   ElapsedClockTimeB(1, elapsed, "", clock_text);
   InitRunState();
-  RunBannerText = TrimmedCopy(ProgramName) + " starts";
+  RunBannerText = TrimmedText(ProgramName) + " starts";
   CPUTIME0();
   CPUTIME0();
 
@@ -179,8 +180,8 @@ int CoreMainProgram() {
   ReadElementTable(InstallationConfigPath);
   FillBondLengthTable();
 
-  input = TrimmedCopy(input);
-  if (TrimmedCopy(structure).empty()) {
+  input = TrimmedText(input);
+  if (TrimmedText(structure).empty()) {
     RunBannerText = "New Project";
   } else {
     ShelxInputFlag = IsShelxInput(input) ? 1 : 0;

@@ -27,7 +27,6 @@ namespace {
 constexpr int kValueColumn = 29;
 constexpr int kLineIndentWidth = 27;
 
-void Write(std::string_view text) { UnitWriteLine(OutputUnit, text); }
 
 bool IsObsolete(int code) {
   return code == job_code::kNormal || code == job_code::kFourier || code == job_code::kMenu ||
@@ -46,8 +45,8 @@ std::string DefaultValue(int code, int import_number) {
 
 // Echoes every queued job; true when a "menu" job is among them.
 bool EchoJobs() {
-  Write(" Used commands & directives:");
-  Write("");
+  WriteListingLine(" Used commands & directives:");
+  WriteListingLine("");
   int indent = 1;
   int line = 0;
   int imports = 0;
@@ -64,8 +63,8 @@ bool EchoJobs() {
       line += std::max(lines, 0);
       if (code == job_code::kGraphics && lines <= 0) continue;
       const std::string value = lines > 0 ? "Obsolete: ignored!" : DefaultValue(code, imports);
-      Write("");
-      Write(TrimmedText(FitText(keyword_line, kValueColumn - 1) + value));
+      WriteListingLine("");
+      WriteListingLine(TrimmedText(FitText(keyword_line, kValueColumn - 1) + value));
       continue;
     }
     for (int k = 1; k <= lines; ++k) {
@@ -76,8 +75,8 @@ bool EchoJobs() {
       const std::string name = LowerCaseCopy(FitText(text, 4));
       if (name == "endm") indent = 1;
       const std::string lead = k == 1 ? FitText(keyword_line, kLineIndentWidth) : std::string(kLineIndentWidth, ' ');
-      if (k == 1) Write("");
-      Write(TrimmedText(lead + std::string(static_cast<std::size_t>(indent), ' ') + text));
+      if (k == 1) WriteListingLine("");
+      WriteListingLine(TrimmedText(lead + std::string(static_cast<std::size_t>(indent), ' ') + text));
       if (name == "mode") indent = 4;
     }
   }
@@ -100,19 +99,19 @@ void CheckModelBuildingRequest() {
   const std::string margin(10, ' ');
   if (ModelBuildingProgram > 0) {
     if (OutsideProgramsFound.refmac5 == 0) {
-      Write("");
-      Write(margin + " Automated Model Building required but non applied:");
-      Write(margin + " Refmac and/or Buccaneer and/or ARP/wARP not installed.");
+      WriteListingLine("");
+      WriteListingLine(margin + " Automated Model Building required but non applied:");
+      WriteListingLine(margin + " Refmac and/or Buccaneer and/or ARP/wARP not installed.");
       ModelBuildingProgram = 0;
     } else if (ModelBuildingProgram <= 4) {
       static const char* const kLabels[] = {"(Buccaneer)", "(ARP/wARP)", "(Phenix)", "(Nautilus)"};
       const int found[] = {OutsideProgramsFound.cbuccaneer, OutsideProgramsFound.auto_tracing,
                            OutsideProgramsFound.phenix_autobuild, OutsideProgramsFound.cnautilus};
       const auto k = static_cast<std::size_t>(ModelBuildingProgram - 1);
-      Write("");
-      Write(margin + " Automated Model Building required " + kLabels[k]);
+      WriteListingLine("");
+      WriteListingLine(margin + " Automated Model Building required " + kLabels[k]);
       if (found[k] == 0) {
-        Write(margin + " ... but not installed");
+        WriteListingLine(margin + " ... but not installed");
         ModelBuildingProgram = 0;
       }
     }
@@ -121,15 +120,15 @@ void CheckModelBuildingRequest() {
 }
 
 void WriteUnit(int unit, std::string_view what, std::string_view name = {}) {
-  Write(TrimmedText(EditI(unit, 6) + std::string(what) + TrimmedText(name)));
+  WriteListingLine(TrimmedText(EditI(unit, 6) + std::string(what) + TrimmedText(name)));
 }
 
 void WriteFileTable(int reflection_source, int content_given, bool menu) {
-  Write("");
-  Write("");
-  Write(" Files used in " + TrimmedText(ProgramName) + ":");
-  Write("");
-  Write("  Channel                                  Name");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine(" Files used in " + TrimmedText(ProgramName) + ":");
+  WriteListingLine("");
+  WriteListingLine("  Channel                                  Name");
   WriteUnit(5, "    instruction input file           ", WorkFileNames(14));
   WriteUnit(6, "    printer output file              ", WorkFileNames(15));
   WriteUnit(30, "    project file                     ", WorkFileNames(1));
@@ -139,14 +138,14 @@ void WriteFileTable(int reflection_source, int content_given, bool menu) {
   if (reflection_source == 2) WriteUnit(34, "    reflections from MTZ file        ", ReflectionFileName);
   if (content_given == 1) {
     WriteUnit(41, "    scattering factors file          ", InstallationConfigPath);
-    Write(std::string(6, ' ') + "    ( Release : " + FitText(kInstallationRelease, 5) + " )");
+    WriteListingLine(std::string(6, ' ') + "    ( Release : " + FitText(kInstallationRelease, 5) + " )");
   }
   if (menu) {
     WriteUnit(35, "    fourier peaks file               ", WorkFileNames(3));
     WriteUnit(36, "    peaks file to be plotted         ", WorkFileNames(4));
     WriteUnit(33, "    sequential scratch file ");
-    Write("");
-    Write("");
+    WriteListingLine("");
+    WriteListingLine("");
   }
 }
 
@@ -154,10 +153,10 @@ void WriteFileTable(int reflection_source, int content_given, bool menu) {
 
 void EchoJobSettings(int reflection_source, int content_given, int status) {
   if (ShelxInputFlag != 0) {
-    Write(" " + std::string(78, '*'));
-    Write(" " + TrimmedText(FitText(JobTitle, kJobTitleLength)));
-    Write("");
-    Write("");
+    WriteListingLine(" " + std::string(78, '*'));
+    WriteListingLine(" " + TrimmedText(FitText(JobTitle, kJobTitleLength)));
+    WriteListingLine("");
+    WriteListingLine("");
   }
   WriteProcedureBanner();
   const bool menu = EchoJobs();

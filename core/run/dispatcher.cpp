@@ -30,7 +30,7 @@ namespace {
 constexpr std::string_view kErrorProgress = " ERROR !!! Check output and edit .ket file";
 
 std::string KeywordOf(int code) {
-  return code >= 1 && code <= kDirectiveKeywordCount ? TrimmedCopy(DirectiveKeywords(code)) : std::string();
+  return code >= 1 && code <= kDirectiveKeywordCount ? TrimmedText(DirectiveKeywords(code)) : std::string();
 }
 
 // The job at the cursor belongs to a subsystem that is not in this build.

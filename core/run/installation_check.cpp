@@ -91,14 +91,14 @@ void TestRelease(int& status) {
 
 void CheckInstallation(int& status) {
   status = 0;
-  const std::string directory = TrimmedCopy(InstallDirectory);
+  const std::string directory = TrimmedText(InstallDirectory);
   // An installation whose data directory lies under "ketdir" keeps its files in "files" there.
   std::string data = directory;
   if (std::size_t at = data.rfind("ketdir"); at != std::string::npos)
     data = data.substr(0, at) + "files" + PathSeparatorChar;
   const std::string product(kProduct);
   const std::string help_base(kHelpBase);
-  HelpPagePath = directory + TrimmedCopy(ProgramName) + ".htm";
+  HelpPagePath = directory + TrimmedText(ProgramName) + ".htm";
   InstallationConfigPath = data + product + ".xen";
   SpgFilePath = data + product + ".spg";
   CifDictionaryPath = data + product + ".cif";
@@ -126,7 +126,7 @@ void CheckInstallation(int& status) {
   bool any_missing = false;
   bool configuration_present = true;
   for (const std::string* path : tested) {
-    const std::string name = TrimmedCopy(*path);
+    const std::string name = TrimmedText(*path);
     if (CanOpen(name)) {
       if (path == &SymmetryDatabasePath) SetSyminfoFileName(name);
       continue;

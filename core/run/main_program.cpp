@@ -71,34 +71,35 @@ bool ScanDirectives(std::string_view file, Visitor visit) {
 }  // namespace
 
 std::string DefaultJobTitle() {
-  const std::string group = FitText(" " + TrimmedCopy(ProgramName), 8);
+  const std::string group = FitText(" " + TrimmedText(ProgramName), 8);
   std::string title;
   for (int i = 0; i < 10; ++i) title += group;
   return title;
 }
 
 bool IsShelxInput(std::string_view argument) {
-  const std::string extension = std::filesystem::path(TrimmedCopy(argument)).extension().string();
+  const std::string extension = std::filesystem::path(TrimmedText(argument)).extension().string();
   return LowerCaseCopy(extension) == ".ins";
 }
 
 void DeriveWorkFileNamesFromStructure(std::string_view structure, std::string_view directive_argument) {
-  const std::string name = WithoutBlanks(TrimmedCopy(structure));
-  for (int i = 1; i <= 13; ++i) WorkFileNames(i) = name + TrimmedCopy(WorkFileExtensions[static_cast<std::size_t>(i - 1)]);
-  WorkFileNames(14) = TrimmedCopy(directive_argument).empty()
+  const std::string name = WithoutBlanks(TrimmedText(structure));
+  for (int i = 1; i <= 13; ++i)
+    WorkFileNames(i) = name + TrimmedText(WorkFileExtensions[static_cast<std::size_t>(i - 1)]);
+  WorkFileNames(14) = TrimmedText(directive_argument).empty()
                           ? name + ".ket"
-                          : TrimmedCopy(FitText(directive_argument, kWorkFileNameLength));
+                          : TrimmedText(FitText(directive_argument, kWorkFileNameLength));
 }
 
 void DeriveOutputFileName(std::string_view structure, std::string_view output_argument) {
-  WorkFileNames(15) = TrimmedCopy(output_argument).empty() ? WithoutBlanks(TrimmedCopy(structure)) + ".out"
-                                                           : TrimmedCopy(output_argument);
+  WorkFileNames(15) = TrimmedText(output_argument).empty() ? WithoutBlanks(TrimmedText(structure)) + ".out"
+                                                           : TrimmedText(output_argument);
 }
 
 std::string WorkNameBeforeBin() {
   const std::string& name = WorkFileNames(1);
   const std::size_t at = name.find(".bin");
-  return TrimmedCopy(at == std::string::npos ? name : name.substr(0, at));
+  return TrimmedText(at == std::string::npos ? name : name.substr(0, at));
 }
 
 void SetStructureBaseName() {
@@ -116,7 +117,7 @@ void DeriveWorkFileNames(std::string_view file, int& status) {
     if (std::string rest = RestAfterKeyword(token.line); !rest.empty()) structure = rest;
   });
   for (int i = 1; i <= 13; ++i)
-    WorkFileNames(i) = structure + TrimmedCopy(WorkFileExtensions[static_cast<std::size_t>(i - 1)]);
+    WorkFileNames(i) = structure + TrimmedText(WorkFileExtensions[static_cast<std::size_t>(i - 1)]);
   if (!complete) {
     WriteNoEndError();
     status = -1;

@@ -58,7 +58,7 @@ std::string ReadIntegerLine(const std::string& line, std::array<int, N>& values)
 
 void WriteConfigError() {
   UnitWriteLine(OutputUnit, " *** error ***  open error, code =" + EditI(iostat::kCannotOpen, 5) + " file is " +
-                                TrimmedCopy(WorkPaths.config_file));
+                                TrimmedText(WorkPaths.config_file));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void StartRunLog() {
   if (JobList.cursor == 1) {
     const std::string clock = ClockText();
     const std::string name = WorkNameBeforeBin();
-    const std::string program = TrimmedCopy(ProgramName);
+    const std::string program = TrimmedText(ProgramName);
     PanelBanner = (clock.empty() ? "" : clock + "\n") + program + " starts on: \n" + name;
     MessageTitle = program + " starts on: " + name;
     SetProgressText(MessageTitle);
@@ -80,8 +80,8 @@ void StampRunEnd() {
   std::string date(28, ' ');
   int n = 0;
   DateText(date, n);
-  RunEndStamp = FitText(TrimmedCopy(date.substr(0, static_cast<std::size_t>(std::max(n, 0)))) + " " +
-                            TrimmedCopy(ProgramName) + " ends",
+  RunEndStamp = FitText(TrimmedText(date.substr(0, static_cast<std::size_t>(std::max(n, 0)))) + " " +
+                            TrimmedText(ProgramName) + " ends",
                         60);
 }
 
@@ -94,7 +94,7 @@ void EndRunLog(std::string& text, int& length) {
 
 void StoreProjectInConfig(int kind, std::string_view name, std::string_view text) {
   if (GuiControl.no_configuration == 1) return;
-  const std::string full = TrimmedCopy(name);
+  const std::string full = TrimmedText(name);
   std::size_t at = std::string::npos;
   if (kind == 1) {
     at = full.find(".ket");
@@ -102,13 +102,13 @@ void StoreProjectInConfig(int kind, std::string_view name, std::string_view text
   } else {
     at = full.find(".bin");
   }
-  WriteProjectLines(at == std::string::npos ? full : full.substr(0, at), TrimmedCopy(text));
+  WriteProjectLines(at == std::string::npos ? full : full.substr(0, at), TrimmedText(text));
 }
 
 void StoreRecentStructures() {
   if (GuiControl.no_configuration == 1) return;
   if (WorkFileNames(1).rfind(".bin", 0) == 0) return;
-  const std::string path = TrimmedCopy(WorkPaths.config_file);
+  const std::string path = TrimmedText(WorkPaths.config_file);
   std::vector<std::string> lines;
   if (path.empty() || !ReadTextLines(path, lines, kMaximumConfigLines)) {
     WriteConfigError();
@@ -118,14 +118,14 @@ void StoreRecentStructures() {
   lines[11] = ReadIntegerLine(lines[11], ConfigLine12Settings);
   lines[12] = ReadIntegerLine(lines[12], ConfigLine13Settings);
 
-  std::string directory = lines.size() >= 6 ? TrimmedCopy(lines[5]) : std::string();
+  std::string directory = lines.size() >= 6 ? TrimmedText(lines[5]) : std::string();
   if (!directory.empty() && directory.back() != PathSeparatorChar) directory += PathSeparatorChar;
-  const std::string current = directory + TrimmedCopy(WorkFileNames(1));
+  const std::string current = directory + TrimmedText(WorkFileNames(1));
 
   std::vector<std::string> recent{current};
   for (int line = kFirstRecentLine; line < kFirstRecentLine + kRecentLines; ++line) {
     if (static_cast<std::size_t>(line) > lines.size()) break;
-    const std::string old = TrimmedCopy(lines[static_cast<std::size_t>(line - 1)]);
+    const std::string old = TrimmedText(lines[static_cast<std::size_t>(line - 1)]);
     if (old.size() < 2 || old[0] == '#' || old == current) continue;
     if (recent.size() < static_cast<std::size_t>(kRecentLines)) recent.push_back(old);
   }
@@ -142,7 +142,7 @@ void StoreRecentStructures() {
       line = "#" + std::to_string(slot + 1);
     }
   }
-  for (std::string& line : lines) line = TrimmedCopy(line);
+  for (std::string& line : lines) line = TrimmedText(line);
   if (!ReplaceTextFile(path, lines)) WriteConfigError();
   UpdateRecentMenu();
 }

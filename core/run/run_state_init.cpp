@@ -53,7 +53,6 @@ Array<int, 2> RunWorkArray;
 namespace {
 
 constexpr std::string_view kNumberReaderLiteral = "() ,*#0123456789+-.";
-constexpr float kSineDegree = 0.017453294f;
 constexpr int kWorkArrayColumns = 50000;
 
 constexpr float kNoScore = -9999.9f;
@@ -126,13 +125,13 @@ void InitRunState() {
   MinimumWindowWidth = RequestedWindowWidth;
   MinimumWindowHeight = RequestedWindowHeight;
   // Single precision throughout, as every reader of the table expects.
-  for (int j = 1; j <= kSineTableSize; ++j) SineTable(j) = std::sin(static_cast<float>(j - 1) * kSineDegree);
+  for (int j = 1; j <= kSineTableSize; ++j) SineTable(j) = std::sin(static_cast<float>(j - 1) * kDegreesToRadians);
   FileUnitTable = {6, 5, 57, 58, 0};
-  Pi = 3.14159274f;
-  TwoPi = 6.2831855f;
-  TwoPiSquared = 19.739210f;
-  DegreesToRadians = kSineDegree;
-  RadiansToDegrees = 57.295776f;
+  Pi = kPi;
+  TwoPi = kTwoPi;
+  TwoPiSquared = kTwoPiSquared;
+  DegreesToRadians = kDegreesToRadians;
+  RadiansToDegrees = kRadiansToDegrees;
   SetIdentity(IdentityMatrix3);
   if (!RunWorkArray.allocated()) RunWorkArray.allocate(3, kWorkArrayColumns);
   InitSpaceGroupTables();

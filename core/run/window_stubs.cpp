@@ -56,7 +56,7 @@ void CloseAuxiliaryWindows() {}
 
 void DeleteFile(std::string_view name) {
   std::error_code error;
-  const std::string file = TrimmedCopy(name);
+  const std::string file = TrimmedText(name);
   if (!file.empty()) std::filesystem::remove(file, error);
 }
 
@@ -142,12 +142,12 @@ int ReadIntegerFromText(std::string_view text, int& value) {
 
 void ChangeDirectoryForCore(std::string_view path, int& result) {
   std::error_code error;
-  std::filesystem::current_path(TrimmedCopy(path), error);
+  std::filesystem::current_path(TrimmedText(path), error);
   result = error ? -1 : 0;
 }
 
 void PathWritableCode(std::string_view path, int& result) {
-  const std::string name = TrimmedCopy(path);
+  const std::string name = TrimmedText(path);
   result = !name.empty() && access(name.c_str(), R_OK | W_OK) == 0 ? 0 : -1;
 }
 
@@ -159,10 +159,10 @@ int TextIndex(std::string_view text, std::string_view needle) {
 void SetPickClass(int value) { PickClass = value; }
 
 int AtomScreenPositionByLabel(std::string_view label, int& x, int& y) {
-  const std::string wanted = LowerCaseCopy(TrimmedCopy(label.substr(0, std::min<std::size_t>(label.size(), 16))));
+  const std::string wanted = LowerCaseCopy(TrimmedText(label.substr(0, std::min<std::size_t>(label.size(), 16))));
   const int drawn = std::min<int>(GuiControl.drawn_atom_count, PointLabel.allocated() ? static_cast<int>(PointLabel.size()) : 0);
   for (int i = 1; i <= drawn; ++i) {
-    if (LowerCaseCopy(TrimmedCopy(PointLabel(i))) != wanted) continue;
+    if (LowerCaseCopy(TrimmedText(PointLabel(i))) != wanted) continue;
     x = PixelPosition(1, i);
     y = PixelPosition(2, i);
     return i;

@@ -5,9 +5,9 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
-#include "core/base/services/bridge.hpp"
 #include "core/base/services/run_values.hpp"
 #include "core/base/services/start_records.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -18,11 +18,11 @@ constexpr int kStatusUnit = 41;
 }  // namespace
 
 std::string RunStatusFileName() {
-  return TrimmedCopy(WorkPaths.config_dir) + PathSeparatorChar + "vellano1.lock";
+  return TrimmedText(WorkPaths.config_dir) + PathSeparatorChar + "vellano1.lock";
 }
 
 std::string StopFileName() {
-  const std::string bin = TrimmedCopy(WorkFileNames(1));
+  const std::string bin = TrimmedText(WorkFileNames(1));
   const std::size_t at = bin.find(".bin");
   return at == std::string::npos ? std::string("stop") : bin.substr(0, at + 1) + "stop";
 }

@@ -26,11 +26,7 @@
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(ket::TextLengthTrimmed(text))));
-}
-
-std::string Fraction(float x) { return Trimmed(ket::FractionText(ket::RealToFraction(x))); }
+std::string Fraction(float x) { return ket::TrimmedText(ket::FractionText(ket::RealToFraction(x))); }
 
 void PrintTable() {
   for (const auto& row : ket::SpaceGroupSettingsTable()) {
@@ -42,7 +38,7 @@ void PrintTable() {
 // "key value", or the key alone when the value is blank.
 void Line(std::string_view key, std::string_view value) {
   std::cout << key;
-  if (ket::TextLengthTrimmed(value) > 0) std::cout << ' ' << Trimmed(value);
+  if (ket::TextLengthTrimmed(value) > 0) std::cout << ' ' << ket::TrimmedText(value);
   std::cout << '\n';
 }
 
@@ -105,7 +101,7 @@ int PrintSetup(int argc, char** argv) {
   std::cout << "number " << s.SpaceGroupNumber << "\nlattice " << ket::LatticeLetters[s.LatticeType - 1]
             << "\ncentrosymmetric " << s.Centrosymmetric << "\nbasic " << s.OperatorCount << "\nfull "
             << s.FullOperatorCount << "\nlatticepoints " << s.LatticePointCount << '\n';
-  for (int k = 1; k <= s.OperatorTextCount; ++k) std::cout << "op " << Trimmed(s.OperatorText(k)) << '\n';
+  for (int k = 1; k <= s.OperatorTextCount; ++k) std::cout << "op " << ket::TrimmedText(s.OperatorText(k)) << '\n';
   std::cout << "origins " << s.OriginTranslationCount << '\n';
   const ket::CELL_METRIC_TYPE& m = ket::CellMetric;
   std::cout << "volume " << m.Volume << "\nreciprocal " << m.ReciprocalEdges(1) << ' ' << m.ReciprocalEdges(2) << ' '

@@ -21,12 +21,8 @@ std::array<unsigned char, 2048> DirectRecordBuffer{};
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  return text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text)));
-}
-
 std::string OpenErrorMessage(std::string_view name, int status) {
-  std::string file(Trimmed(name));
+  std::string file = TrimmedText(name);
   switch (status) {
     case iostat::kFileNotFound: return "Cannot find file " + file;
     case iostat::kBadFileName: return "File " + file + " was bad";
@@ -61,7 +57,7 @@ void FileOpen(FILE_HANDLE& handle, std::string_view name, std::optional<std::str
   if (handle.unit == 0) {
     // Unit 0 is the error stream: with every unit taken, nothing is opened rather than that.
     handle.status = iostat::kUnitInUse;
-    handle.message = "No free unit for " + std::string(Trimmed(name));
+    handle.message = "No free unit for " + TrimmedText(name);
     return;
   }
   std::string message;
@@ -87,7 +83,7 @@ void FindFreeUnit(int& unit) {
 
 bool FileExists(std::string_view name) {
   std::error_code ec;
-  std::string file(Trimmed(name));
+  std::string file = TrimmedText(name);
   return !file.empty() && std::filesystem::exists(file, ec);
 }
 
@@ -97,7 +93,7 @@ void DeleteExistingFile(std::string_view name) {
   int unit = UnitNewNumber();
   if (UnitOpen(unit, name, how) != iostat::kOk) return;
   if (UnitClose(unit, /*delete_file=*/true) != iostat::kOk)
-    UnitWriteLine(0, " Cannot delete file " + std::string(Trimmed(name)) + ": " + std::strerror(errno));
+    UnitWriteLine(0, " Cannot delete file " + TrimmedText(name) + ": " + std::strerror(errno));
 }
 
 ERROR_TYPE OpenErrorStatus(std::string_view name, int status) {
@@ -111,28 +107,28 @@ void OpenErrorText(std::string_view name, int status, std::string& message) {
 }
 
 std::string FileExtension(std::string_view name) {
-  std::string_view used = Trimmed(name);
+  const std::string used = TrimmedText(name);
   std::size_t dot = used.rfind('.');
   if (dot == std::string_view::npos || dot + 1 == used.size()) return " ";
   return std::string(used.substr(dot + 1));
 }
 
 std::string StripExtension(std::string_view name) {
-  std::string_view used = Trimmed(name);
+  const std::string used = TrimmedText(name);
   std::size_t dot = used.rfind('.');
   if (dot != std::string_view::npos && used.size() - (dot + 1) <= 3) return std::string(used.substr(0, dot));
   return std::string(used);
 }
 
 std::string PathBaseName(std::string_view path) {
-  std::string_view used = Trimmed(path);
+  const std::string used = TrimmedText(path);
   std::size_t slash = used.rfind('/');
   if (slash == std::string_view::npos) return std::string();
   return std::string(used.substr(slash + 1));
 }
 
 std::string PathDirName(std::string_view path) {
-  std::string_view used = Trimmed(path);
+  const std::string used = TrimmedText(path);
   std::size_t slash = used.rfind('/');
   if (slash == std::string_view::npos) return std::string();
   return std::string(used.substr(0, slash + 1));
@@ -154,7 +150,7 @@ std::string TextBeforeMarker(std::string_view text, std::string_view marker) {
   std::size_t at = text.find(marker);
   if (at == std::string_view::npos) return std::string(text);
   std::string before(text.substr(0, at));
-  UnitWriteLine(0, " line=" + std::string(Trimmed(before)));
+  UnitWriteLine(0, " line=" + TrimmedText(before));
   return before;
 }
 
@@ -169,7 +165,7 @@ void SkipToLineContaining(int unit, std::string_view text, int& count, std::stri
 }
 
 std::string DetectLineEnding(std::string_view name) {
-  std::string file(Trimmed(name));
+  std::string file = TrimmedText(name);
   std::FILE* f = file.empty() ? nullptr : std::fopen(file.c_str(), "rb");
   if (!f) return std::string();
   char head[500];
@@ -182,7 +178,7 @@ std::string DetectLineEnding(std::string_view name) {
 }
 
 int RunShellCommand(std::string_view command) {
-  std::string text(Trimmed(command));
+  std::string text = TrimmedText(command);
   if (text.find('\0') != std::string::npos) return -1;
   FlushAllUnits();
   char sh[] = "sh";

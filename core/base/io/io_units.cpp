@@ -325,6 +325,8 @@ int UnitWriteLine(int unit, std::string_view record) {
   return iostat::kOk;
 }
 
+void WriteListingLine(std::string_view text) { UnitWriteLine(OutputUnit, text); }
+
 int UnitReadLine(int unit, std::string& record) {
   record.clear();
   Unit* u = Find(unit);

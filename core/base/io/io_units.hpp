@@ -63,6 +63,9 @@ int UnitNewNumber();
 // line end is data). As in every sequential file, a record written becomes the last one: the first
 // write after reading or positioning cuts off what followed.
 int UnitWriteLine(int unit, std::string_view record);
+// One line of the listing: a record written to OutputUnit. A listing line that cannot be written
+// has nowhere to report it, so the status is dropped.
+void WriteListingLine(std::string_view text);
 int UnitReadLine(int unit, std::string& record);
 int UnitBackspace(int unit);
 int UnitRewind(int unit);

@@ -74,13 +74,13 @@ void ShowErrorBox(std::string_view title, std::string_view message, int kind, in
   if (listing) {
     std::string frame = "  *" + std::string(kFrameWidth, '*') + "*";
     if (UnitWriteLine(OutputUnit, frame) != iostat::kOk) {
-      MessageText = TrimmedCopy(MessageText) + ". Also the directory is write-protected.";
+      MessageText = TrimmedText(MessageText) + ". Also the directory is write-protected.";
       // Only a watched run may wait on a dialog: a batch run must never block.
       if (GraphicsEnabled == 1 && UnattendedMode == 0) {
-        ActiveWindowServices().dialog_answer_for_core(TrimmedCopy(MessageTitle).c_str(), MessageText.c_str(),
+        ActiveWindowServices().dialog_answer_for_core(TrimmedText(MessageTitle).c_str(), MessageText.c_str(),
                                                       kind, answer);
       } else {
-        std::string line = TrimmedCopy(MessageTitle) + ": " + MessageText + "\n";
+        std::string line = TrimmedText(MessageTitle) + ": " + MessageText + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         answer = 1;
       }
@@ -90,30 +90,30 @@ void ShowErrorBox(std::string_view title, std::string_view message, int kind, in
     CentreTextAndWrite(1, kFrameWidth, field, std::string_view(MessageTitle).substr(0, kFrameWidth));
   }
   if (kind == message_kind::kFatal) {
-    MessageText = TrimmedCopy(MessageText) + "\n" + TrimmedCopy(ProgramName) + " will be terminated!!!";
+    MessageText = TrimmedText(MessageText) + "\n" + TrimmedText(ProgramName) + " will be terminated!!!";
     MessageText.resize(std::min<std::size_t>(MessageText.size(), kMessageTextLength));
   }
   if (listing) {
     std::string field;
-    for (const std::string& line : FrameLines(TrimmedCopy(MessageText)))
+    for (const std::string& line : FrameLines(TrimmedText(MessageText)))
       CentreTextAndWrite(1, kFrameWidth, field, line);
     UnitWriteLine(OutputUnit, "  *" + std::string(kFrameWidth, '*') + "*");
   }
   if (GraphicsEnabled != 1) return;
   if (UnattendedMode != 0) {
     MessageTitle = "Warning";
-    ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(MessageText).c_str(), kind,
+    ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedText(MessageText).c_str(), kind,
                                                 kSelfClosingMs);
   } else {
-    ActiveWindowServices().dialog_answer_for_core(TrimmedCopy(MessageTitle).c_str(),
-                                                  TrimmedCopy(MessageText).c_str(), kind, answer);
+    ActiveWindowServices().dialog_answer_for_core(TrimmedText(MessageTitle).c_str(),
+                                                  TrimmedText(MessageText).c_str(), kind, answer);
   }
 }
 
 void ShowWarningBox(std::string_view message) {
   if (GraphicsEnabled != 1) return;
   MessageTitle = "Warning";
-  ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedCopy(message).c_str(),
+  ActiveWindowServices().message_box_for_core(MessageTitle.c_str(), TrimmedText(message).c_str(),
                                               message_kind::kWarning, kSelfClosingMs);
 }
 
@@ -148,10 +148,6 @@ void PutPlotCommandText(std::string_view text) {
       std::min<std::size_t>(static_cast<std::size_t>(TrimmedLength(text)), kPlotCommandTextSize - 1);
   text.copy(PlotCommandText, length);
   PlotCommandText[length] = '\0';
-}
-
-std::string TrimmedCopy(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(TrimmedLength(text))));
 }
 
 }  // namespace ket

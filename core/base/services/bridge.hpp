@@ -76,8 +76,6 @@ void ShowWarningBox(std::string_view message);
 // used part (cut to 256 characters) goes to PlotCommandText and n becomes -1 when the device
 // refuses the command.
 void SendPlotCommand(int& n, int code, std::string_view text, int c, int c2);
-// The text without its trailing blanks and NULs: the part a blank-padded field uses.
-std::string TrimmedCopy(std::string_view text);
 // PlotCommandText := the text's used part (cut to 256 characters) and a NUL.
 void PutPlotCommandText(std::string_view text);
 

@@ -78,7 +78,7 @@ void CurrentDateText(std::string& text) {
 }
 
 void SetEnvironmentVariable(std::string_view text) {
-  if (Platform && Platform->set_environment) Platform->set_environment(TrimmedCopy(text));
+  if (Platform && Platform->set_environment) Platform->set_environment(TrimmedText(text));
 }
 
 void GetCurrentDirectoryText(std::string& text, int& n, int& status) {
@@ -115,7 +115,7 @@ int CheckConfigDirectory(std::string& text) {
 
 void SavePlotAsPNG(std::string_view file_name) {
   if (TrimmedLength(file_name) > 0 && GuiSessionState != 0)
-    ActiveWindowServices().save_drawing_png(TrimmedCopy(file_name).c_str());
+    ActiveWindowServices().save_drawing_png(TrimmedText(file_name).c_str());
 }
 
 void KeyvalToText(int keyval, std::string& text, int& n) {
@@ -124,7 +124,7 @@ void KeyvalToText(int keyval, std::string& text, int& n) {
 }
 
 bool ProgramInPath(std::string_view name) {
-  std::string used = TrimmedCopy(name);
+  std::string used = TrimmedText(name);
   if (used.empty() || !Platform || !Platform->find_in_path) return false;
   std::size_t slash = used.rfind('/');
   return Platform->find_in_path(slash == std::string::npos ? used : used.substr(slash + 1));

@@ -2,11 +2,11 @@
 
 namespace ket {
 
-float DegreesToRadians = 0.017453294f;
-float RadiansToDegrees = 57.295776f;
-float Pi = 3.14159274f;
-float TwoPi = 6.2831855f;
-float TwoPiSquared = 19.739210f;
+float DegreesToRadians = kDegreesToRadians;
+float RadiansToDegrees = kRadiansToDegrees;
+float Pi = kPi;
+float TwoPi = kTwoPi;
+float TwoPiSquared = kTwoPiSquared;
 float& DegToRad = DegreesToRadians;
 float& RadiansPerDegree = DegreesToRadians;
 float& RadToDeg = RadiansToDegrees;

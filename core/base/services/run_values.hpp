@@ -12,11 +12,17 @@ namespace ket {
 
 // Angle constants, 4-byte reals set once at start-up. The numerical code reads these rather than
 // literals so that every subsystem rounds alike; the degree factor is one unit in the last place
-// above pi/180, and the cell and geometry results are built on it.
+// above pi/180, and the cell and geometry results are built on it. The k-constants are their
+// values, for the start-up and for code that needs them at compile time.
+constexpr float kDegreesToRadians = 0.017453294f;  // bit pattern 3C8EFA36
+constexpr float kRadiansToDegrees = 57.295776f;    // bit pattern 42652EE0
+constexpr float kPi = 3.14159274f;
+constexpr float kTwoPi = 6.2831855f;  // bit pattern 40C90FDB
+constexpr float kTwoPiSquared = 19.739210f;
 extern float DegreesToRadians;
 extern float RadiansToDegrees;
 extern float Pi;
-extern float TwoPi;         // bit pattern 40C90FDB
+extern float TwoPi;
 extern float TwoPiSquared;  // 2 pi^2, the factor between U and beta displacement parameters
 // Other names under which parts of the core read the same two degree factors.
 extern float& DegToRad;

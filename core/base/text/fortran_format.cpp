@@ -238,8 +238,6 @@ constexpr std::size_t kMaxItems = 1000000;  // descriptors after expanding repea
 constexpr int kMaxNumber = 1000000;         // widths, positions and repeat counts
 constexpr int kMaxDepth = 100;              // nested groups; deeper nesting would exhaust the stack
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 class Parser {
  public:
   explicit Parser(std::string_view text) : s_(text) {}
@@ -261,7 +259,7 @@ class Parser {
   }
   char Peek() {
     SkipBlanks();
-    return i_ < s_.size() ? Upper(s_[i_]) : '\0';
+    return i_ < s_.size() ? UpperCaseOf(s_[i_]) : '\0';
   }
   bool Eat(char c) {
     if (Peek() != c) return false;
@@ -287,7 +285,7 @@ class Parser {
     SkipBlanks();
     if (s_.size() - i_ < word.size()) return false;
     for (std::size_t k = 0; k < word.size(); ++k)
-      if (Upper(s_[i_ + k]) != word[k]) return false;
+      if (UpperCaseOf(s_[i_ + k]) != word[k]) return false;
     i_ += word.size();
     return true;
   }
@@ -744,7 +742,7 @@ bool ParseRealField(const std::string& s, int d, T& value) {
   }
   long exponent = 0;
   if (k < s.size()) {
-    const char c = Upper(s[k]);
+    const char c = UpperCaseOf(s[k]);
     if (c == 'E' || c == 'D' || c == 'Q') ++k;
     else if (c != '+' && c != '-') return false;
     bool exp_negative = false;
@@ -786,7 +784,7 @@ bool ParseLogicalField(std::string_view field, bool& value) {
   if (k == std::string_view::npos) return false;
   if (field[k] == '.') ++k;
   if (k >= field.size()) return false;
-  const char c = Upper(field[k]);
+  const char c = UpperCaseOf(field[k]);
   if (c != 'T' && c != 'F') return false;
   value = c == 'T';
   return true;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/text.hpp"
 
@@ -27,26 +28,6 @@ float PowTen(int k) {
     if (n % 2) y = y * x;
   }
   return k < 0 ? 1.0f / y : y;
-}
-
-// anint and nint of 4-byte reals.
-float Anint(float y) { return std::round(y); }
-int Nint(float y) { return static_cast<int>(std::lround(y)); }
-
-std::string TrimmedBothEnds(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return TrimmedText(text.substr(first));
-}
-
-// Blank-padded or cut to width.
-// Leading blanks removed, the size kept.
-void LeftJustifyKeepingSize(std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos || first == 0) return;
-  const std::size_t size = text.size();
-  text.erase(0, first);
-  text.resize(size, ' ');
 }
 
 // A trailing point (the last non-blank character) becomes a blank.
@@ -140,7 +121,7 @@ std::string SignificantDigits(double x, int n, bool exponent_form) {
   const std::string e_form = ExponentForm(x, d);
   std::string r = FitText(exponent_form ? e_form : FixedFromExponentForm(e_form, d), static_cast<std::size_t>(n + 8));
   BlankTrailingPoint(r);
-  LeftJustifyKeepingSize(r);
+  LeftJustifyText(r);
   return r;
 }
 
@@ -210,7 +191,7 @@ std::string ValueWithEsdText(float x, float u) {
   if (!(std::fabs(u) >= 1.1920929e-7f) || !std::isfinite(u)) {  // no uncertainty: the value alone
     std::string out(13, ' ');
     FormatDoubleInMode(x, 5, x > 1 && Anint(std::log10(x)) > 5 ? 'E' : 'F', out);
-    LeftJustifyKeepingSize(out);
+    LeftJustifyText(out);
     return out;
   }
   std::string a;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
@@ -49,15 +50,6 @@ float IntegerPowerOfTen(int n) {
     if (u % 2 != 0) y = y * x;
   }
   return static_cast<float>(n < 0 ? 1.0 / y : y);
-}
-
-// Rounds half away from zero, held within the int range.
-int NearestInt(float v) {
-  if (std::isnan(v)) return 0;
-  const float r = std::round(v);
-  if (r >= 2147483648.0f) return INT_MAX;
-  if (r <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(r);
 }
 
 // 1-based position of the first c in text, 0 when none.
@@ -110,7 +102,7 @@ bool StrictWordValue(std::string_view word, float& value, int& ival) {
 
 bool LenientWordValue(std::string_view word, float& value, int& ival) {
   value = WordToReal(word);
-  ival = NearestInt(value);
+  ival = Nint(value);
   return true;
 }
 
@@ -618,7 +610,7 @@ void ReadHeaderNumberAndLength(int unit, std::string& line, int& number, int& he
     int conversion = 0;
     const float value = TextToReal(field, conversion);
     if (conversion == 0) {
-      number = NearestInt(value);
+      number = Nint(value);
       result = 0;
     }
     header_lines = 2;

@@ -15,14 +15,9 @@ constexpr std::size_t kCell = 10;
 // A text cell: left-justified in 10 characters, centred when 1 to 8 characters are used.
 std::string TextCell(std::string_view text) {
   std::string cell = FitText(text, kCell);
-  const std::size_t first = cell.find_first_not_of(' ');
-  if (first == std::string::npos) return cell;
-  cell = FitText(std::string_view(cell).substr(first), kCell);
+  LeftJustifyText(cell);
   const int t = TextLengthTrimmed(cell);
-  if (t >= 1 && t <= 8) {
-    const std::size_t front = static_cast<std::size_t>((10 - t) / 2);
-    cell = FitText(std::string(front, ' ') + cell.substr(0, t), kCell);
-  }
+  if (t >= 1 && t <= 8) cell = FitText(Blanks((10 - t) / 2) + cell.substr(0, t), kCell);
   return cell;
 }
 

@@ -51,11 +51,19 @@ std::string TrimmedText(std::string_view text) {
   return std::string(text.substr(0, static_cast<std::size_t>(TextLengthTrimmed(text))));
 }
 
+std::string TrimmedBothEnds(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return TrimmedText(text.substr(first));
+}
+
 std::string FitText(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, std::min(text.size(), width)));
   out.resize(width, ' ');
   return out;
 }
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 
 int TextLengthTrimmed(std::string_view text) {
   std::size_t n = text.size();
@@ -192,6 +200,8 @@ std::string LowerCaseCopy(std::string_view text) {
 }
 
 void UpperCaseChar(char& c) { c = Upper(c); }
+
+char UpperCaseOf(char c) { return Upper(c); }
 
 std::string CapitaliseFirstLetter(std::string_view text) {
   std::string copy(text);

@@ -19,8 +19,12 @@ inline int TrimmedLength(std::string_view text) { return TextLengthTrimmed(text)
 int LastNonBlank(std::string_view text);
 // The used part of a text: the text without its trailing blanks and NULs.
 std::string TrimmedText(std::string_view text);
+// The used part without its leading blanks as well (a number or word taken out of a field).
+std::string TrimmedBothEnds(std::string_view text);
 // The text stored in a field of the given width: cut, or padded with blanks.
 std::string FitText(std::string_view text, std::size_t width);
+// n blanks, none when n <= 0: the gaps of printed lines.
+std::string Blanks(int n);
 
 // --- Cleaning and justification ---
 
@@ -56,6 +60,8 @@ void ToLowerCase(std::string& text, int n);
 std::string UpperCaseCopy(std::string_view text);
 std::string LowerCaseCopy(std::string_view text);
 void UpperCaseChar(char& c);
+// The upper-case form of a letter; any other character as it is.
+char UpperCaseOf(char c);
 // Copy whose first character after leading blanks and tabs is upper-cased.
 std::string CapitaliseFirstLetter(std::string_view text);
 

@@ -16,6 +16,7 @@
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/data/normalisation/working_set.hpp"
 #include "core/base/services/run_values.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -25,9 +26,6 @@ E_DISTRIBUTION_STATS EDistributionStats;
 int HypercentricFlag = 0;
 
 namespace {
-
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 template <class T>
 std::span<T> Whole(Array<T>& a) {
@@ -121,7 +119,7 @@ void LowResolutionEStatistics(LOW_ANGLE_SHELL_TABLE& table, int& flag, int& leve
     table.DTo(k) = d_to;
     table.MeanE2(k) = mean_e2;
     if (level >= 1) {
-      Line(EditI(k, 3) + EditF(d_from, 15, 4) + "  -" + EditF(d_to, 8, 4) + EditI(std::lround(n), 11) +
+      WriteListingLine(EditI(k, 3) + EditF(d_from, 15, 4) + "  -" + EditF(d_to, 8, 4) + EditI(std::lround(n), 11) +
            EditF(n > 0.0f ? 0.5f / std::sqrt(mean_rho) : 0.0f, 14, 4) + EditF(mean_e2, 14, 4));
     }
     if (mean_e2 > 1.5f) flag = 1;
@@ -132,7 +130,7 @@ void CorrectBassoTeta(int& level) {
   CurrentPrintLevel = level;
   if (level > 0) {
     WriteListDirected(OutputUnit, {std::string_view("CorrectBassoTeta ")});
-    Line(" ");
+    WriteListingLine(" ");
   }
   int flag = 0, status = 0;
   LowResolutionEStatistics(LowAngleShellTable, flag, level, status);
@@ -165,7 +163,7 @@ void CorrectBassoTeta(int& level) {
     const float s2 = ReflectionS2(r);
     if (s2 <= limit) Eobs(r) = Eobs(r) / (1.0f - best_a * std::exp(-best_b * s2));
   }
-  if (level > 0) Line(" ");
+  if (level > 0) WriteListingLine(" ");
   LowResolutionEStatistics(LowAngleShellTable, flag, level, status);
   if (level > 0) WriteListDirected(OutputUnit, {std::string_view("Fine BassoTeta ")});
 }
@@ -197,10 +195,10 @@ void EStatisticsPerShell(int& mode) {
                                          " +++ Renormalize Ecal using Resolution shells +++"};
   const bool report = DebugOutput != 0 && mode != 0;
   if (DebugOutput == 1 && mode >= 1 && mode <= 4) {
-    Line("");
-    Line(" " + std::string(78, '+'));
-    Line(kTitles[mode - 1]);
-    Line(" " + std::string(78, '+'));
+    WriteListingLine("");
+    WriteListingLine(" " + std::string(78, '+'));
+    WriteListingLine(kTitles[mode - 1]);
+    WriteListingLine(" " + std::string(78, '+'));
   }
   const int n = shell_vectors::NreflDim;
   int per = 0;
@@ -297,10 +295,10 @@ void EDistributionStatistics(int& /*mode*/) {
     if (shell_w(k) > 0.0f) st.ShellMeanE2(k) /= shell_w(k);
   }
 
-  Line("");
-  Line(Blanks(22) + "***   Final statistics section   ***");
-  Line("");
-  Line(Blanks(11) + "Distribution of <E**2> with sin(th)/lambda and Resol. (Ang.)");
+  WriteListingLine("");
+  WriteListingLine(Blanks(22) + "***   Final statistics section   ***");
+  WriteListingLine("");
+  WriteListingLine(Blanks(11) + "Distribution of <E**2> with sin(th)/lambda and Resol. (Ang.)");
   for (int block = 0; block < 2; ++block) {
     std::string s_row = " sinth/lambda" + Blanks(3), d_row = Blanks(5) + "Resol.  " + Blanks(3);
     std::string e_row = Blanks(5) + "<E**2>  " + Blanks(3), n_row = Blanks(5) + "number  " + Blanks(3);
@@ -311,18 +309,18 @@ void EDistributionStatistics(int& /*mode*/) {
       e_row += EditF(st.ShellMeanE2(k), 10, 4);
       n_row += EditI(st.ShellCount(k), 10);
     }
-    Line(s_row);
-    Line(d_row);
-    Line(e_row);
-    Line(n_row);
-    Line("");
+    WriteListingLine(s_row);
+    WriteListingLine(d_row);
+    WriteListingLine(e_row);
+    WriteListingLine(n_row);
+    WriteListingLine("");
   }
-  Line(Blanks(38) + "Average values");
-  Line("");
-  Line(Blanks(5) + "Average" + Blanks(29) + "Numeric" + Blanks(19) + "Graphic");
-  Line("");
+  WriteListingLine(Blanks(38) + "Average values");
+  WriteListingLine("");
+  WriteListingLine(Blanks(5) + "Average" + Blanks(29) + "Numeric" + Blanks(19) + "Graphic");
+  WriteListingLine("");
   const std::string header = HeaderLine();
-  Line(header);
+  WriteListingLine(header);
   static const char* const kLabels[10] = {"      mod(E)       ", "       E**2        ", "       E**3        ",
                                           "       E**4        ", "       E**5        ", "       E**6        ",
                                           "   mod(E**2-1)     ", "   (E**2-1)**2     ", "   (E**2-1)**3     ",
@@ -331,7 +329,7 @@ void EDistributionStatistics(int& /*mode*/) {
     const int star = t == 1 ? -1 : Nearest(st.Averages(t + 1), kTheory[t], 3);
     std::string row = kLabels[t] + EditF(st.Averages(t + 1), 10, 3);
     for (int c = 0; c < 3; ++c) row += EditF(kTheory[t][c], 10, 3);
-    Line(row + Blanks(6) + Stars(star, 3));
+    WriteListingLine(row + Blanks(6) + Stars(star, 3));
   }
 
   // Ratio of the mean E^2 of the stronger half to that of the weaker half.
@@ -345,17 +343,17 @@ void EDistributionStatistics(int& /*mode*/) {
   }
   st.HalvesRatio = (half > 0 && weak > 0.0f) ? strong / weak : 0.0f;
   const int mpf_star = std::abs(st.HalvesRatio - kMpfAcentric) < std::abs(st.HalvesRatio - kMpfCentric) ? 0 : 1;
-  Line(Blanks(7) + "MPF " + Blanks(8) + EditF(st.HalvesRatio, 10, 3) + EditF(kMpfAcentric, 10, 3) +
+  WriteListingLine(Blanks(7) + "MPF " + Blanks(8) + EditF(st.HalvesRatio, 10, 3) + EditF(kMpfAcentric, 10, 3) +
        EditF(kMpfCentric, 10, 3) + Blanks(16) + Stars(mpf_star, 2));
   HypercentricFlag = st.Averages(1) < 0.718f ? 1 : 0;
 
-  Line("");
-  Line("");
-  Line(Blanks(21) + "n(z) cumulative probability distribution");
-  Line("");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine(Blanks(21) + "n(z) cumulative probability distribution");
+  WriteListingLine("");
   std::string z_header = header;
   z_header[6] = 'z';
-  Line(z_header);
+  WriteListingLine(z_header);
   float cumulative = 0.0f;
   for (int j = 1; j <= 25; ++j) {
     const float z = j <= 10 ? 0.1f * static_cast<float>(j) : 0.2f * static_cast<float>(j) - 1.0f;
@@ -364,23 +362,23 @@ void EDistributionStatistics(int& /*mode*/) {
     const float theory[3] = {1.0f - std::exp(-z), ErfApprox(std::sqrt(z / 2.0f)), kHypercentricNz[j - 1]};
     std::string row = " " + EditF(z, 7, 1) + Blanks(11) + EditF(st.ZCumulative(j), 10, 3);
     for (float v : theory) row += EditF(v, 10, 3);
-    Line(row + Blanks(6) + Stars(Nearest(st.ZCumulative(j), theory, 3), 3));
+    WriteListingLine(row + Blanks(6) + Stars(Nearest(st.ZCumulative(j), theory, 3), 3));
   }
 
   for (int b = 24; b >= 1; --b) st.EHistogram(b) += st.EHistogram(b + 1);
-  Line("");
-  Line("");
-  Line(Blanks(18) + "Distribution of E - number of E's .gt. limit");
-  Line("");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine(Blanks(18) + "Distribution of E - number of E's .gt. limit");
+  WriteListingLine("");
   for (int block = 0; block < 2; ++block) {
     std::string limits = Blanks(6) + "E   ", counts = Blanks(3) + "number ";
     for (int b = 6 + 10 * block; b <= 15 + 10 * block; ++b) {
       limits += EditF(0.1f * static_cast<float>(b), 6, 1);
       counts += EditI(st.EHistogram(b), 6);
     }
-    Line(limits);
-    Line(counts);
-    Line("");
+    WriteListingLine(limits);
+    WriteListingLine(counts);
+    WriteListingLine("");
   }
 }
 

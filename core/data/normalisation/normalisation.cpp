@@ -35,9 +35,6 @@ constexpr int kCubicFamily = 6;
 constexpr int kMaxPhasingReflections = 4000;
 constexpr int kMaxWeakReflections = 1000;
 
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 std::span<float> Tail(Array<float>& a, int first, int n) {
   return std::span<float>(a.data() + (first - 1), static_cast<std::size_t>(n));
 }
@@ -73,12 +70,12 @@ void ClipLargeE() {
   for (int i = 1; i <= nrefl; ++i) {
     if (Eobs(i) <= ECutoff) continue;
     if (first) {
-      Line("  +++ WARNING - Eobs (too high) modified value +++ ");
-      Line("");
+      WriteListingLine("  +++ WARNING - Eobs (too high) modified value +++ ");
+      WriteListingLine("");
       first = false;
     }
-    Line(Blanks(10) + EditI(MillerIndices(1, i), 5) + EditI(MillerIndices(2, i), 5) + EditI(MillerIndices(3, i), 5) +
-         EditF(Eobs(i), 10, 3) + EditF(ECutoff, 10, 3));
+    WriteListingLine(Blanks(10) + EditI(MillerIndices(1, i), 5) + EditI(MillerIndices(2, i), 5) +
+                     EditI(MillerIndices(3, i), 5) + EditF(Eobs(i), 10, 3) + EditF(ECutoff, 10, 3));
     Eobs(i) = ECutoff;
   }
 }
@@ -159,22 +156,24 @@ void FSigmaTables(int mode) {
     limit(k) = rank(k) >= 1 ? FListWork(rank(k)) : 0.0f;
     share(k) = static_cast<int>(std::lround(static_cast<float>(rank(k)) * percent_of));
   }
-  Line("");
-  Line("");
+  WriteListingLine("");
+  WriteListingLine("");
   if (SigmaLevel <= 0) {
-    Line(Blanks(10) + "Number and percentage");
-    Line(Blanks(13) + "of  F's > limit");
-    Line("");
-    Line(Blanks(7) + "number    percentage  param");
-    for (int k = 1; k <= 10; ++k) Line(EditI(rank(k), 13) + EditI(share(k), 11) + "%" + EditF(limit(k), 9, 2));
+    WriteListingLine(Blanks(10) + "Number and percentage");
+    WriteListingLine(Blanks(13) + "of  F's > limit");
+    WriteListingLine("");
+    WriteListingLine(Blanks(7) + "number    percentage  param");
+    for (int k = 1; k <= 10; ++k)
+      WriteListingLine(EditI(rank(k), 13) + EditI(share(k), 11) + "%" + EditF(limit(k), 9, 2));
   } else {
-    Line(Blanks(10) + "Number and percentage" + Blanks(16) + "Number and percentage");
-    Line(Blanks(7) + "of  F's > param * sigma(F)" + Blanks(18) + "of  F's > limit");
-    Line("");
-    Line(Blanks(7) + "number    percentage  param" + Blanks(10) + "number    percentage  limit");
+    WriteListingLine(Blanks(10) + "Number and percentage" + Blanks(16) + "Number and percentage");
+    WriteListingLine(Blanks(7) + "of  F's > param * sigma(F)" + Blanks(18) + "of  F's > limit");
+    WriteListingLine("");
+    WriteListingLine(Blanks(7) + "number    percentage  param" + Blanks(10) + "number    percentage  limit");
     for (int k = 1; k <= 10; ++k) {
-      Line(EditI(number(k), 13) + EditI(percentage(k), 11) + "%" + EditF(0.5f * static_cast<float>(k), 9, 2) +
-           Blanks(3) + EditI(rank(k), 13) + EditI(share(k), 11) + "%" + EditF(limit(k), 9, 2) + Blanks(3));
+      WriteListingLine(EditI(number(k), 13) + EditI(percentage(k), 11) + "%" +
+                       EditF(0.5f * static_cast<float>(k), 9, 2) + Blanks(3) + EditI(rank(k), 13) +
+                       EditI(share(k), 11) + "%" + EditF(limit(k), 9, 2) + Blanks(3));
     }
   }
   StrongFThreshold = limit(7);
@@ -283,9 +282,9 @@ std::string RatioText(int i) {
 void ListEntries(int first, int last) {
   const bool debug = DebugOutput != 0;
   if (debug) {
-    Line("   code    h    k    l   E    phase  fo/sig.");
+    WriteListingLine("   code    h    k    l   E    phase  fo/sig.");
   } else {
-    Line("   code    h    k    l   E     fo/sig.    code    h    k    l   E     fo/sig. ");
+    WriteListingLine("   code    h    k    l   E     fo/sig.    code    h    k    l   E     fo/sig. ");
   }
   std::string line;
   int in_line = 0;
@@ -293,17 +292,17 @@ void ListEntries(int first, int last) {
     std::string entry = EditI(i, 7) + EditI(MillerIndices(1, i), 5) + EditI(MillerIndices(2, i), 5) +
                         EditI(MillerIndices(3, i), 5) + EditF(Eobs(i), 7, 3);
     if (debug) {
-      Line(entry + EditI(ReferencePhase(i), 5) + RatioText(i) + Blanks(4));
+      WriteListingLine(entry + EditI(ReferencePhase(i), 5) + RatioText(i) + Blanks(4));
       continue;
     }
     line += entry + RatioText(i) + Blanks(3);
     if (++in_line == 2) {
-      Line(line);
+      WriteListingLine(line);
       line.clear();
       in_line = 0;
     }
   }
-  if (in_line > 0) Line(line);
+  if (in_line > 0) WriteListingLine(line);
 }
 
 }  // namespace
@@ -314,27 +313,27 @@ void ListExtremeEValues() {
   int p = ListLength < 0 ? large : ListLength;
   p = std::min(p, large);
   ListLength = p;
-  Line("");
-  Line("");
-  Line("");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine("");
   const float e_last = (large >= 1 && large <= Eobs.size()) ? Eobs(large) : 0.0f;
   std::string head = " " + EditI(large, 6) + "  largest E-values > " + EditF(e_last, 6, 3) + " to phase";
   if (p < large) head += ". ( " + EditI(p, 4) + " printed )";
-  Line(head);
-  Line("");
+  WriteListingLine(head);
+  WriteListingLine("");
   ListEntries(1, p);
   if (p < large) {
     std::string dots = " ";
     for (int k = 0; k < 9; ++k) dots += "  .";
-    Line(dots);
+    WriteListingLine(dots);
   }
   const int weak = WeakReflectionCount;
   const int q = std::min(p, weak);
-  Line("");
+  WriteListingLine("");
   std::string weak_head = EditI(weak, 6) + "  smallest E-values for psi0 and negative quartets";
   if (q < weak) weak_head += " (" + EditI(q, 4) + " printed )";
-  Line(weak_head);
-  Line("");
+  WriteListingLine(weak_head);
+  WriteListingLine("");
   ListEntries(nrefl - q + 1, nrefl);
 }
 

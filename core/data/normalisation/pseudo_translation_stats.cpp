@@ -45,9 +45,6 @@ constexpr int kDetectedClass = 73;
 constexpr int kLastCatalogueClass = 72;
 constexpr int kMaxRatios = 12;
 
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 bool Satisfies(const Condition& c, int h, int k, int l) {
   return c(4) != 0 && (c(1) * h + c(2) * k + c(3) * l) % c(4) == 0;
 }
@@ -418,12 +415,12 @@ std::string PlainCondition(const Condition& c) {
 
 // Number and mean renormalised E^2 (QCopyA) of the reflections in each examined class.
 void ReportRenormalisedClasses(const std::vector<int>& classes, std::vector<FixedArray<int, 3>>& eq) {
-  Line("");
-  Line("");
-  Line("");
-  Line(Blanks(15) + "Pseudo-translation statistic after renormalization");
-  Line("");
-  Line(Blanks(3) + Blanks(18) + "number <E**2>    " + Blanks(18) + "number <E**2>    ");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine(Blanks(15) + "Pseudo-translation statistic after renormalization");
+  WriteListingLine("");
+  WriteListingLine(Blanks(3) + Blanks(18) + "number <E**2>    " + Blanks(18) + "number <E**2>    ");
   std::vector<float> count(kPseudoSlotCount + 1, 0.0f), sum(kPseudoSlotCount + 1, 0.0f);
   for (int i = 1; i <= nrefl; ++i) {
     if (EquivalentCode(i) != 1) continue;
@@ -446,20 +443,20 @@ void ReportRenormalisedClasses(const std::vector<int>& classes, std::vector<Fixe
     if (PseudoGeneratorCount(j) != 1) continue;
     line += entry(j, PlainCondition(ClassCondition(j, 1)));
     if (++in_line == 2) {
-      Line(line);
+      WriteListingLine(line);
       line.clear();
       in_line = 0;
     }
   }
-  if (in_line > 0) Line(line);
-  Line("           number <E**2>");
+  if (in_line > 0) WriteListingLine(line);
+  WriteListingLine("           number <E**2>");
   for (int j : classes) {
     if (PseudoGeneratorCount(j) < 2) continue;
     std::string conditions;
     for (int g = 1; g <= PseudoGeneratorCount(j); ++g) {
       conditions += (g > 1 ? "   &  " : "") + PlainCondition(ClassCondition(j, g));
     }
-    Line(entry(j, conditions));
+    WriteListingLine(entry(j, conditions));
   }
 }
 
@@ -491,17 +488,17 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
   PseudoTranslationFound = 0;
   PseudoTranslationClassList = PSEUDO_TRANSLATION_CLASS_LIST{};
   const bool low_resolution_call = PseudoTranslationLowResolutionFlag == 1;
-  Line("");
-  Line("");
-  Line(" " + std::string(78, '+'));
-  Line("");
-  Line(low_resolution_call ? Blanks(14) + "***   PSEUDO-TRANSLATION SECTION AT LOW RESOLUTION    ***"
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine(" " + std::string(78, '+'));
+  WriteListingLine("");
+  WriteListingLine(low_resolution_call ? Blanks(14) + "***   PSEUDO-TRANSLATION SECTION AT LOW RESOLUTION    ***"
                            : Blanks(22) + "***   PSEUDO-TRANSLATION SECTION  ***");
-  Line("");
+  WriteListingLine("");
   std::string title = JobTitle;
   title.resize(80, ' ');
-  Line(" " + title);
-  Line("");
+  WriteListingLine(" " + title);
+  WriteListingLine("");
 
   // 1. Selection of the reflections.
   EnsureWorkingVectors();
@@ -523,9 +520,9 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
       EquivalentCode(i) = (ReflectionS2(i) >= rho_low && ReflectionS2(i) <= RhoMax) ? 1 : 0;
       selected_count += EquivalentCode(i);
     }
-    Line(Blanks(7) + EditI(selected_count, 6) + " reflections selected using resolution range " +
+    WriteListingLine(Blanks(7) + EditI(selected_count, 6) + " reflections selected using resolution range " +
          SqueezedRange(d_low, d_high));
-    Line("");
+    WriteListingLine("");
   } else {
     for (long i = 1; i <= std::min<long>(nreflDim, EquivalentCode.size()); ++i) EquivalentCode(i) = 1;
   }
@@ -631,11 +628,11 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     const int percent = static_cast<int>(100.0f * mfsp[static_cast<std::size_t>(j)]);
     if (percent <= threshold) continue;
     if (chosen == 0) {
-      Line(Blanks(3) + "Class(es) of reflections probably affected" + " by pseudotranslational effects:");
-      Line("");
-      Line(Blanks(28) + "condition   number of   <E**2>  figure   (m.f.s.p.)");
-      Line(Blanks(39) + "reflections         of merit");
-      Line("");
+      WriteListingLine(Blanks(3) + "Class(es) of reflections probably affected" + " by pseudotranslational effects:");
+      WriteListingLine("");
+      WriteListingLine(Blanks(28) + "condition   number of   <E**2>  figure   (m.f.s.p.)");
+      WriteListingLine(Blanks(39) + "reflections         of merit");
+      WriteListingLine("");
       chosen = j;
       PseudoTranslationFound = 1;
       PseudoTranslationFraction = mfsp[static_cast<std::size_t>(j)];
@@ -653,7 +650,7 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
       list.Classes(list.Count) = j;
       list.MeanE2(list.Count) = in_mean[static_cast<std::size_t>(j)];
     }
-    Line(" " + ClassConditionText(j) + Blanks(3) + EditI(PseudoInWeight(j), 6) + Blanks(5) +
+    WriteListingLine(" " + ClassConditionText(j) + Blanks(3) + EditI(PseudoInWeight(j), 6) + Blanks(5) +
          EditF(in_mean[static_cast<std::size_t>(j)], 6, 3) + Blanks(3) + EditF(key[static_cast<std::size_t>(r)], 6, 2) +
          Blanks(3) + EditI(percent, 5) + " %");
   }
@@ -706,36 +703,37 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     const float chosen_mfsp = mfsp[static_cast<std::size_t>(chosen)];
     const float test = (1.0f - a - f_max) / chosen_mfsp;
     if (test > 0.25f || LowResolutionMode == 1) {
-      Line("");
-      Line(Blanks(15) + "Remarkable deviations (of displacive type) from");
-      Line(Blanks(15) + "ideal pseudotranslational symmetry are present:");
-      Line(Blanks(15) + "      at s**2 = 0.0    m.f.s.p. =" + EditI(static_cast<int>(100.0f * (1.0f - a)), 4) +
-           " %     ");
-      Line(Blanks(15) + "      at s**2 = max    m.f.s.p. =" + EditI(static_cast<int>(100.0f * f_max), 4) + " %     ");
-      Line(Blanks(15) + "                      <m.f.s.p.>=" + EditI(static_cast<int>(100.0f * chosen_mfsp), 4) +
-           " %     ");
-      Line(Blanks(15) + "                          test  =" + EditF(test, 8, 3));
+      WriteListingLine("");
+      WriteListingLine(Blanks(15) + "Remarkable deviations (of displacive type) from");
+      WriteListingLine(Blanks(15) + "ideal pseudotranslational symmetry are present:");
+      WriteListingLine(Blanks(15) + "      at s**2 = 0.0    m.f.s.p. =" +
+                       EditI(static_cast<int>(100.0f * (1.0f - a)), 4) + " %     ");
+      WriteListingLine(Blanks(15) + "      at s**2 = max    m.f.s.p. =" + EditI(static_cast<int>(100.0f * f_max), 4) +
+                       " %     ");
+      WriteListingLine(Blanks(15) + "                      <m.f.s.p.>=" +
+                       EditI(static_cast<int>(100.0f * chosen_mfsp), 4) + " %     ");
+      WriteListingLine(Blanks(15) + "                          test  =" + EditF(test, 8, 3));
     }
   }
 
   // 10-11. Ending.
   if (chosen == 0) {
-    Line("");
-    Line(Blanks(11) + "***  No pseudo-translational symmetry has been" + " found   ***");
-    Line("");
+    WriteListingLine("");
+    WriteListingLine(Blanks(11) + "***  No pseudo-translational symmetry has been" + " found   ***");
+    WriteListingLine("");
   } else if (PseudoTranslationSetting == -1) {
     if (LowResolutionMode == 0) {
-      Line("");
-      Line(Blanks(3) + "*** pseudotranslational symmetry will be " + "neglected in subsequent steps ***");
-      Line("");
+      WriteListingLine("");
+      WriteListingLine(Blanks(3) + "*** pseudotranslational symmetry will be " + "neglected in subsequent steps ***");
+      WriteListingLine("");
     }
   } else {
-    Line("");
-    Line(" " + ClassConditionText(chosen) + " class has been selected");
-    Line(Blanks(37) + " as the most probable one;");
-    Line("");
-    Line(Blanks(23) + "Pseudo-translational symmetry is assumed as prior ");
-    Line(Blanks(30) + "information in subsequent steps.");
+    WriteListingLine("");
+    WriteListingLine(" " + ClassConditionText(chosen) + " class has been selected");
+    WriteListingLine(Blanks(37) + " as the most probable one;");
+    WriteListingLine("");
+    WriteListingLine(Blanks(23) + "Pseudo-translational symmetry is assumed as prior ");
+    WriteListingLine(Blanks(30) + "information in subsequent steps.");
     ReportProgress(" Use pseudo-translation information", 0, -1);
     // E^2 over the enhancement that class membership predicts for the fraction x of the class.
     float sum = 0.0f, weight = 0.0f;
@@ -756,7 +754,7 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
   (void)spare;
   int release = 2;
   AllocPseudoStuff(release);
-  Line(std::string(78, '+'));
+  WriteListingLine(std::string(78, '+'));
   RhoMax = saved_rho_max;
 }
 

@@ -24,7 +24,6 @@ namespace {
 constexpr float kLeastWeight = 1.0e-4f;
 constexpr int kStandardOutput = 6;
 
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
 
 float D(int i) { return 0.5f / std::sqrt(ReflectionS2(i)); }
 
@@ -58,7 +57,7 @@ struct Breakdown {
       r_cum = std::min(r_cum, 100.0f);
     }
     if (count > 0 || first) {
-      Line(lead + EditF(r, 10, 3) + EditF(r_cum, 10, 3) + EditI(count, 10) + EditI(cum_count, 10));
+      WriteListingLine(lead + EditF(r, 10, 3) + EditF(r_cum, 10, 3) + EditI(count, 10) + EditI(cum_count, 10));
     }
   }
 };
@@ -143,8 +142,8 @@ void StatErre_perShell(int& n) {
                       {std::string_view("Subroutine StatErre_perShell:      *** Fcalc not available! ***")});
     return;
   }
-  Line("");
-  Line("      ---  STATISTICHE  su  Rf %  ---");
+  WriteListingLine("");
+  WriteListingLine("      ---  STATISTICHE  su  Rf %  ---");
   if (n < 1) return;
 
   // Amplitude cut: the share StatTopFraction of the largest Fo lies above it.
@@ -181,9 +180,9 @@ void StatErre_perShell(int& n) {
   float f_min = w[1];
   for (int i = 2; i <= n; ++i) f_min = std::min(f_min, w[static_cast<std::size_t>(i)]);
   const float df = (f_cut - f_min) / static_cast<float>(steps);
-  Line("");
-  Line(" --- Rf % - Distribuzione in f.ne di Fobs ---");
-  Line("     Fmax      Fmin      |R_F|   R_F cum.      NR     NR cum.");
+  WriteListingLine("");
+  WriteListingLine(" --- Rf % - Distribuzione in f.ne di Fobs ---");
+  WriteListingLine("     Fmax      Fmin      |R_F|   R_F cum.      NR     NR cum.");
   Breakdown amplitude;
   amplitude.Row(
       "  inf.  to" + EditF(f_cut, 10, 3), n, w, delta, [&](int i) { return w[static_cast<std::size_t>(i)] >= f_cut; },
@@ -207,9 +206,9 @@ void StatErre_perShell(int& n) {
     signal[static_cast<std::size_t>(i)] = Fobs(i) >= 0.001f ? q : 0.0f;
   }
   const float ds = (set.StatTopSignal - q_min) / static_cast<float>(steps);
-  Line("");
-  Line(" --- Rf % - Distribuzione in f.ne di Fo/sigmaFo ---");
-  Line("     Smax      Smin      |R_F|   R_F cum.      NR     NR cum.");
+  WriteListingLine("");
+  WriteListingLine(" --- Rf % - Distribuzione in f.ne di Fo/sigmaFo ---");
+  WriteListingLine("     Smax      Smin      |R_F|   R_F cum.      NR     NR cum.");
   Breakdown by_signal;
   by_signal.Row(
       "  inf.  to" + EditF(set.StatTopSignal, 10, 3), n, w, delta,
@@ -227,9 +226,9 @@ void StatErre_perShell(int& n) {
 
   // By resolution.
   const float dd = (set.StatTopResolution - HighResolutionLimit) / static_cast<float>(steps);
-  Line("");
-  Line(" --- Rf % - Distribuzione in f.ne di Risoluzione ---");
-  Line("     Rmin      Rmax      |R_F|   R_F cum.      NR     NR cum.");
+  WriteListingLine("");
+  WriteListingLine(" --- Rf % - Distribuzione in f.ne di Risoluzione ---");
+  WriteListingLine("     Rmin      Rmax      |R_F|   R_F cum.      NR     NR cum.");
   Breakdown by_resolution;
   by_resolution.cap = true;
   by_resolution.Row(

@@ -38,7 +38,6 @@ namespace {
 // Resolution below which the strong-E threshold of a non-electron native data set is raised.
 constexpr float kAtomicResolution = 1.25f;
 
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
@@ -91,28 +90,29 @@ void PrintEmptyShellBox(float rho_from, float rho_to) {
   const float d_small = 0.5f / std::sqrt(rho_to);
   const float d_large = 0.5f / std::sqrt(rho_from);
   const std::string lead(10, ' ');
-  Line("");
-  Line(lead + Repeat('*', 46));
-  Line(lead + "** Some problems in Wilson-plot procedure:  **");
-  Line(lead + "** no reflections in range " + EditF(d_small, 6, 3) + "-" + EditF(d_large, 6, 3) + " Ang. **");
-  Line(lead + "** If program fails, check reflections.     **");
-  Line(lead + Repeat('*', 46));
+  WriteListingLine("");
+  WriteListingLine(lead + Repeat('*', 46));
+  WriteListingLine(lead + "** Some problems in Wilson-plot procedure:  **");
+  WriteListingLine(lead + "** no reflections in range " + EditF(d_small, 6, 3) + "-" + EditF(d_large, 6, 3) +
+                   " Ang. **");
+  WriteListingLine(lead + "** If program fails, check reflections.     **");
+  WriteListingLine(lead + Repeat('*', 46));
 }
 
 void PrintShellTable(int points, float w, const FixedArray<float, kWilsonMaxPoints>& mean_b) {
-  Line("");
-  Line("");
-  Line("");
-  Line(std::string(20, ' ') + "least squares plot");
-  Line("");
-  Line(" range" + std::string(6, ' ') + "rho=(sinth/lam)**2" + std::string(6, ' ') + "number" + std::string(6, ' ') +
-       "mean rho" + std::string(7, ' ') + "mean i" + std::string(7, ' ') + "mean exp(-2*b*rho)*E**2" +
-       std::string(3, ' ') + "debye" + std::string(7, ' ') + "wilson");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine("");
+  WriteListingLine(std::string(20, ' ') + "least squares plot");
+  WriteListingLine("");
+  WriteListingLine(" range" + std::string(6, ' ') + "rho=(sinth/lam)**2" + std::string(6, ' ') + "number" +
+                   std::string(6, ' ') + "mean rho" + std::string(7, ' ') + "mean i" + std::string(7, ' ') +
+                   "mean exp(-2*b*rho)*E**2" + std::string(3, ' ') + "debye" + std::string(7, ' ') + "wilson");
   const WILSON_PLOT_DATA& p = WilsonPlotData;
   for (int i = 1; i <= points; ++i) {
     const float from = RhoMin + static_cast<float>(i - 1) * w;
     const float to = std::min(RhoMin + static_cast<float>(i + 1) * w, RhoMax);
-    Line(" " + EditI(i, 3) + EditF(from, 15, 4) + "  -" + EditF(to, 8, 4) + EditI(p.Count(i), 11) +
+    WriteListingLine(" " + EditI(i, 3) + EditF(from, 15, 4) + "  -" + EditF(to, 8, 4) + EditI(p.Count(i), 11) +
          EditF(p.MeanRho(i), 14, 4) + EditF(p.MeanIntensity(i), 14, 1) + EditF(mean_b(i), 23, 4) +
          EditF(p.Debye(i), 15, 4) + EditF(p.Wilson(i), 13, 4));
   }
@@ -209,13 +209,15 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
   scale = std::exp(-a);
   b_factor = -0.5f * b;
   if (last && PrintLevel > 0) {
-    Line("normal equations");
-    Line(" " + EditE(fit.Sxx, 11, 3) + " * slope +" + EditE(fit.Sx, 11, 3) + " * intercept =" + EditE(fit.Sxy, 11, 3));
-    Line(" " + EditE(fit.Sx, 11, 3) + " * slope +" + EditE(fit.Sn, 11, 3) + " * intercept =" + EditE(fit.Sy, 11, 3));
-    Line("");
-    Line("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) +
+    WriteListingLine("normal equations");
+    WriteListingLine(" " + EditE(fit.Sxx, 11, 3) + " * slope +" + EditE(fit.Sx, 11, 3) +
+                     " * intercept =" + EditE(fit.Sxy, 11, 3));
+    WriteListingLine(" " + EditE(fit.Sx, 11, 3) + " * slope +" + EditE(fit.Sn, 11, 3) +
+                     " * intercept =" + EditE(fit.Sy, 11, 3));
+    WriteListingLine("");
+    WriteListingLine("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) +
          "    temperature factor (b) =" + EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));
-    Line(std::string(51, ' ') + "f(absolute)**2 = scale*f(observed)**2");
+    WriteListingLine(std::string(51, ' ') + "f(absolute)**2 = scale*f(observed)**2");
   }
   shells = points;
   return true;
@@ -331,14 +333,14 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     const int n_prime = counted <= 100 ? 100 : counted;
     int shells = std::min(29, static_cast<int>(8.0f * std::log10(0.05f * static_cast<float>(n_prime) + 0.5f)));
     if (n == 0) {
-      Line("");
-      Line(" *** error *** no reflections supplied");
+      WriteListingLine("");
+      WriteListingLine(" *** error *** no reflections supplied");
       status = -1;
       failed = true;
       finish();
       return;
     }
-    if (PrintLevel > 0 && b_flag < 0) Line(" number of points on wilson plot =" + EditI(shells, 3));
+    if (PrintLevel > 0 && b_flag < 0) WriteListingLine(" number of points on wilson plot =" + EditI(shells, 3));
     if (b_flag < 0) {
       // 7-9. The fit.
       ReportProgress(" Computing Wilson plot", 0, -1);
@@ -393,8 +395,8 @@ void ComputeWilsonPlot(int& quiet, int& status) {
       if (b_factor < 0.0f) {
         if (normal) {
           NegativeOverallB = b_factor;
-          Line("");
-          Line(" *** Warning *** Negative overall Thermal Factor  set to 0.001 ***");
+          WriteListingLine("");
+          WriteListingLine(" *** Warning *** Negative overall Thermal Factor  set to 0.001 ***");
           if (GraphicsEnabled != 0) {
             std::string value = EditF(b_factor, 10, 3);
             int length = 0;
@@ -410,10 +412,10 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     // 12. Common tail.
     if (UserOverallBFlag == 0) {
       const std::string message = " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
-      Line("");
-      Line(" " + Repeat('+', 78));
-      Line("");
-      Line(message);
+      WriteListingLine("");
+      WriteListingLine(" " + Repeat('+', 78));
+      WriteListingLine("");
+      WriteListingLine(message);
       if (UnitIsOpen(SecondOutputUnit)) UnitWriteLine(SecondOutputUnit, message);
     }
     if (b_flag == 0) scale = 1.0f;
@@ -441,8 +443,8 @@ void ComputeWilsonPlot(int& quiet, int& status) {
 
   // 14. Hand over to the normalised structure factors.
   if (normal) {
-    Line("");
-    Line(" " + Repeat('+', 78));
+    WriteListingLine("");
+    WriteListingLine(" " + Repeat('+', 78));
   }
   OverallB = b_factor;
   OverallScale = scale;

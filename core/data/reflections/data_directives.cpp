@@ -262,14 +262,6 @@ namespace {
 
 bool Starts(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// The text lower-cased (ASCII letters only).
-std::string Lower(std::string text) {
-  ToLowerCase(text);
-  return text;
-}
-
-std::string Trimmed(const std::string& text) { return text.substr(0, TrimmedLength(text)); }
-
 // The numbers of a rest of line: up to 40 reals with their integer parts. false when a word is no
 // number.
 struct Numbers {
@@ -293,7 +285,7 @@ void TakeReindexMatrix(std::string& rest) {
     ReindexMatrix = TrailingIntMatrix;
     ReindexFlag = 1;
   }
-  rest = Trimmed(rest);
+  rest = TrimmedText(rest);
 }
 
 bool HasSeparator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
@@ -303,13 +295,13 @@ bool HasSeparator(std::string_view name) { return name.find_first_of("/\\") != s
 // becomes the path when none is set).
 std::string ApplyDirectivePath(const std::string& name) {
   const bool long_path = TrimmedLength(DirectivePath) > 1;
-  if (!HasSeparator(name)) return long_path ? Trimmed(DirectivePath) + "/" + name : name;
+  if (!HasSeparator(name)) return long_path ? TrimmedText(DirectivePath) + "/" + name : name;
   if (!long_path) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
   return name;
 }
 
 // A species symbol code of the first n characters of a lower-cased word.
-int CodeOf(const std::string& word, std::size_t n) { return SpeciesSymbolCode(Lower(word).substr(0, n)); }
+int CodeOf(const std::string& word, std::size_t n) { return SpeciesSymbolCode(LowerCaseCopy(word).substr(0, n)); }
 
 }  // namespace
 
@@ -335,9 +327,9 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
     int rest_length = 0;
     int word_length = 0;
     TakeFirstWord(rest, rest_length, keyword, word_length);
-    keyword = Lower(keyword);
-    rest = Trimmed(rest);
-    const std::string rest_lower = Lower(rest);
+    keyword = LowerCaseCopy(keyword);
+    rest = TrimmedText(rest);
+    const std::string rest_lower = LowerCaseCopy(rest);
     const std::string k4 = keyword.substr(0, 4);
     const std::string k3 = keyword.substr(0, 3);
     int line_status = 0;
@@ -364,7 +356,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         else if (f4 == "rhom") SpaceGroupMode = 18;
         else if (f4 == "mono") {
           SpaceGroupMode = 12;
-          const std::string axis = Trimmed(words);
+          const std::string axis = TrimmedText(words);
           if (!axis.empty()) {
             if (axis == "a") SpaceGroupMode = 11;
             else if (axis == "b") SpaceGroupMode = 12;
@@ -393,7 +385,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
       int formula_status = 0;
       if (keyword.substr(0, 5) == "formu") {
         ParseChemicalFormula(rest, formula_status, nullptr, &content);
-        content = Lower(content);
+        content = LowerCaseCopy(content);
       }
       int count = 0;
       std::string word;
@@ -424,7 +416,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         if (word.empty()) break;
         if (word == "=") {
           if (lines_read >= n_lines) break;
-          words = Lower(lines[lines_read].substr(0, 256));
+          words = LowerCaseCopy(lines[lines_read].substr(0, 256));
           ++lines_read;
           continue;
         }
@@ -463,7 +455,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
         SequenceFlag = 1;
       } else if (k4 == "refl") {
         // "refl follow": the reflections follow in the directive file, where the parser left them.
-        if (Lower(name) == "follow") ReflectionFileName = "card reader";
+        if (LowerCaseCopy(name) == "follow") ReflectionFileName = "card reader";
         else ReflectionFileName = ApplyDirectivePath(name);
         ReflectionInputFromFile = 1;
         ReflectionDirectivesGiven = 1;
@@ -530,10 +522,10 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
     } else if (k4 == "form") {
       const std::size_t open = original.find('(');
       if (open != std::string::npos) {
-        std::string format = Trimmed(original.substr(open)).substr(0, kReflectionFormatLength);
+        std::string format = TrimmedText(original.substr(open)).substr(0, kReflectionFormatLength);
         if (!format.empty() && (format.back() == 'k' || format.back() == 'K')) {
           KnownPhasesMode = 1;
-          format = Trimmed(format.substr(0, format.size() - 1));
+          format = TrimmedText(format.substr(0, format.size() - 1));
         }
         reflection_format = format;
         ReflectionDirectivesGiven = 1;
@@ -1019,7 +1011,7 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
       for (int i = 1; i <= 4; ++i) sum += std::lround(100.0f * SpeciesA(i, k)) + std::lround(100.0f * SpeciesB(i, k));
       sum += std::lround(100.0f * SpeciesC(k));
       if (sum == 0)
-        return ShowDataError(" Scattering factors for " + TrimmedCopy(SpeciesNames(k)) + " not available." +
+        return ShowDataError(" Scattering factors for " + TrimmedText(SpeciesNames(k)) + " not available." +
                           " Use SFAC directive.",
                       status);
     }
@@ -1043,7 +1035,7 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
   }
 
   if (!IsotopeText.empty()) {
-    std::string text = Lower(IsotopeText);
+    std::string text = LowerCaseCopy(IsotopeText);
     while (true) {
       std::string symbol;
       std::string value;
@@ -1054,7 +1046,7 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
       TakeFirstWord(text, rl, value, wl);
       int position = 0;
       for (int k = 1; k <= SpeciesCount && position == 0; ++k)
-        if (Lower(SpeciesSymbols(k)).substr(0, 4) == symbol.substr(0, 4)) position = k;
+        if (LowerCaseCopy(SpeciesSymbols(k)).substr(0, 4) == symbol.substr(0, 4)) position = k;
       if (position == 0) {
         status = -1;
         return;

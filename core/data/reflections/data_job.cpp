@@ -30,7 +30,6 @@
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/data/normalisation/working_set.hpp"
 #include "core/base/services/banners.hpp"
-#include "core/base/services/bridge.hpp"
 #include "core/base/services/progress_reports.hpp"
 #include "core/base/services/run_values.hpp"
 
@@ -53,7 +52,7 @@ namespace {
 
 // The work-file name up to ".bin" (the whole name when it has none): the base of the omit files.
 std::string FileBase() {
-  const std::string name = TrimmedCopy(WorkFileNames(1)).substr(0, kWorkFileNameLength);
+  const std::string name = TrimmedText(WorkFileNames(1)).substr(0, kWorkFileNameLength);
   const std::size_t bin = name.find(".bin");
   return bin == std::string::npos ? name : name.substr(0, bin);
 }

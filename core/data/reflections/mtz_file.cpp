@@ -70,12 +70,6 @@ std::string LibraryPath(std::string_view name) {
   return path;
 }
 
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
 bool SameLabel(std::string_view a, std::string_view b) { return TrimmedText(a) == TrimmedText(b); }
 
 std::uint32_t Word(const unsigned char* bytes, bool little_endian) {
@@ -172,7 +166,7 @@ void FileCell(const CMtz::MTZ* mtz, float cell[6]) {
 // Symbol of the current group as the output header and the library look-up use it: upper case,
 // with H for an R group on hexagonal axes (number 0: the library finds it by name).
 void LibrarySpaceGroupName(int& number, std::string& name, char& lattice) {
-  std::string symbol = Padded(SymmetryData.SpaceGroupSymbol, 16);
+  std::string symbol = FitText(SymmetryData.SpaceGroupSymbol, 16);
   ToUpperCase(symbol);
   name = symbol.substr(0, 10);
   lattice = symbol[0];
@@ -239,13 +233,13 @@ CSym::CCP4SPG* LoadCurrentGroup(int& number, std::string& name, char& lattice) {
   if (std::find(kOriginChoiceTwo.begin(), kOriginChoiceTwo.end(), SymmetryData.SpaceGroupNumber) !=
       kOriginChoiceTwo.end()) {
     const std::string symbol =
-        TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(Padded(SymmetryData.SpaceGroupSymbol, 16))));
+        TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(FitText(SymmetryData.SpaceGroupSymbol, 16))));
     group = LoadLibrarySpaceGroup(0, symbol + " :2");
   }
   if (group == nullptr) group = LoadLibrarySpaceGroup(number, name);
   if (group == nullptr) return nullptr;
   if (group->spg_ccp4_num > 0) number = group->spg_ccp4_num;
-  name = Padded(TrimmedText(group->symbol_xHM), MAXSPGNAMELENGTH);
+  name = FitText(TrimmedText(group->symbol_xHM), MAXSPGNAMELENGTH);
   return group;
 }
 
@@ -272,10 +266,10 @@ void TakeFileSpaceGroup(int& status) {
   char name[MAXSPGNAMELENGTH + 1] = {};
   char point_group[MAXPGNAMELENGTH + 1] = {};
   CMtz::ccp4_lrsymi(InputMtz, &nsymp, &lattice, &number, name, point_group);
-  std::string text = number >= 1 && number <= 230 ? EditI(number, 5) : Padded(name, 10);
+  std::string text = number >= 1 && number <= 230 ? EditI(number, 5) : FitText(name, 10);
   int length = 0;
   TidyText(text, length);
-  std::string symbol = Padded(text, kSpaceGroupSymbolLength);
+  std::string symbol = FitText(text, kSpaceGroupSymbolLength);
   int spg_status = 0;
   FindSpaceGroupInSpgFile(symbol, spg_status);
   if (spg_status < 0 || SpgNumber == 0) {
@@ -349,7 +343,7 @@ void OpenInputFile(CellRecord& cell, int& cell_known, int& symmetry_known, int& 
   }
 
   const int file_columns = InputMtz->ncol_read;
-  MtzFileColumns.SoftwareVersion = Padded(MTZVERSN, 10);
+  MtzFileColumns.SoftwareVersion = FitText(MTZVERSN, 10);
   MtzFileColumns.ReflectionCount = InputMtz->nref_filein;
   MtzFileColumns.ColumnCount = std::min(file_columns, kMtzColumnSlots);
   for (int c = 1; c <= kMtzColumnSlots; ++c) {
@@ -624,7 +618,7 @@ void PrintMTZColumnSummary() {
     if (c == 0) continue;
     auto line = [c](int number) {
       return "  " + EditI(number, 5) + std::string(6, ' ') + std::string(1, MtzFileColumns.ColumnTypes(c)) +
-             std::string(4, ' ') + Padded(MtzFileColumns.ColumnLabels(c), kMtzLabelLength) +
+             std::string(4, ' ') + FitText(MtzFileColumns.ColumnLabels(c), kMtzLabelLength) +
              EditF(MtzFileColumns.ColumnRanges(1, c), 15, 3) + EditF(MtzFileColumns.ColumnRanges(2, c), 15, 3);
     };
     WriteSummaryLine(OutputUnit, line(c));
@@ -642,7 +636,7 @@ void LookupSpaceGroupCCP4(int& number, std::string& name, std::string& point_gro
   if (group == nullptr) return;
   CopyOperators(group, operator_count, operators);
   primitive_count = group->nsymop_prim;
-  point_group_name = Padded(group->point_group, 10);
+  point_group_name = FitText(group->point_group, 10);
   CSym::ccp4spg_free(&group);
 }
 
@@ -667,13 +661,13 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
     return;
   }
 
-  CMtz::ccp4_lwtitl(OutputMtz, Padded(JobTitle, kJobTitleLength).c_str(), 0);
+  CMtz::ccp4_lwtitl(OutputMtz, FitText(JobTitle, kJobTitleLength).c_str(), 0);
   float cell[6];
   for (int i = 0; i < 6; ++i) cell[i] = WorkingCell(i + 1);
   const float wavelength = Wavelength;
-  const std::string crystal = TrimmedText(Padded(crystal_name, kMtzNameLength));
-  const std::string project = TrimmedText(Padded(project_name, kMtzNameLength));
-  const std::string dataset = TrimmedText(Padded(dataset_name, kMtzNameLength));
+  const std::string crystal = TrimmedText(FitText(crystal_name, kMtzNameLength));
+  const std::string project = TrimmedText(FitText(project_name, kMtzNameLength));
+  const std::string dataset = TrimmedText(FitText(dataset_name, kMtzNameLength));
   CMtz::MTZXTAL* xtal = CMtz::MtzAddXtal(OutputMtz, crystal.c_str(), project.c_str(), cell);
   CMtz::MTZSET* set = CMtz::MtzAddDataset(OutputMtz, xtal, dataset.c_str(), wavelength);
   for (int i = 1; i <= MtzLabelCount && i <= kMtzColumnSlots; ++i) {
@@ -689,7 +683,7 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   if (group == nullptr) {
     FreeOutput(true);
     const std::string symbol =
-        TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(Padded(SymmetryData.SpaceGroupSymbol, 16))));
+        TrimmedText(CapitaliseFirstLetter(LowerCaseCopy(FitText(SymmetryData.SpaceGroupSymbol, 16))));
     ErrorBox("Error writing MTZ file - Bad Space Group Symbol: " + symbol);
     UnitWriteLine(OutputUnit, "");
     UnitWriteLine(OutputUnit, " MTZ file " + OutputFileName + " will be deleted !");
@@ -699,7 +693,7 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   }
   CopyOperators(group, operator_count, operators);
   const int primitive_count = group->nsymop_prim;
-  point_group_name = Padded(group->point_group, 10);
+  point_group_name = FitText(group->point_group, 10);
   CSym::ccp4spg_free(&group);
   space_group_name = name;
 

@@ -18,6 +18,7 @@
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/progress_reports.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace ket {
 
@@ -121,7 +122,7 @@ void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh,
     float sig = MtzSelectedValues(p + 2);
     if ((h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512)) continue;
     if (phase < 0.0f) phase += 360.0f;
-    if (SymmetryData.Centrosymmetric == 1 && p == 1) phase = std::cos(phase * 0.017453292f) > 0.0f ? 0.0f : 180.0f;
+    if (SymmetryData.Centrosymmetric == 1 && p == 1) phase = std::cos(phase * (Pi / 180.0f)) > 0.0f ? 0.0f : 180.0f;
     int iphi = static_cast<int>(phase);
     ++nrefl;
     const float f_read = f;

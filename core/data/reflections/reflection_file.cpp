@@ -19,6 +19,7 @@
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/directive_values.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace ket {
 
@@ -104,12 +105,10 @@ namespace {
 
 // The unit the reflections come from: their own file, or the directive file when they follow in it.
 int InputUnit = kReflectionFileUnit;
-bool InlineReflections() { return TrimmedCopy(ReflectionFileName) == "card reader"; }
+bool InlineReflections() { return TrimmedText(ReflectionFileName) == "card reader"; }
 
 // Phases are read from the records unless they will be computed from a model.
 bool PhasesRead() { return KnownPhasesMode == 1 && KnownPhasesFromFile != 1; }
-
-std::string Trimmed(const std::string& text) { return text.substr(0, TrimmedLength(text)); }
 
 // A failure also closes the reflection file, so that a later data job can open it again.
 void ReportError(const std::string& text, int& status) {
@@ -221,7 +220,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     if (RadiationKind == 2) sigma_flag = 0;
   }
 
-  const bool free_format = Trimmed(format).substr(0, 4) == "free";
+  const bool free_format = TrimmedText(format).substr(0, 4) == "free";
   BuildAbsenceTables();
   if (DataKind == 2) SetWorkRecordWords(8 + 3 * DerivativeCount);
   else if (TwinData == 1) SetWorkRecordWords(10);
@@ -235,7 +234,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   ReadRhoMin = 99.9f;
   ReadRhoMax = -99.9f;
 
-  const std::string file_name = Trimmed(MtzInputFlag == 1 ? MtzFileName : ReflectionFileName);
+  const std::string file_name = TrimmedText(MtzInputFlag == 1 ? MtzFileName : ReflectionFileName);
   int iostat = 0;
   const bool mtz = MtzInputFlag == 1;
   if (mtz) {
@@ -364,7 +363,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
       const float sig_read = sig;
       if (phi < 0.0f) phi += 360.0f;
       if (SymmetryData.Centrosymmetric == 1 && KnownPhasesMode == 1)
-        phi = std::cos(phi * 3.14159274f / 180.0f) > 0.0f ? 0.0f : 180.0f;
+        phi = std::cos(phi * Pi / 180.0f) > 0.0f ? 0.0f : 180.0f;
       int iphi = static_cast<int>(phi);
       if (std::abs(h) > 512 || std::abs(k) > 512 || std::abs(l) > 512) {
         ++IndexOutOfRange;

@@ -57,8 +57,8 @@ void Warn(const std::string& title, const std::string& text, bool listing) {
   ShowWarningBox(MessageText);
   if (!listing) return;
   UnitWriteLine(OutputUnit, "");
-  UnitWriteLine(OutputUnit, " *** Warning: " + TrimmedCopy(title));
-  UnitWriteLine(OutputUnit, " *** " + TrimmedCopy(text));
+  UnitWriteLine(OutputUnit, " *** Warning: " + TrimmedText(title));
+  UnitWriteLine(OutputUnit, " *** " + TrimmedText(text));
   UnitWriteLine(OutputUnit, "");
 }
 

@@ -1,8 +1,11 @@
 #include "core/data/reflections/reflection_summary.hpp"
 
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -28,12 +31,12 @@ FixedArray<int, 11, 2> AbsenceSigmaTable;
 
 namespace {
 
+// The records of a Fortran format, each a listing line; a format that fails writes nothing.
 void Line(std::string_view format, std::initializer_list<FormatValue> values) {
-  WriteFormatted(OutputUnit, format, values);
+  std::vector<std::string> records;
+  if (FormatRecords(format, std::span<const FormatValue>(values.begin(), values.size()), records) != 0) return;
+  for (const std::string& record : records) WriteListingLine(record);
 }
-void Text(const std::string& text) { UnitWriteLine(OutputUnit, text); }
-
-int Nint(float v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
@@ -41,18 +44,18 @@ void PrintReflectionInputSummary(int mode) {
   if (mode == 1) return;
   const int n = EntriesRead;
   if (n == 0) {
-    Text(" ");
-    Text("             No reflections stored ");
-    Text(" ");
+    WriteListingLine(" ");
+    WriteListingLine("             No reflections stored ");
+    WriteListingLine(" ");
     return;
   }
   SummaryEntriesRead = n;
   if (ZoneAxisCode >= 1 && ZoneAxisCode <= 3) {
-    Text(" ");
-    Text(std::string("                  ") + "XYZ"[ZoneAxisCode - 1] + "  Projection");
+    WriteListingLine(" ");
+    WriteListingLine(std::string("                  ") + "XYZ"[ZoneAxisCode - 1] + "  Projection");
   }
   if (ReindexFlag == 1) {
-    Text("");
+    WriteListingLine("");
     const FixedArray<int, 3, 3>& m = ReindexMatrix;
     Line("(3X,\"                h'     \",3I4,\"       h\")", {m(1, 1), m(1, 2), m(1, 3)});
     Line("(3X,\"New indices     k'   = \",3I4,\"   *   k\")", {m(2, 1), m(2, 2), m(2, 3)});
@@ -60,28 +63,28 @@ void PrintReflectionInputSummary(int mode) {
   }
   const std::string label = ObservedDataKind == 1 ? "Fobs" : "Fobs**2";
   if (SigmaLevel == -1) {
-    Text("");
+    WriteListingLine("");
     if (RadiationKind == 2) {
-      Text("     *** Warning: Electron diffraction data: ****");
-      Text("     sigma(F) values will be recomputed as SQRT(F)");
+      WriteListingLine("     *** Warning: Electron diffraction data: ****");
+      WriteListingLine("     sigma(F) values will be recomputed as SQRT(F)");
     } else {
-      Text("     *** Warning: Warning: Problems with sigma(F) ****");
-      Text("            Values will be recomputed as SQRT(F)");
+      WriteListingLine("     *** Warning: Warning: Problems with sigma(F) ****");
+      WriteListingLine("            Values will be recomputed as SQRT(F)");
     }
-    Text("");
+    WriteListingLine("");
   }
   if (RejectedCount == 0) {
-    Text("");
+    WriteListingLine("");
     Line("(8X,I7,\"  input \",A,\" reflections\")", {n, std::string_view(label)});
   } else {
-    Text("");
-    Text("           Systematically absent reflections:");
-    Text("");
-    Text("             h   k   l       Fobs       Sigma(Fobs)");
+    WriteListingLine("");
+    WriteListingLine("           Systematically absent reflections:");
+    WriteListingLine("");
+    WriteListingLine("             h   k   l       Fobs       Sigma(Fobs)");
     for (int r = 1; r <= RejectedListRows; ++r) {
       const FixedArray<int, 5, 11>& t = RejectedReflectionList;
       if (t(1, r) < -9998) {
-        Text("           .... and so on ");
+        WriteListingLine("           .... and so on ");
       } else if (SigmaLevel < 0) {
         Line("(10X,3I4,F13.3,8X,\"-----\")", {t(1, r), t(2, r), t(3, r), static_cast<float>(t(4, r)) / 1000.0f});
       } else {
@@ -92,7 +95,7 @@ void PrintReflectionInputSummary(int mode) {
     std::string absent = EditI(RejectedCount, 7);
     int length = 0;
     SqueezeText(absent, length);
-    Text("");
+    WriteListingLine("");
     Line("(8X,I7,\"  input \",A,\" reflections (\",A,\" systematically absent rejected)\")",
          {n, std::string_view(label), std::string_view(absent).substr(0, static_cast<std::size_t>(length))});
   }
@@ -143,16 +146,16 @@ void PrintReflectionInputSummary(int mode) {
       AbsenceSigmaTable(j, 1) = Nint(RejectedSigmaCounts(j));
       AbsenceSigmaTable(j, 2) = Nint(100.0f * RejectedSigmaCounts(j) / static_cast<float>(RejectedCount));
     }
-    Text("");
-    Text("");
-    Text("          Systematically absent reflections analysis");
-    Text("                    Number and percentage");
-    Text("                 of  F's => param * sigma(F)");
-    Text("");
-    Text("                 Number    percentage  param");
+    WriteListingLine("");
+    WriteListingLine("");
+    WriteListingLine("          Systematically absent reflections analysis");
+    WriteListingLine("                    Number and percentage");
+    WriteListingLine("                 of  F's => param * sigma(F)");
+    WriteListingLine("");
+    WriteListingLine("                 Number    percentage  param");
     for (int j = 1; j <= 11; ++j)
       Line("(10X,I13,I11,\"%\",F9.2,3X)", {AbsenceSigmaTable(j, 1), AbsenceSigmaTable(j, 2), RejectedSigmaThresholds(j)});
-    Text("");
+    WriteListingLine("");
   }
   PrintResolutionDistribution(mode);
 }
@@ -175,12 +178,12 @@ void PrintResolutionDistribution(int mode) {
   const SHELL_STATISTICS& st = ShellStatistics;
   const int s = st.ShellCount;
   if (MergeROverallFlag == 1) {
-    Text("");
+    WriteListingLine("");
     Line("(\"  Distribution of Rint as a function of resolution for merged reflections: Rthr = \",F5.2,\"%.\")",
          {100.0f * GroupRThreshold});
-    Text("");
-    Text("           Angstrom      Number     Rint       No.<Rthr    Rint      No.>Rthr    Rint");
-    Text("");
+    WriteListingLine("");
+    WriteListingLine("           Angstrom      Number     Rint       No.<Rthr    Rint      No.>Rthr    Rint");
+    WriteListingLine("");
     FixedArray<float, 3> counts;
     for (int i = 1; i <= s; ++i) {
       std::string row = std::string(10, ' ') + ShellLabel(i, false);
@@ -189,26 +192,26 @@ void PrintResolutionDistribution(int mode) {
         counts(set + 1) += count;
         row += "   " + EditI(Nint(count), 6) + "   " + RintText(MergeRShellTable(3 * set + 1, i));
       }
-      Text(row);
+      WriteListingLine(row);
     }
     std::string total = std::string(14, ' ') + " All ";
     for (int set = 1; set <= 3; ++set)
       total += "     " + EditI(Nint(counts(set)), 6) + "   " + EditF(MergeROverall(set), 7, 2) + "%";
-    Text(total);
+    WriteListingLine(total);
     // The groups in ranges of equal count by d.
     const SHELL_RATIO_TABLE& ranges = MergeRRangeTable;
-    Text("");
-    Text("           Angstrom       Number      Rint");
-    Text("");
+    WriteListingLine("");
+    WriteListingLine("           Angstrom       Number      Rint");
+    WriteListingLine("");
     for (int k = 1; k <= ranges.ShellsUsed; ++k) {
       const std::string lead = "    " + EditI(k, 5) + ")";
       if (ranges.ShellLow(k) <= 9998.0f)
-        Text(lead + EditF(ranges.ShellLow(k), 5, 2) + " -" + EditF(ranges.ShellHigh(k), 5, 2) +
+        WriteListingLine(lead + EditF(ranges.ShellLow(k), 5, 2) + " -" + EditF(ranges.ShellHigh(k), 5, 2) +
              EditI(Nint(ranges.ShellReflections(k)), 8) + "     " + EditF(ranges.ShellRatio(k), 8, 2) + "%");
       else
-        Text(lead + " ---- - ----" + EditI(Nint(ranges.ShellReflections(k)), 8) + "     " + "    ----");
+        WriteListingLine(lead + " ---- - ----" + EditI(Nint(ranges.ShellReflections(k)), 8) + "     " + "    ----");
     }
-    Text("               All    " + EditI(Nint(ranges.ShellReflections(6)), 8) + "     " +
+    WriteListingLine("               All    " + EditI(Nint(ranges.ShellReflections(6)), 8) + "     " +
          EditF(ranges.ShellRatio(6), 8, 2) + "%");
   }
   FixedArray<float, 25> ratio = st.MeanFOverSigma;
@@ -217,12 +220,12 @@ void PrintResolutionDistribution(int mode) {
     for (int i = 1; i <= 25; ++i) ratio(i) = above(i) = -99.99f;
   const float dmax_table = st.Resolution;
   if (mode == 0) {
-    Text("");
+    WriteListingLine("");
     Line("(8X,\"Distribution of reflections up to \",F5.2,\" Ang.\")", {dmax_table});
-    Text("");
-    Text("    Angstrom        No. of      No. of      No. of      % of       <F>  <F/sig(F)>   % of");
-    Text("   resolution      expected    observed     missing  completeness  obs.    obs.    F>4sig(F)");
-    Text("");
+    WriteListingLine("");
+    WriteListingLine("    Angstrom        No. of      No. of      No. of      % of       <F>  <F/sig(F)>   % of");
+    WriteListingLine("   resolution      expected    observed     missing  completeness  obs.    obs.    F>4sig(F)");
+    WriteListingLine("");
     auto f_text = [](float v) { return v < 0.0f ? std::string("      n.a.") : EditF(v, 10, 2); };
     auto ratio_text = [](float v) {
       if (v < 0.0f) return std::string("   n.a.  ");
@@ -234,7 +237,7 @@ void PrintResolutionDistribution(int mode) {
       std::string row = "   " + ShellLabel(i, false) + "   ";
       for (int v : {st.Expected(i), observed, ShellCountTable(2, i), st.Completeness(i)}) row += "   " + EditI(v, 6) + "  ";
       row += f_text(st.MeanF(i)) + " " + ratio_text(ratio(i)).substr(0, 7) + "   " + percent_text(above(i)).substr(0, 7);
-      Text(row);
+      WriteListingLine(row);
     }
     const float e = st.TotalExpected;
     const float o = st.TotalObserved;
@@ -242,16 +245,18 @@ void PrintResolutionDistribution(int mode) {
     for (int v : {Nint(e), Nint(o), Nint(st.TotalMissing), Nint(100.0f * o / e)}) total += " " + EditI(v, 8) + "  ";
     total += f_text(st.TotalMeanF) + " " + ratio_text(SigmaLevel == 0 ? -1.0f : st.TotalMeanFOverSigma).substr(0, 7) +
              "   " + percent_text(SigmaLevel == 0 ? -1.0f : st.TotalPercentAbove4Sigma).substr(0, 7);
-    Text(total);
-    Text("");
+    WriteListingLine(total);
+    WriteListingLine("");
     Line("(8X,\"% of completeness up to\",F5.2,\" Ang. resolution = \",F6.2)", {HighResolutionLimit, 100.0f * o / e});
   } else if (mode == 2) {
-    Text("");
+    WriteListingLine("");
     Line("(8X,\"Distribution of reflections up to \",F5.2,\" Ang.\")", {dmax_table});
-    Text("");
-    Text("    Angstrom       No. of      No. of      No. of      % of           % of      <F>  <F/sig(F)>  F>4sig(F)");
-    Text("   resolution     expected    observed     missing   completeness   generated   obs.    obs.        %");
-    Text("");
+    WriteListingLine("");
+    WriteListingLine(
+        "    Angstrom       No. of      No. of      No. of      % of           % of      <F>  <F/sig(F)>  F>4sig(F)");
+    WriteListingLine(
+        "   resolution     expected    observed     missing   completeness   generated   obs.    obs.        %");
+    WriteListingLine("");
     auto f_text = [](float v) { return v < 0.0f ? std::string("   n.a.   ") : EditF(v, 7, 2) + "   "; };
     auto ratio_text = [](float v) { return v < 0.0f ? std::string("   n.a.  ") : EditF(v, 7, 2) + "  "; };
     auto percent_text = [](float v) { return v < 0.0f ? std::string("    n.a. ") : EditI(Nint(v), 7) + "  "; };
@@ -261,13 +266,13 @@ void PrintResolutionDistribution(int mode) {
       row += "    " + EditI(st.Completeness(i), 6) + std::string(9, ' ') + EditI(st.Generated(i), 6) + "   " +
              f_text(st.MeanF(i)).substr(0, 7) + " " + ratio_text(ratio(i)).substr(0, 7) + "   " +
              percent_text(above(i)).substr(0, 7);
-      Text(row);
+      WriteListingLine(row);
     }
     const float e = st.TotalExpected;
-    Text("");
+    WriteListingLine("");
     Line("(8X,\"% of completeness up to\",F5.2,\" Ang. resolution = \",F6.2)",
          {HighResolutionLimit, 100.0f * st.TotalObserved / st.ExpectedToDataResolution});
-    Text("");
+    WriteListingLine("");
     Line("(8X,\"% of completeness up to\",F5.2,\" Ang. resolution = \",F6.2,/,8X,\"% of  generated   up to\",F5.2,"
          "\" Ang. resolution = \",F6.2)",
          {dmax_table, 100.0f * st.TotalObserved / e, dmax_table, 100.0f * st.TotalGenerated / e});

@@ -12,6 +12,7 @@
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/normalisation/normalisation.hpp"
 #include "core/data/reflections/reflection_summary.hpp"
+#include "core/base/services/run_values.hpp"
 
 namespace ket {
 
@@ -43,8 +44,7 @@ void RaiseIndexLimits(float t) {
 
 void ComputeEffectiveResolution(int count) {
   const float dmin = HighResolutionLimit;
-  const float pi = 3.14159274f;
-  ExpectedReflectionCount = static_cast<int>(pi * 4.0f * CellMetric.Volume / (3.0f * dmin * dmin * dmin));
+  ExpectedReflectionCount = static_cast<int>(Pi * 4.0f * CellMetric.Volume / (3.0f * dmin * dmin * dmin));
   SphereReflectionCount = 2 * SymmetryData.OperatorCount * count;
   DataCompleteness = std::min(1.0f, static_cast<float>(SphereReflectionCount) /
                                         static_cast<float>(ExpectedReflectionCount));

@@ -11,6 +11,7 @@
 #include "core/data/space_group_search/space_group_search.hpp"
 #include "core/data/space_group_search/space_group_search_tables.hpp"
 #include "core/base/services/run_values.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -76,18 +77,13 @@ constexpr GroupRow kGroups[kExtinctionGroupCount] = {
     {211, 7, 5, 153}, {212, 7, 6, 29}, {213, 7, 6, 113}, {214, 7, 6, 152}, {215, 7, 6, 150}, {216, 7, 6, 151},
     {217, 9, 1, 1}};
 
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
-}
-
 int GroupIndexOf(int kind, int lattice, int symbol) {
   if (kind < 1 || kind > 9 || lattice < 1 || lattice > 8 || symbol < 1 || symbol > 200) return 0;
   return ExtinctionGroupIndex(kind, lattice, symbol);
 }
 
 std::string NameOfEntry(int e) {
-  return Padded(sg_tables::LatticeLetters(EntryLattice(e)) + ExtinctionSymbols(EntrySymbol(e)) + " ", 20);
+  return FitText(sg_tables::LatticeLetters(EntryLattice(e)) + ExtinctionSymbols(EntrySymbol(e)) + " ", 20);
 }
 
 }  // namespace
@@ -143,7 +139,7 @@ void CorrectForNestedCondition(float& p1, float p2, int c2, int j2, int c1, int 
 }
 
 void ResetGroupNames() {
-  for (int e = 1; e <= kFomWords; ++e) GroupName(e, 1) = Padded("/", 20);
+  for (int e = 1; e <= kFomWords; ++e) GroupName(e, 1) = FitText("/", 20);
 }
 
 bool SecondPassNeeded() { return !FinalisesAfter(1) && PseudoTranslationFlag != 0; }
@@ -205,7 +201,7 @@ void NameExtinctionEntries() {
         const int k = d >= 1 && d <= kMaxCandidateSystems ? static_cast<int>(ProbSys(d, 6)) : 0;
         GroupName(e, pass) = NameOfEntry(e);
         extinction_groups::GroupNumber(e, pass) = GroupIndexOf(k, EntryLattice(e), EntrySymbol(e));
-        ElectronLaueText(e, pass) = Padded(LaueClassNames(sg_search::EntryLaueClass(e)) + std::string(8, ' '), 20);
+        ElectronLaueText(e, pass) = FitText(LaueClassNames(sg_search::EntryLaueClass(e)) + std::string(8, ' '), 20);
       }
     }
   }

@@ -16,6 +16,7 @@
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/data/normalisation/working_set.hpp"
 #include "core/base/services/bridge.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -73,19 +74,17 @@ std::vector<std::string> Settings(int class_code, bool first_candidate) {
   }
 }
 
-std::string Padded(std::string symbol) {
-  symbol.resize(16, ' ');
-  return symbol;
-}
-
 void SetUpSymbol(const std::string& symbol, int& status) {
-  SymmetryData.SpaceGroupSymbol = Padded(symbol);
+  SymmetryData.SpaceGroupSymbol = FitText(symbol, kSpaceGroupSymbolLength);
   SetupSpaceGroup(status);
 }
 
 // 4/m about axis a (1), b (2) or c (3), written directly as four rotations.
 void SetUpFourFold(int axis) {
-  SymmetryData.SpaceGroupSymbol = Padded(axis == 1 ? "p 4/m 1 1" : axis == 2 ? "p 1 4/m 1" : "p 1 1 4/m");
+  SymmetryData.SpaceGroupSymbol = FitText(axis == 1   ? "p 4/m 1 1"
+                                          : axis == 2 ? "p 1 4/m 1"
+                                                      : "p 1 1 4/m",
+                                          kSpaceGroupSymbolLength);
   SymmetryData.Rotation.fill(0);
   SymmetryData.Translation.fill(0.0f);
   const int p = axis % 3 + 1, q = (axis + 1) % 3 + 1;  // the two axes turned into each other
@@ -218,7 +217,7 @@ void CompareEquivalentRBySystem(std::string& format, int& code, int& status) {
     CrystalSystemCode = class_code;
     const std::vector<std::string> settings = Settings(class_code, c == 0);
     for (std::size_t s = 0; s < settings.size() && s < 3; ++s)
-      LaueClassSymbol(static_cast<int>(s) + 1) = Padded(settings[s]);
+      LaueClassSymbol(static_cast<int>(s) + 1) = FitText(settings[s], kSpaceGroupSymbolLength);
     for (std::size_t s = 0; s < settings.size(); ++s) {
       if (class_code == 5 && c > 0) {
         SetUpFourFold(static_cast<int>(s) + 1);
@@ -226,7 +225,8 @@ void CompareEquivalentRBySystem(std::string& format, int& code, int& status) {
         SetUpSymbol(settings[s], status);
       }
       if (status != 0) {
-        UnitWriteLine(OutputUnit, "  " + std::string(kClassNames[class_code]) + " " + Padded(settings[s]).substr(2, 8) +
+        UnitWriteLine(OutputUnit, "  " + std::string(kClassNames[class_code]) + " " +
+                                      FitText(settings[s], kSpaceGroupSymbolLength).substr(2, 8) +
                                       " Impossible symmetry");
         status = 0;
         continue;

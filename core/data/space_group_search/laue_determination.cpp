@@ -16,6 +16,7 @@
 #include "core/data/space_group_search/space_group_search.hpp"
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/base/services/run_values.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -32,12 +33,6 @@ namespace {
 
 constexpr float kNoRint = -99.0f;
 
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
-}
-
-void Line(const std::string& text) { UnitWriteLine(OutputUnit, text); }
 
 long PackedIndex(int h, int k, int l) { return (static_cast<long>(h) + 512) * 1048576L + (k + 512) * 1024L + (l + 512); }
 
@@ -63,10 +58,10 @@ std::string DisplayName(int setting, int q) {
   if (setting >= 5 && setting <= 7) {
     const char axis = setting == 5 ? 'c' : (setting == 6 ? 'a' : 'b');
     const std::string body = q == 1 ? "4/m     (along " : "4/m m m (along ";
-    return Padded(" " + body + axis + ")", 20);
+    return FitText(" " + body + axis + ")", 20);
   }
   const std::string symbol = LaueClassSymbol(q);
-  return Padded("  " + (symbol.size() > 2 ? symbol.substr(2) : std::string()), 20);
+  return FitText("  " + (symbol.size() > 2 ? symbol.substr(2) : std::string()), 20);
 }
 
 }  // namespace
@@ -93,25 +88,25 @@ void DetermineLaueClass(int) {
   CrystalSystemFromCell(1, 0);
   const int c = CrystalSystemCode;
   CellCrystalSystemCode = c;
-  Line(" ");
+  WriteListingLine(" ");
   ReflectionStore store;
   IndexBox box;
   PrepareStore(store, box);
   const int n_all = nrefl;
-  Line(" No. of reflections  = " + EditI(n_all, 6));
-  Line(" Resolution limit    = " + EditF(SearchResolution, 6, 2));
-  Line(" No. of accepted     = " + EditI(AcceptedReflectionCount, 6));
+  WriteListingLine(" No. of reflections  = " + EditI(n_all, 6));
+  WriteListingLine(" Resolution limit    = " + EditF(SearchResolution, 6, 2));
+  WriteListingLine(" No. of accepted     = " + EditI(AcceptedReflectionCount, 6));
   for (int r = 1; r <= AcceptedReflectionCount; ++r) {
     for (int q = 1; q <= 5; ++q) store(rint_store::Value(q), r) = store(rint_store::kF, r);
   }
-  Line(" ");
-  Line(std::string(22, ' ') + "*** Laue Class Determination ***");
+  WriteListingLine(" ");
+  WriteListingLine(std::string(22, ' ') + "*** Laue Class Determination ***");
   SetSettings(c);
   numsysEle = numsys;
   if (DebugOutput > 0) {
     std::string text = "  numsys,msysord(1:numsys) " + EditI(numsys, 5);
     for (int w = 1; w <= numsys; ++w) text += EditI(msysord(w), 3);
-    Line(text);
+    WriteListingLine(text);
   }
   RintSys.fill(0.0f);
   for (int w = 1; w <= numsys; ++w) {
@@ -124,7 +119,7 @@ void DetermineLaueClass(int) {
     for (int q = 1; q <= LaueClassCount; ++q) {
       RintSys(w, q) = LaueRint(q);
       LaueNRefl(w, q) = LaueIndependentCount(q);
-      LaueChoiceNames(w, q) = Padded(LaueClassSymbol(q), 20);
+      LaueChoiceNames(w, q) = FitText(LaueClassSymbol(q), 20);
       if (RintSys(w, q) >= 0.0f) {
         const float sixth = std::pow(static_cast<float>(LaueOpCount(q)), 1.0f / 6.0f);
         ProbSys(w, q) = std::max(0.0f, (0.85f - RintSys(w, q) / 100.0f) * sixth);
@@ -163,15 +158,15 @@ void DetermineLaueClass(int) {
     ProbSys(w, 6) = static_cast<float>(CrystalSystemOfSetting(msysord(w)));
   }
   WriteListDirected(OutputUnit, {""});
-  if (DebugOutput > 0) Line(" y =1/6= " + EditF(1.0 / 6.0, 6, 3) + "  Rapp=no.op.sym/no.op.sym.tric");
-  Line("  Group  " + std::string(11, ' ') + "N.Refl.     Rint.     Prob.");
+  if (DebugOutput > 0) WriteListingLine(" y =1/6= " + EditF(1.0 / 6.0, 6, 3) + "  Rapp=no.op.sym/no.op.sym.tric");
+  WriteListingLine("  Group  " + std::string(11, ' ') + "N.Refl.     Rint.     Prob.");
   for (int w = 1; w <= numsys; ++w) {
     CrystalSystemCode = msysord(w);
     SetupLaueClassTables();
     for (int q = 1; q <= LaueClassCount; ++q) {
       LaueChoiceNames(w, q) = DisplayName(msysord(w), q);
       const std::string rint = RintSys(w, q) < 99.0f ? EditF(RintSys(w, q), 6, 2) : "   -- ";
-      Line(LaueChoiceNames(w, q) + EditI(LaueNRefl(w, q), 6) + "    " + rint + EditF(ProbSys(w, q), 10, 2));
+      WriteListingLine(LaueChoiceNames(w, q) + EditI(LaueNRefl(w, q), 6) + "    " + rint + EditF(ProbSys(w, q), 10, 2));
     }
   }
   WriteListDirected(OutputUnit, {""});
@@ -204,9 +199,9 @@ void DetermineLaueClassFromE(int) {
   CrystalSystemFromCell(1, 0);
   for (int q = 1; q <= LaueClassCount; ++q) {
     const std::string& s = LaueClassSymbol(q);
-    LaueClassShortName(q) = Padded(s.size() > 4 ? s.substr(4, 7) : std::string(), 16);
+    LaueClassShortName(q) = FitText(s.size() > 4 ? s.substr(4, 7) : std::string(), 16);
   }
-  Line(" ");
+  WriteListingLine(" ");
   ReflectionStore store;
   IndexBox box;
   PrepareStore(store, box);
@@ -248,8 +243,8 @@ void DetermineLaueClassFromE(int) {
     box.deallocate();
     return;
   }
-  Line(" ");
-  Line(std::string(22, ' ') + "*** Laue Class Determination ***");
+  WriteListingLine(" ");
+  WriteListingLine(std::string(22, ' ') + "*** Laue Class Determination ***");
   int rows = n;
   RintOfLaueClasses(store, box, rows);
   bool not_enough = false;
@@ -263,7 +258,7 @@ void DetermineLaueClassFromE(int) {
     }
   }
   if (not_enough) {
-    Line(" not enought data, the probability of the Laue group will not be considered  ");
+    WriteListingLine(" not enought data, the probability of the Laue group will not be considered  ");
     store.deallocate();
     box.deallocate();
     return;
@@ -302,7 +297,7 @@ void DetermineLaueClassFromE(int) {
   }
   WriteListDirected(OutputUnit, {""});
   WriteListDirected(OutputUnit, {""});
-  const std::string dash = Padded("  -", 16);
+  const std::string dash = FitText("  -", 16);
   std::string names = std::string(18, ' ');
   std::string independent = " N.Rif.indep.", singles = " N.R.senza eq.", means = "  < E  >   ", rints = "  R-int%   ",
               probs = "  ProbL  ";
@@ -317,18 +312,18 @@ void DetermineLaueClassFromE(int) {
     independent += EditI(LaueIndependentCount(q), 10);
     singles += EditI(LaueSingleCount(q), 10);
     means += EditF(LaueMeanE(q), 10, 2);
-    const std::string rint_text = LaueRint(q) > 0.0f ? Padded(EditF(LaueRint(q), 6, 2), 16) : dash;
-    const std::string prob_text = LaueClassProb(q) > 0.0f ? Padded(EditF(LaueClassProb(q), 6, 2), 16) : dash;
+    const std::string rint_text = LaueRint(q) > 0.0f ? FitText(EditF(LaueRint(q), 6, 2), 16) : dash;
+    const std::string prob_text = LaueClassProb(q) > 0.0f ? FitText(EditF(LaueClassProb(q), 6, 2), 16) : dash;
     rints += rint_text.substr(0, 10);
     probs += prob_text.substr(0, 10);
   }
-  Line(names);
+  WriteListingLine(names);
   WriteListDirected(OutputUnit, {""});
-  Line(independent);
-  Line(singles);
-  Line(means);
-  Line(rints);
-  Line(probs);
+  WriteListingLine(independent);
+  WriteListingLine(singles);
+  WriteListingLine(means);
+  WriteListingLine(rints);
+  WriteListingLine(probs);
   store.deallocate();
   box.deallocate();
 }

@@ -38,17 +38,6 @@ constexpr int kGroupTableUnit = 41;
 constexpr int kMaxCandidates = 20;
 constexpr int kMaxLaueCandidates = 15;
 
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
-}
-
-std::string Lower(std::string text) {
-  ToLowerCase(text);
-  return text;
-}
-
-void Line(const std::string& text) { UnitWriteLine(OutputUnit, text); }
 
 struct GroupTable {
   int entries = 0;                                 // lines stored
@@ -66,7 +55,7 @@ bool ReadGroupTable(GroupTable& table) {
   int iostat = 0;
   OpenUnit(kGroupTableUnit, EgrTablePath, 2, 1, iostat);
   if (iostat < 0) {
-    Line(" The extinction-group table " + EgrTablePath + " cannot be read.");
+    WriteListingLine(" The extinction-group table " + EgrTablePath + " cannot be read.");
     return false;
   }
   std::string record;
@@ -86,19 +75,19 @@ bool ReadGroupTable(GroupTable& table) {
     for (int i = 0; i < lines; ++i) {
       if (UnitReadLine(kGroupTableUnit, record) != 0 || table.entries >= kGroupTableEntries) {
         UnitClose(kGroupTableUnit);
-        Line(" The extinction-group table " + EgrTablePath + " is incomplete.");
+        WriteListingLine(" The extinction-group table " + EgrTablePath + " is incomplete.");
         return false;
       }
       int length = 0;
       TidyText(record, length);
-      if (!record.empty()) record[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(record[0])));
-      GroupTableText(++table.entries) = Padded(TrimmedText(record), kGroupTableWidth);
+      if (!record.empty()) UpperCaseChar(record[0]);
+      GroupTableText(++table.entries) = FitText(TrimmedText(record), kGroupTableWidth);
     }
     table.last(number) = table.entries;
     complete = number == kExtinctionGroupCount;
   }
   UnitClose(kGroupTableUnit);
-  if (!complete) Line(" The extinction-group table " + EgrTablePath + " ends before group 217.");
+  if (!complete) WriteListingLine(" The extinction-group table " + EgrTablePath + " ends before group 217.");
   return complete;
 }
 
@@ -136,7 +125,7 @@ void RewriteJobsForScan(const std::vector<std::string>& groups) {
     lines += JobList.line_counts(m);
   }
   for (int i = 1; i <= lines; ++i) {
-    if (Lower(SubDirectiveStore(i)).find(" scan") != std::string::npos) {
+    if (LowerCaseCopy(SubDirectiveStore(i)).find(" scan") != std::string::npos) {
       SubDirectiveStore(i) = "SpaceGroup " + groups.front();
     }
   }
@@ -149,7 +138,7 @@ void RewriteJobsForScan(const std::vector<std::string>& groups) {
   const int fit_lines = lines > 0 ? kSubDirectiveCapacity / lines : copies;
   const int fit = std::min(fit_jobs, fit_lines);
   if (copies > fit) {
-    Line(" The job list holds " + std::to_string(fit) + " of the " + std::to_string(copies) +
+    WriteListingLine(" The job list holds " + std::to_string(fit) + " of the " + std::to_string(copies) +
          " space groups of the scan; the others are not tried.");
     copies = fit;
     SpaceGroupScanCount = copies;
@@ -163,7 +152,7 @@ void RewriteJobsForScan(const std::vector<std::string>& groups) {
     }
     for (int i = 1; i <= lines; ++i) {
       std::string text = SubDirectiveStore(i);
-      if (Lower(text).find("spac") != std::string::npos) {
+      if (LowerCaseCopy(text).find("spac") != std::string::npos) {
         text = "SpaceGroup " + groups[static_cast<std::size_t>(copy - 1)];
       }
       SubDirectiveStore((copy - 1) * lines + i) = text;
@@ -175,21 +164,21 @@ void RewriteJobsForScan(const std::vector<std::string>& groups) {
 }
 
 void ScanBestCandidate(const std::vector<Candidate>& candidates) {
-  Line("");
-  Line(" " + std::string(78, '+'));
-  Line("");
-  Line(" Scanning the most probable space group(s)");
-  Line("");
+  WriteListingLine("");
+  WriteListingLine(" " + std::string(78, '+'));
+  WriteListingLine("");
+  WriteListingLine(" Scanning the most probable space group(s)");
+  WriteListingLine("");
   if (candidates.empty()) {
-    Line(" No extinction group to scan.");
+    WriteListingLine(" No extinction group to scan.");
     return;
   }
   const Candidate& best = candidates.front();
   SpaceGroupScanCount = best.last - best.first;
   const std::vector<std::string> parts = Parts(GroupTableText(best.entry));
-  Line("         Laue Class: " + parts[0]);
-  Line("    Extintion Group: " + parts[1]);
-  Line("    Figure of Merit: " + parts[2]);
+  WriteListingLine("         Laue Class: " + parts[0]);
+  WriteListingLine("    Extintion Group: " + parts[1]);
+  WriteListingLine("    Figure of Merit: " + parts[2]);
   std::vector<std::string> groups;
   for (int e = best.first + 1; e <= best.last && static_cast<int>(groups.size()) < SpaceGroupScanCount; ++e) {
     if (IsLaueLine(e)) {
@@ -198,11 +187,11 @@ void ScanBestCandidate(const std::vector<Candidate>& candidates) {
     }
     SpaceGroupScanList(static_cast<int>(groups.size()) + 1) = e;
     groups.push_back(TrimmedText(GroupTableText(e)));
-    Line((groups.size() == 1 ? "        Space Group: " : std::string(21, ' ')) + groups.back());
+    WriteListingLine((groups.size() == 1 ? "        Space Group: " : std::string(21, ' ')) + groups.back());
   }
-  Line("");
-  Line(" " + std::string(78, '+'));
-  Line("");
+  WriteListingLine("");
+  WriteListingLine(" " + std::string(78, '+'));
+  WriteListingLine("");
   if (!groups.empty()) RewriteJobsForScan(groups);
 }
 
@@ -229,36 +218,36 @@ std::string CandidateRow(const Candidate& c, const std::string& symbol) {
 }
 
 void ReportBatchChoice(const std::vector<Candidate>& candidates, int& status) {
-  Line(std::string(18, ' ') + "Automatic Space Group Determination");
-  Line("");
-  Line(" Laue Class         Extinction Group    Figure of Merit     Space Group");
+  WriteListingLine(std::string(18, ' ') + "Automatic Space Group Determination");
+  WriteListingLine("");
+  WriteListingLine(" Laue Class         Extinction Group    Figure of Merit     Space Group");
   if (candidates.empty()) {
-    Line(" No extinction group has a figure of merit above 0.001: no space group can be chosen.");
+    WriteListingLine(" No extinction group has a figure of merit above 0.001: no space group can be chosen.");
     status = -1;
     return;
   }
   const Candidate& best = candidates.front();
   const std::string symbol = FirstSpaceGroup(best);
-  SpaceGroupSymbolCopy = Padded(symbol, 16);
+  SpaceGroupSymbolCopy = FitText(symbol, 16);
   MessageText = CandidateRow(best, symbol);
-  Line(" " + MessageText);
+  WriteListingLine(" " + MessageText);
   // Without a dialog the listing is the only place the user sees the alternatives: the other
   // space groups of the chosen extinction group (they differ by what absences cannot tell, such
   // as a centre of symmetry) and the other candidates with theirs.
   const std::string indent(60, ' ');
-  for (const std::string& other : SpaceGroupsOf(best, 1)) Line(indent + other);
+  for (const std::string& other : SpaceGroupsOf(best, 1)) WriteListingLine(indent + other);
   if (candidates.size() > 1) {
-    Line("");
-    Line(" Other candidates:");
+    WriteListingLine("");
+    WriteListingLine(" Other candidates:");
     for (std::size_t i = 1; i < candidates.size(); ++i) {
       const std::vector<std::string> groups = SpaceGroupsOf(candidates[i], 0);
-      Line(" " + CandidateRow(candidates[i], groups.empty() ? std::string() : groups.front()));
-      for (std::size_t g = 1; g < groups.size(); ++g) Line(indent + groups[g]);
+      WriteListingLine(" " + CandidateRow(candidates[i], groups.empty() ? std::string() : groups.front()));
+      for (std::size_t g = 1; g < groups.size(); ++g) WriteListingLine(indent + groups[g]);
     }
   }
-  Line("");
-  Line(std::string(78, '+'));
-  Line("");
+  WriteListingLine("");
+  WriteListingLine(std::string(78, '+'));
+  WriteListingLine("");
 }
 
 void ReportWindowChoice(const std::vector<Candidate>& candidates, int list1, int list2, int entries,
@@ -275,22 +264,22 @@ void ReportWindowChoice(const std::vector<Candidate>& candidates, int list1, int
                                                         laue_choice, symbol);
   status = pick;
   if (pick < 0) return;
-  SpaceGroupSymbolCopy = Padded(symbol, 16);
+  SpaceGroupSymbolCopy = FitText(symbol, 16);
   if (pick == 0) {
-    Line(" Forced Space Group: " + SpaceGroupSymbolCopy);
-    Line("");
+    WriteListingLine(" Forced Space Group: " + SpaceGroupSymbolCopy);
+    WriteListingLine("");
     return;
   }
   const Candidate& c = candidates[static_cast<std::size_t>(std::min<int>(pick, static_cast<int>(candidates.size())) - 1)];
-  Line(" Selected Extinction Group: ");
-  Line(std::string(23, ' ') + Parts(GroupTableText(c.entry))[1]);
-  Line(" Laue Class and Space Group(s):");
+  WriteListingLine(" Selected Extinction Group: ");
+  WriteListingLine(std::string(23, ' ') + Parts(GroupTableText(c.entry))[1]);
+  WriteListingLine(" Laue Class and Space Group(s):");
   for (int e = c.first; e <= c.last; ++e) {
     const std::string& t = GroupTableText(e);
-    Line(IsLaueLine(e) ? (t.size() > 10 ? t.substr(10) : std::string()) : std::string(6, ' ') + t);
+    WriteListingLine(IsLaueLine(e) ? (t.size() > 10 ? t.substr(10) : std::string()) : std::string(6, ' ') + t);
   }
-  Line(" Selected Space Group: " + SpaceGroupSymbolCopy);
-  Line("");
+  WriteListingLine(" Selected Space Group: " + SpaceGroupSymbolCopy);
+  WriteListingLine("");
   status = 0;
 }
 
@@ -323,7 +312,7 @@ void ChooseSpaceGroup(int& laue_choice, int& status) {
       const std::string line = FitText(LaueClassNames(sg_search::EntryLaueClass(e)), 12) + ";" +
                                FitText(sg_tables::LatticeLetters(EntryLattice(e)), 3) +
                                FitText(ExtinctionSymbols(EntrySymbol(e)), 16) + ";" + EditF(fom, 9, 3);
-      GroupTableText(++table.entries) = Padded(line, kGroupTableWidth);
+      GroupTableText(++table.entries) = FitText(line, kGroupTableWidth);
       candidates.push_back({table.entries, table.first(group), table.last(group)});
       ++list_counts[list - 1];
     }
@@ -349,7 +338,7 @@ void ChooseLaueCandidate(int n, const FixedArray<int, kMaxSettings>& codes,
                          const FixedArray<float, kMaxSettings, 7>& scores, int& chosen_system, int& chosen_class) {
   const char* kNames[11] = {"Triclinic",  "Monoclinic a", "Monoclinic b", "Monoclinic c", "Orthorhombic", "Tetragonal",
                             "Tetragonal", "Tetragonal",   "Hexagonal",    "Cubic",        "Rhomboedric"};
-  for (int i = 1; i <= 11; ++i) CrystalSystemNames(i) = Padded(kNames[i - 1], 12);
+  for (int i = 1; i <= 11; ++i) CrystalSystemNames(i) = FitText(kNames[i - 1], 12);
   chosen_system = chosen_class = -1;
   std::vector<std::string> unranked;
   std::vector<float> score;
@@ -360,8 +349,8 @@ void ChooseLaueCandidate(int n, const FixedArray<int, kMaxSettings>& codes,
     const std::string system = CrystalSystemNames(std::clamp(codes(i), 0, 10) + 1);
     const std::string right = std::string(20 - 12, ' ') + system;
     for (int j = 1; j <= LaueClassCount; ++j) {
-      const std::string symbol = Padded(names(i, j), 20);
-      if (KnownPhasesMode > 0) Line(right + "  " + symbol + EditF(scores(i, j), 10, 2));
+      const std::string symbol = FitText(names(i, j), 20);
+      if (KnownPhasesMode > 0) WriteListingLine(right + "  " + symbol + EditF(scores(i, j), 10, 2));
       if (scores(i, j) > 0.01f && static_cast<int>(unranked.size()) < kMaxLaueCandidates) {
         unranked.push_back(right + "  @" + symbol);
         score.push_back(scores(i, j));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "core/crystal/cell_metric.hpp"
@@ -45,7 +44,6 @@ namespace {
 
 constexpr int kDefaultEntryLaueClass = 10;  // " 1 2/m 1"
 
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
 
 // Prior weight 1 / (m + 1) of a crystal-system code 1..8.
 float PriorWeight(int code) {
@@ -84,8 +82,8 @@ void DebugRow(std::string_view label, int i, int code, bool with_code) {
 
 void DebugBlankPair() {
   if (DebugOutput <= 0) return;
-  Line("  ");
-  Line("  ");
+  WriteListingLine("  ");
+  WriteListingLine("  ");
 }
 
 void WalkElectronCandidates(bool laue_step_ran) {
@@ -107,13 +105,13 @@ void WalkElectronCandidates(bool laue_step_ran) {
     }
   }
   DebugBlankPair();
-  Line("");
-  Line(std::string(22, ' ') + "  ****  Space Group Determination Section ****");
+  WriteListingLine("");
+  WriteListingLine(std::string(22, ' ') + "  ****  Space Group Determination Section ****");
   WriteSpgReportLine(std::string(22, ' ') + "<big><b>  ****  Space Group Determination Section ****</b></big>");
   WriteSpgReportLine("");
   sg_search::FomWordCount = 1;
   if (i0 == 0) {
-    Line(" No candidate crystal system with a positive probability: nothing ranked");
+    WriteListingLine(" No candidate crystal system with a positive probability: nothing ranked");
     return;
   }
   kfin = i0 - 1;
@@ -137,13 +135,13 @@ void WalkElectronCandidates(bool laue_step_ran) {
 // systems the cell allows: without a dialog the listing is where the user compares them.
 void PrintLaueAgreement() {
   if (LaueAgreementTable.Count <= 0) return;
-  Line(" Agreement of equivalent reflections (raw data) per Laue class of the cell:");
+  WriteListingLine(" Agreement of equivalent reflections (raw data) per Laue class of the cell:");
   for (int i = 1; i <= LaueAgreementTable.Count; ++i) {
     const float r = LaueAgreementTable.R(i);
-    Line("   " + LaueAgreementClassName(LaueAgreementTable.ClassCode(i)) + "  R-int% " +
+    WriteListingLine("   " + LaueAgreementClassName(LaueAgreementTable.ClassCode(i)) + "  R-int% " +
          (r < 0.0f ? std::string("  no equivalents") : EditF(r, 8, 2)));
   }
-  Line("");
+  WriteListingLine("");
 }
 
 }  // namespace
@@ -194,14 +192,14 @@ void DetermineSpaceGroup() {
 
   // Share of the lattice points of the half-sphere of radius 1/d-min that the data hold.
   const float radius = 2.0f * std::sqrt(std::max(smax, 0.0f));
-  const float points = 2.0f * std::numbers::pi_v<float> / 3.0f * (radius * radius * radius) * CellMetric.Volume;
+  const float points = 2.0f * Pi / 3.0f * (radius * radius * radius) * CellMetric.Volume;
   SemisphereCoverage = points > 0.0f ? std::min(100.0f, 100.0f * static_cast<float>(nrefl) / points) : 0.0f;
   const bool electron = RadiationKind == 2;
   CoverageThreshold = electron ? 10.0f : 50.0f;
-  Line("");
-  Line(" Percentage of the semisphere corrisponding");
-  Line(" to the input reflections given: " + EditF(SemisphereCoverage, 8, 2));
-  Line("");
+  WriteListingLine("");
+  WriteListingLine(" Percentage of the semisphere corrisponding");
+  WriteListingLine(" to the input reflections given: " + EditF(SemisphereCoverage, 8, 2));
+  WriteListingLine("");
   if (SpaceGroupMode >= 0) PrintLaueAgreement();
 
   int status = 0;

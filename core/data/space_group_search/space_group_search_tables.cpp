@@ -1,4 +1,5 @@
 #include "core/data/space_group_search/space_group_search_tables.hpp"
+#include "core/base/text/text.hpp"
 
 #include <array>
 #include <string_view>
@@ -16,12 +17,6 @@ FixedArray<std::string, kSymmetryElementCount> SymmetryElementNames;
 FixedArray<float, kClassTableColumns, kClassTableRows, kIndexClassCount> ReflectionClassTable;
 
 namespace {
-
-std::string Padded(std::string_view text, int width) {
-  std::string out(text);
-  out.resize(static_cast<std::size_t>(width), ' ');
-  return out;
-}
 
 constexpr std::array<std::string_view, kExtinctionSymbolCount> kExtinctionSymbolTexts = {
     "_ 1 1", "1 _ 1", "1 1 _", "1 a 1", "1 1 a", "b 1 1", "1 1 b", "c 1 1", "1 c 1", "n 1 1",
@@ -119,22 +114,22 @@ constexpr ClassValue kClassValues[] = {
 
 void InitSpaceGroupTables() {
   for (int n = 1; n <= kExtinctionSymbolCount; ++n) {
-    ExtinctionSymbols(n) = Padded(kExtinctionSymbolTexts[n - 1], kExtinctionSymbolWidth);
+    ExtinctionSymbols(n) = FitText(kExtinctionSymbolTexts[n - 1], kExtinctionSymbolWidth);
   }
   for (int c = 1; c <= kReflectionClassCount; ++c) {
-    ReflectionClassNames(c) = Padded(kClassNameTexts[c - 1], kReflectionClassNameWidth);
+    ReflectionClassNames(c) = FitText(kClassNameTexts[c - 1], kReflectionClassNameWidth);
     for (int j = 1; j <= kReflectionConditionCount; ++j) {
-      ReflectionConditions(c, j) = Padded(kConditionTexts[c - 1][j - 1], kReflectionConditionWidth);
+      ReflectionConditions(c, j) = FitText(kConditionTexts[c - 1][j - 1], kReflectionConditionWidth);
     }
   }
   for (int n = 1; n <= kLatticeLetterCount; ++n) {
-    sg_tables::LatticeLetters(n) = Padded(kLatticeTexts[n - 1], kLatticeLetterWidth);
+    sg_tables::LatticeLetters(n) = FitText(kLatticeTexts[n - 1], kLatticeLetterWidth);
   }
   for (int n = 1; n <= kLaueClassNameCount; ++n) {
-    LaueClassNames(n) = Padded(kLaueNameTexts[n - 1], kLaueClassNameWidth);
+    LaueClassNames(n) = FitText(kLaueNameTexts[n - 1], kLaueClassNameWidth);
   }
   for (int n = 1; n <= kSymmetryElementCount; ++n) {
-    SymmetryElementNames(n) = Padded(kElementTexts[n - 1], kSymmetryElementWidth);
+    SymmetryElementNames(n) = FitText(kElementTexts[n - 1], kSymmetryElementWidth);
   }
   for (int d = 1; d <= kIndexClassCount; ++d) {
     for (int r = 1; r <= kClassTableRows; ++r) {

@@ -20,6 +20,7 @@
 #include "core/data/reflections/reflection_utils.hpp"
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/base/services/bridge.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -35,13 +36,6 @@ namespace {
 constexpr int kMaxTwinShells = 20;
 constexpr int kFlagColumn = 6;  // sin(theta)/lambda in the perfect test, the general/special flag after
 
-void Line(std::string_view text) { UnitWriteLine(OutputUnit, text); }
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string out(text);
-  out.resize(width, ' ');
-  return out;
-}
 
 // One law: family, simulated group, rows of T, texts.
 struct TwinLawRow {
@@ -217,9 +211,9 @@ void TestPerfectTwinning(ReflectionStore& store) {
   const int per_shell = n / shells;
   SortStoreRows(store, n, kFlagColumn, false);
 
-  Line(" Perfect Merohedral Twinning Test");
-  Line(" Expected Values:   Perfect Twinned =1.5   Untwinned =2.0");
-  Line("   Resol.   N.refl.     <I**2>/<I>**2");
+  WriteListingLine(" Perfect Merohedral Twinning Test");
+  WriteListingLine(" Expected Values:   Perfect Twinned =1.5   Untwinned =2.0");
+  WriteListingLine("   Resol.   N.refl.     <I**2>/<I>**2");
   float ratio_sum = 0.0f;
   int used_shells = 0;
   int first = 1;
@@ -239,7 +233,7 @@ void TestPerfectTwinning(ReflectionStore& store) {
                                 0.5f / static_cast<float>(store(kFlagColumn, last))) / 2.0f;
       const float mean2 = shell_s2 / static_cast<float>(count);
       const float ratio = (shell_s4 / static_cast<float>(count)) / (mean2 * mean2);
-      Line(EditF(d, 8, 3) + EditI(count, 10) + EditF(ratio, 18, 5));
+      WriteListingLine(EditF(d, 8, 3) + EditI(count, 10) + EditF(ratio, 18, 5));
       ratio_sum += ratio;
       ++used_shells;
     }
@@ -248,9 +242,9 @@ void TestPerfectTwinning(ReflectionStore& store) {
   ShellSecondMomentMean = used_shells > 0 ? ratio_sum / static_cast<float>(used_shells) : 0.0f;
   const float mean2 = n > 0 ? s2 / static_cast<float>(n) : 0.0f;
   WholeRangeSecondMoment = mean2 > 0.0f ? (s4 / static_cast<float>(n)) / (mean2 * mean2) : 0.0f;
-  Line(" < <I**2>/<I>**2 > :  " + EditF(ShellSecondMomentMean, 8, 5));
-  Line("whole resol. range <I**2>/<I>**2 :" + EditF(WholeRangeSecondMoment, 8, 5));
-  Line("");
+  WriteListingLine(" < <I**2>/<I>**2 > :  " + EditF(ShellSecondMomentMean, 8, 5));
+  WriteListingLine("whole resol. range <I**2>/<I>**2 :" + EditF(WholeRangeSecondMoment, 8, 5));
+  WriteListingLine("");
 }
 
 void SetTwinLaws(int p, FixedArray<std::string, kMaxTwinLaws>& law_texts,
@@ -261,8 +255,8 @@ void SetTwinLaws(int p, FixedArray<std::string, kMaxTwinLaws>& law_texts,
     const int law = ++TwinLawCount;
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) TwinLawMatrix(law, i, j) = row.rows[static_cast<std::size_t>(3 * (i - 1) + j - 1)];
-    law_texts(law) = Padded(row.law, kTwinLawTextLength);
-    group_texts(law) = Padded(row.true_groups, kTrueLaueGroupTextLength);
+    law_texts(law) = FitText(row.law, kTwinLawTextLength);
+    group_texts(law) = FitText(row.true_groups, kTrueLaueGroupTextLength);
   }
 }
 
@@ -270,38 +264,38 @@ void ReportTwinOperators(int p, ReflectionStore& store, IndexBox& box, Array<flo
                          const FixedArray<std::string, kMaxTwinLaws>& law_texts,
                          const FixedArray<std::string, kMaxTwinLaws>& group_texts,
                          const FixedArray<int, kMaxLaueClasses>& general_counts, const ClassOperatorStore& ops) {
-  const std::string group_name = Padded(std::string_view(LaueClassSymbol(p)).substr(2), 16);
+  const std::string group_name = FitText(std::string_view(LaueClassSymbol(p)).substr(2), 16);
   for (int law = 1; law <= TwinLawCount; ++law) {
     const int found = FindTwinPairs(law, store, std::min(nrefl, static_cast<int>(store.size() / rint_store::kWidth)),
                                     box, pairs, ops);
     const TWIN_LAW_STATISTICS s = PairStatistics(pairs, found);
     TwinLawStatistics(law) = s;
     if (found == 0) continue;
-    Line("");
-    Line(" Simulated Laue group      " + group_name);
-    Line(" Twin operator             " + law_texts(law));
-    Line(" Number of Reflection Used " + EditI(general_counts(p), 8));
-    Line(" Total Number of Pair Found" + EditI(s.PairsFound, 8));
-    Line(" Number of Pair Considered " + EditI(s.PairsConsidered, 8));
-    Line(" H =" + EditF(s.MeanH, 9, 6) + " H**2= " + EditF(s.MeanH2, 9, 6));
-    Line(" Twin Fraction             " + EditF(s.TwinFraction, 8, 5) + " +/- " + EditF(s.Spread, 8, 5));
-    Line(" Possible True Laue Groups " + group_texts(law));
+    WriteListingLine("");
+    WriteListingLine(" Simulated Laue group      " + group_name);
+    WriteListingLine(" Twin operator             " + law_texts(law));
+    WriteListingLine(" Number of Reflection Used " + EditI(general_counts(p), 8));
+    WriteListingLine(" Total Number of Pair Found" + EditI(s.PairsFound, 8));
+    WriteListingLine(" Number of Pair Considered " + EditI(s.PairsConsidered, 8));
+    WriteListingLine(" H =" + EditF(s.MeanH, 9, 6) + " H**2= " + EditF(s.MeanH2, 9, 6));
+    WriteListingLine(" Twin Fraction             " + EditF(s.TwinFraction, 8, 5) + " +/- " + EditF(s.Spread, 8, 5));
+    WriteListingLine(" Possible True Laue Groups " + group_texts(law));
   }
-  Line("");
-  if (p == LaueClassCount) Line("");
+  WriteListingLine("");
+  if (p == LaueClassCount) WriteListingLine("");
 }
 
 void TestMerohedralTwinning(ReflectionStore& store, IndexBox& box, Array<float>& pairs, [[maybe_unused]] int mode) {
   CrystalSystemFromCell(1, 0);
   if (CrystalSystemCode < crystal_system::kTetragonal || CrystalSystemCode > crystal_system::kCubic) return;
-  Line("");
-  Line("  ***** Twin Symmetry Determination Section *****");
-  Line(" ");
+  WriteListingLine("");
+  WriteListingLine("  ***** Twin Symmetry Determination Section *****");
+  WriteListingLine(" ");
   RenormaliseForCurrentGroup();
   TestPerfectTwinning(store);
   RenormaliseForCurrentGroup();
-  Line(" Partial Merohedral Twinning Test");
-  Line(" ");
+  WriteListingLine(" Partial Merohedral Twinning Test");
+  WriteListingLine(" ");
   ClassOperatorStore ops;
   FixedArray<std::string, kMaxTwinLaws> law_texts;
   FixedArray<std::string, kMaxTwinLaws> group_texts;

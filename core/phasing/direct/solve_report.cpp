@@ -8,6 +8,7 @@
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/run_values.hpp"
 #include "core/base/services/shared_records.hpp"
+#include "core/base/text/text.hpp"
 
 namespace ket {
 
@@ -16,7 +17,7 @@ std::string ReportText;
 namespace {
 
 std::string ReportBaseName() {
-  const std::string bin = TrimmedCopy(WorkFileNames(1));
+  const std::string bin = TrimmedText(WorkFileNames(1));
   const std::size_t at = bin.find(".bin");
   return at == std::string::npos ? std::string() : bin.substr(0, at);
 }
@@ -59,7 +60,7 @@ void WriteSolveReportHeader(int& selector) {
     return;
   }
   if (selector == 4) {
-    UnitWriteLine(ReportUnit, TrimmedCopy(ReportText));
+    UnitWriteLine(ReportUnit, TrimmedText(ReportText));
     WriteFomPicture();
     WriteSubheading();
   }

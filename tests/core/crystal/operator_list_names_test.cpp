@@ -14,6 +14,7 @@
 
 #include "core/base/io/io_units.hpp"
 #include "core/crystal/space_group_setup.hpp"
+#include "core/base/text/text.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
@@ -95,10 +96,6 @@ void LoadOperators(const std::vector<Op>& ops, int basicCount, int lattice) {
   }
 }
 
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 class OperatorListNamesTest : public ::testing::Test {
  protected:
@@ -182,7 +179,7 @@ TEST_F(OperatorListNamesTest, OperatorListsAreNamed) {
     const std::string named = SymmetryData.SpaceGroupSymbol;
     ASSERT_EQ(named.size(), 16u);
     EXPECT_TRUE(named[0] >= 'A' && named[0] <= 'Z') << named;
-    const std::string lower = Trimmed(std::string(1, static_cast<char>(named[0] - 'A' + 'a')) + named.substr(1));
+    const std::string lower = TrimmedText(std::string(1, static_cast<char>(named[0] - 'A' + 'a')) + named.substr(1));
     ASSERT_TRUE(reference.count(lower)) << named;
     EXPECT_EQ(ReferenceKeys(reference.at(lower)), ReferenceKeys(reference.at(symbol))) << named;
   }

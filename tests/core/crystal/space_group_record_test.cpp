@@ -52,6 +52,32 @@ TEST(SpaceGroupRecord, P1Record) {
   EXPECT_EQ(g.cheshireText, "0<=x<=0; 0<=y<=0; 0<=z<=0");
 }
 
+// P 1 over a record that held another group: nothing of the old group within the counts stays.
+TEST(SpaceGroupRecord, P1OverAnotherGroup) {
+  SPACEG_TYPE g;
+  g.altSymbol1 = "C 1 2/c 1";
+  g.centroCode = 1;
+  g.numCentring = 2;
+  g.centringVectors.fill(0.5f);
+  g.originCandidates.fill(0.5f);
+  g.origins.fill(0.5f);
+  g.asuUpper = {0.5f, 0.5f, 0.25f};
+  g.asuUpperInclusive = {1, 1, 1};
+  g.cheshireUpper = {0.5f, 0.5f, 0.5f};
+  SetSpaceGroupP1(g);
+  EXPECT_EQ(g.altSymbol1, "");
+  EXPECT_EQ(g.centroCode, 0);
+  EXPECT_EQ(g.numCentring, 1);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(g.centringVectors(1, i), 0.0f);
+    EXPECT_EQ(g.originCandidates(1, i), 0.0f);
+    EXPECT_EQ(g.origins(1, i), 0.0f);
+    EXPECT_EQ(g.asuUpper(i), 1.0f);
+    EXPECT_EQ(g.asuUpperInclusive(i), 0);
+    EXPECT_EQ(g.cheshireUpper(i), 0.0f);
+  }
+}
+
 TEST(ParseLimitClause, Clauses) {
   struct Case {
     const char* clause;

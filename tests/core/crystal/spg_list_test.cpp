@@ -9,6 +9,7 @@
 
 #include "core/base/io/io_units.hpp"
 #include "core/base/services/run_values.hpp"
+#include "core/base/text/text.hpp"
 #include "tests/core/base/io/io_units_test_files.hpp"
 
 namespace ket {
@@ -16,11 +17,6 @@ namespace {
 
 const std::string kRealList = KET_FILES_DIR "/Ket.spg";
 
-std::string Field(const std::string& text) {
-  std::string f = text;
-  f.resize(kSpgSymbolFieldLength, ' ');
-  return f;
-}
 
 class SpgListTest : public test::TempDirTest {
  protected:
@@ -35,7 +31,7 @@ class SpgListTest : public test::TempDirTest {
   }
   // Looks text up; returns the first 16 characters of the field without trailing blanks.
   std::string Lookup(const std::string& text, int& status) {
-    std::string field = Field(text);
+    std::string field = FitText(text, kSpgSymbolFieldLength);
     FindSpaceGroupInSpgFile(field, status);
     return field.substr(0, field.find_last_not_of(' ', kSpgLookupLength - 1) + 1);
   }
@@ -90,7 +86,7 @@ TEST_F(SpgListTest, SymbolsAndNumbersFoundInTheInstalledList) {
 }
 
 TEST_F(SpgListTest, OnlyTheFirstSixteenCharactersOfTheFieldChange) {
-  std::string field = Field("P 1 21/c 1");
+  std::string field = FitText("P 1 21/c 1", kSpgSymbolFieldLength);
   const std::string tail = "tail text that the look-up must keep";
   field.replace(20, tail.size(), tail);
   const std::string before = field;

@@ -16,6 +16,8 @@ TEST(FFTGrid, NumbersFromTheSpacing) {
   EXPECT_EQ(GridNumberFromSpacing(5.0f, 1.0f / 3.0f, 24, true), 50);  // 49 is odd, 50 = 2 5^2
   EXPECT_EQ(GridNumberFromSpacing(7.0f, 1.0f / 3.0f, 0, false), 24);  // 21 = 3 7 and 22, 23 fail
   EXPECT_EQ(GridNumberFromSpacing(7.0f, 1.0f / 3.0f, 0, true), 24);
+  // 3^15 is odd and above 2^23, where adding 0.5 to it rounds up to the next even number.
+  EXPECT_EQ(GridNumberFromSpacing(14348907.0f, 1.0f, 0, false), 14348907);
 }
 
 TEST(FFTGrid, NumbersFromTheResolution) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/crystal/cell_metric.hpp"
+
 namespace ket {
 namespace {
 
@@ -39,6 +41,22 @@ TEST(DisplayCellTest, DerivedQuantitiesOfCubicAndMonoclinicCells) {
   EXPECT_NEAR(ReciprocalAngles(2), (180.0f - 102.982f) * 3.14159265f / 180.0f, 1e-5f);
   EXPECT_NEAR(OrthoMatrix(1, 3), 10.8118f * std::cos(102.982f * 3.14159265f / 180.0f), 1e-4f);
   EXPECT_EQ(CellRepeat(1), 1);
+}
+
+// The display and the cell metric turn degrees into radians with the same run-wide factor, so
+// their reciprocal cosines agree to the bit; the 90-degree angles show a different factor at once.
+TEST(DisplayCellTest, ReciprocalCosinesAgreeWithTheCellMetric) {
+  const FixedArray<float, 6> cells[] = {{10, 10, 10, 90, 90, 90},
+                                        {7.7783f, 8.6638f, 10.8118f, 90, 102.982f, 90},
+                                        {5.1f, 6.2f, 7.3f, 81.5f, 97.25f, 112.0f}};
+  for (const FixedArray<float, 6>& cell : cells) {
+    CellRecord record;
+    for (int i = 1; i <= 6; ++i) record(i) = cell(i);
+    SetCellFromRecord(record);
+    SetCellDerivedQuantities(cell);
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(ReciprocalCosines(i), CellMetric.ClampedReciprocalCosines(i)) << cell(4) << " " << cell(5) << " " << i;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/run/directives.hpp"
 #include "core/run/geometry_job.hpp"
 #include "core/run/main_program.hpp"
+#include "core/base/text/text.hpp"
 #include "tests/core/run/parser_fixture.hpp"
 
 namespace ket {
@@ -162,7 +163,7 @@ TEST_F(DispatcherTest, GeometryJobHandsItsLinesToTheCalculation) {
   auto record = [](int mode, int unit, int& status, int) {
     EXPECT_EQ(mode, 0);
     std::string line;
-    while (UnitReadLine(unit, line) == iostat::kOk) seen.push_back(TrimmedCopy(line));
+    while (UnitReadLine(unit, line) == iostat::kOk) seen.push_back(TrimmedText(line));
     status = 0;
   };
   int status = 7;

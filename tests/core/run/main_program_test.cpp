@@ -6,6 +6,7 @@
 #include "core/run/core_main.hpp"
 #include "core/run/directives.hpp"
 #include "core/base/services/start_records.hpp"
+#include "core/base/text/text.hpp"
 #include "tests/core/run/parser_fixture.hpp"
 
 namespace ket {
@@ -87,14 +88,14 @@ TEST_F(PrePassTest, SecondPassReadsWhatTheParserReads) {
   EXPECT_EQ(h, 713);
   EXPECT_EQ(GraphicsEnabled, 1);
   EXPECT_EQ(ResumeFromSavedState, 1);
-  EXPECT_EQ(TrimmedCopy(JobTitle), "abc");
+  EXPECT_EQ(TrimmedText(JobTitle), "abc");
 
   ReadWindowDirectivesForGui(File("e.ket", {"%hidden 1200 900", "%job  My  title", "%now", "%end"}), w, h, status);
   EXPECT_EQ(w, 1200);
   EXPECT_EQ(h, 900);
   EXPECT_EQ(HiddenWindow, 1);
   EXPECT_EQ(GraphicsEnabled, 0);
-  EXPECT_EQ(TrimmedCopy(JobTitle), "My  title");
+  EXPECT_EQ(TrimmedText(JobTitle), "My  title");
   EXPECT_EQ(JobTitle.size(), 80u);
 
   EXPECT_FALSE(DirectiveFileAsksForNoWindow(File("f.ket", {"%end", "%nowindow"})));
@@ -122,7 +123,7 @@ TEST(HelpPage, DocumentsEveryDirective) {
   const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_FALSE(page.empty());
   for (int code = 1; code <= kDirectiveKeywordCount; ++code) {
-    const std::string keyword = TrimmedCopy(DirectiveKeywords(code));
+    const std::string keyword = TrimmedText(DirectiveKeywords(code));
     if (keyword.empty()) continue;
     EXPECT_NE(page.find("%" + keyword), std::string::npos) << keyword;
   }

@@ -1,4 +1,5 @@
 #include "core/base/text/number_format.hpp"
+#include "core/base/text/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ std::string ExponentForm(double x, int n) {
   std::string out;
   FormatExponentForm(x, n, out);
   return out;
-}
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
 }
 
 TEST(NumberFormat, ExponentForm) {
@@ -37,7 +33,7 @@ TEST(NumberFormat, ExponentForm) {
   EXPECT_EQ(out, " 1.235");
   out.assign(34, 'x');
   FormatExponentForm(123.45, 4, out);
-  EXPECT_EQ(out, Padded(" 1.235E+02", 34));
+  EXPECT_EQ(out, FitText(" 1.235E+02", 34));
 }
 
 TEST(NumberFormat, SignificantDigits) {
@@ -55,13 +51,13 @@ TEST(NumberFormat, SignificantDigits) {
                                          {1.0, 1, "1"},
                                          {0.0, 3, "0.00"},
                                          {1.234e-10, 4, "0.000000000"}}) {
-    EXPECT_EQ(FormatDoubleSig(c.x, c.n), Padded(c.expected, c.n + 8)) << c.x;
+    EXPECT_EQ(FormatDoubleSig(c.x, c.n), FitText(c.expected, c.n + 8)) << c.x;
   }
   // The single-precision form keeps the fixed form one order longer.
-  EXPECT_EQ(FormatRealSig(5000.0f, 4), Padded("5000", 12));
-  EXPECT_EQ(FormatRealSig(50000.0f, 4), Padded("5.000E+04", 12));
-  EXPECT_EQ(FormatDoubleSig(std::numeric_limits<double>::quiet_NaN(), 4), Padded("NAN", 12));
-  EXPECT_EQ(FormatDoubleSig(-std::numeric_limits<double>::infinity(), 4), Padded("-INF", 12));
+  EXPECT_EQ(FormatRealSig(5000.0f, 4), FitText("5000", 12));
+  EXPECT_EQ(FormatRealSig(50000.0f, 4), FitText("5.000E+04", 12));
+  EXPECT_EQ(FormatDoubleSig(std::numeric_limits<double>::quiet_NaN(), 4), FitText("NAN", 12));
+  EXPECT_EQ(FormatDoubleSig(-std::numeric_limits<double>::infinity(), 4), FitText("-INF", 12));
   EXPECT_EQ(FormatDoubleSig(12.0, -8), "");
   EXPECT_EQ(FormatDoubleSig(12.0, -7), " ");
 

@@ -98,6 +98,35 @@ TEST(Text, SmallCleaners) {
   EXPECT_EQ(TextLengthTrimmed("   "), 0);
 }
 
+// The field helpers that the listings and the fixed-width records are built with.
+TEST(Text, FieldsAreCutOrPaddedAndTrimmedOfBlanksAndNuls) {
+  struct FieldCase {
+    std::string in;
+    std::string fit5;     // FitText(in, 5)
+    std::string trimmed;  // TrimmedText
+    std::string both;     // TrimmedBothEnds
+  };
+  const std::vector<FieldCase> cases = {
+      {"", "     ", "", ""},
+      {"   ", "     ", "", ""},
+      {"ab", "ab   ", "ab", "ab"},
+      {"  ab  ", "  ab ", "  ab", "ab"},
+      {"abcdefg", "abcde", "abcdefg", "abcdefg"},  // a longer text is cut, not kept
+      {std::string("ab \0 \0", 6), std::string("ab \0 ", 5), "ab", "ab"},
+      {std::string("\0ab", 3), std::string("\0ab  ", 5), std::string("\0ab", 3), std::string("\0ab", 3)},
+      {"\tab ", "\tab  ", "\tab", "\tab"},  // only blanks lead off, not tabs
+  };
+  for (const FieldCase& c : cases) {
+    EXPECT_EQ(FitText(c.in, 5), c.fit5) << c.in;
+    EXPECT_EQ(TrimmedText(c.in), c.trimmed) << c.in;
+    EXPECT_EQ(TrimmedBothEnds(c.in), c.both) << c.in;
+  }
+  EXPECT_EQ(FitText("abc", 0), "");
+  EXPECT_EQ(Blanks(3), "   ");
+  EXPECT_EQ(Blanks(0), "");
+  EXPECT_EQ(Blanks(-2), "");
+}
+
 TEST(Text, CaseTouchesAsciiLettersOnly) {
   std::string text = "aZ9_{\xe9}";
   ToUpperCase(text);
@@ -117,6 +146,9 @@ TEST(Text, CaseTouchesAsciiLettersOnly) {
   char c = 'q';
   UpperCaseChar(c);
   EXPECT_EQ(c, 'Q');
+  for (const auto& [in, out] : std::vector<std::pair<char, char>>{
+           {'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'`', '`'}, {'{', '{'}, {'5', '5'}, {'\xe9', '\xe9'}})
+    EXPECT_EQ(UpperCaseOf(in), out) << in;
 }
 
 TEST(Text, CharacterClasses) {
