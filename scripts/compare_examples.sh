@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs two builds of ketora on every bundled example and compares every file each run leaves,
 # byte for byte, except for the clock and the installation: lines that carry the time or date of
-# the run, the processor time it took, or the path of the program's installation, are compared
-# with those masked. Used to show that a change of the code's shape leaves the output unchanged.
+# the run, the processor or elapsed time it took, or the path of the program's installation, are
+# compared with those masked. Used to show that a change of the code's shape leaves the output
+# unchanged.
 #   scripts/compare_examples.sh REFERENCE_PROGRAM [PROGRAM]   (PROGRAM defaults to build/ketora)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,7 @@ run_all() {
 }
 
 mask() {
-  sed -E -e "s#$2/#INSTALLATION/#g" -e '/CPU [Tt]ime/s/[0-9]+/n/g' -e 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/g' \
+  sed -E -e "s#$2/#INSTALLATION/#g" -e '/CPU [Tt]ime|Elapsed time/s/[0-9]+/n/g' -e 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/g' \
          -e 's/(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) +[0-9]+ +[0-9]{4}/DATE/g' "$1"
 }
 
