@@ -481,13 +481,9 @@ std::string ClassConditionText(int class_number) {
   return Blanks(36 - static_cast<int>(text.size())) + text;
 }
 
-void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, float& q, float& p, int& selected) {
-  int one = 1;
-  AllocPseudoStuff(one);
-  const float saved_rho_max = RhoMax;
-  PseudoTranslationFound = 0;
-  PseudoTranslationClassList = PSEUDO_TRANSLATION_CLASS_LIST{};
-  const bool low_resolution_call = PseudoTranslationLowResolutionFlag == 1;
+namespace {
+
+void PrintSectionHeader(bool low_resolution_call) {
   WriteListingLine("");
   WriteListingLine("");
   WriteListingLine(" " + std::string(78, '+'));
@@ -499,10 +495,13 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
   title.resize(80, ' ');
   WriteListingLine(" " + title);
   WriteListingLine("");
+}
 
-  // 1. Selection of the reflections.
-  EnsureWorkingVectors();
-  float d_high = OptimisationHighResolution, d_low = OptimisationLowResolution;
+// The reflections examined (EquivalentCode 1): at low resolution those of the resolution range,
+// which d_high and d_low bring back, otherwise all.
+void SelectReflections(bool low_resolution_call, float& d_high, float& d_low) {
+  d_high = OptimisationHighResolution;
+  d_low = OptimisationLowResolution;
   if (LowResolutionMode != 0) {
     GraphWindowMode = 2;
     if (low_resolution_call) {
@@ -526,8 +525,10 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
   } else {
     for (long i = 1; i <= std::min<long>(nreflDim, EquivalentCode.size()); ++i) EquivalentCode(i) = 1;
   }
+}
 
-  // 2. The class found in the data.
+// The class found in the data becomes class 73; true when it is none of the catalogue's.
+bool TakeDetectedClass() {
   int examined_count = 0;
   std::vector<FixedArray<int, 4>> detected;
   DetectPseudoTranslation(SymmetryData.LatticeType, StrongEThreshold, examined_count, detected);
@@ -544,8 +545,11 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     for (int w = 1; w <= 12; ++w) same = same && PseudoGenerators(w, j) == PseudoGenerators(w, kDetectedClass);
     detected_new = !same;
   }
+  return detected_new;
+}
 
-  // 3. Classes examined for this family.
+// The classes examined for the crystal family, with the detected one when it is new.
+std::vector<int> ClassesOfFamily(bool detected_new) {
   const int row = (LaueTypeCode >= 1 && LaueTypeCode <= 6) ? LaueTypeCode : 1;
   const std::set<int>& active = ExaminedClasses(row);
   std::vector<int> classes;
@@ -553,9 +557,12 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     if (active.count(j)) classes.push_back(j);
   }
   if (detected_new && active.count(kDetectedClass)) classes.push_back(kDetectedClass);
+  return classes;
+}
 
-  // 4. Accumulation.
-  std::vector<RatioTable> ratios(kPseudoSlotCount + 1);
+// The sums of E^2 inside and outside each class and its table of expected ratios; returns the
+// mean E^2 of the examined reflections (1 without any).
+float AccumulateClassSums(const std::vector<int>& classes, std::vector<RatioTable>& ratios) {
   float sum_e2 = 0.0f, sum_m = 0.0f;
   std::vector<FixedArray<int, 3>> eq;
   const int tick = nrefl / 10;
@@ -580,14 +587,21 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
       }
     }
   }
+  return sum_m > 0.0f ? sum_e2 / sum_m : 1.0f;
+}
 
-  // 5. Statistics of each class.
-  const float mean_e2 = sum_m > 0.0f ? sum_e2 / sum_m : 1.0f;
-  const float n_eff = SigmaRatio > 0.0f ? 1.0f / (SigmaRatio * SigmaRatio) : 1.0f;
+// The figures of each class, indexed by class number: its relative mean E^2, figure of merit,
+// estimated fraction x and m.f.s.p.
+struct ClassFigures {
   std::array<float, kPseudoSlotCount + 1> in_mean{}, fom{}, estimate{}, mfsp{};
+};
+
+ClassFigures ComputeClassFigures(const std::vector<int>& classes, const std::vector<RatioTable>& ratios,
+                                 float mean_e2, float n_eff) {
+  ClassFigures f;
   for (int j : classes) {
     const float n_in = PseudoInWeight(j) < 1 ? 1.0f : static_cast<float>(PseudoInWeight(j));
-    in_mean[static_cast<std::size_t>(j)] = PseudoInSum(j) / (mean_e2 * n_in);
+    f.in_mean[static_cast<std::size_t>(j)] = PseudoInSum(j) / (mean_e2 * n_in);
     if (PseudoOutWeight(j) < 1) continue;
     const float out_mean = PseudoOutSum(j) / static_cast<float>(PseudoOutWeight(j));
     float numerator = 0.0f, weight = 0.0f;
@@ -595,18 +609,28 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     if (weight < 1e-5f) continue;
     const float x = numerator / weight;
     if (n_eff * (1.0f - x) < 0.0f) continue;
-    estimate[static_cast<std::size_t>(j)] = x;
-    mfsp[static_cast<std::size_t>(j)] = std::min(1.0f, 1.0f - x);
+    f.estimate[static_cast<std::size_t>(j)] = x;
+    f.mfsp[static_cast<std::size_t>(j)] = std::min(1.0f, 1.0f - x);
     if (out_mean > 0.001f && out_mean < 1.0f)
-      fom[static_cast<std::size_t>(j)] = in_mean[static_cast<std::size_t>(j)] / out_mean;
+      f.fom[static_cast<std::size_t>(j)] = f.in_mean[static_cast<std::size_t>(j)] / out_mean;
   }
+  return f;
+}
 
-  // 6. Ranking by decreasing figure of merit (diminishing-increment sort over the 74 places).
+// The 74 places in decreasing figure of merit: rank[r] the class at place r, key[r] its figure.
+struct ClassRanking {
   std::array<int, kPseudoSlotCount + 1> rank{};
   std::array<float, kPseudoSlotCount + 1> key{};
+};
+
+// A diminishing-increment sort, whose order among equal figures the listing keeps.
+ClassRanking RankClasses(const ClassFigures& figures) {
+  ClassRanking ranking;
+  std::array<int, kPseudoSlotCount + 1>& rank = ranking.rank;
+  std::array<float, kPseudoSlotCount + 1>& key = ranking.key;
   for (int j = 1; j <= kPseudoSlotCount; ++j) {
     rank[static_cast<std::size_t>(j)] = j;
-    key[static_cast<std::size_t>(j)] = fom[static_cast<std::size_t>(j)];
+    key[static_cast<std::size_t>(j)] = figures.fom[static_cast<std::size_t>(j)];
   }
   for (int gap : {37, 18, 9, 4, 2, 1}) {
     for (int i = gap + 1; i <= kPseudoSlotCount; ++i) {
@@ -616,107 +640,144 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
       }
     }
   }
-  if (key[1] > 0.0f) selected = rank[1];
+  return ranking;
+}
 
-  // 7-8. Listing and the selected class.
-  const int listed_ranks = std::min(static_cast<int>(classes.size()) - 1, 10);
+void PrintAffectedClassesHeader() {
+  WriteListingLine(Blanks(3) + "Class(es) of reflections probably affected" + " by pseudotranslational effects:");
+  WriteListingLine("");
+  WriteListingLine(Blanks(28) + "condition   number of   <E**2>  figure   (m.f.s.p.)");
+  WriteListingLine(Blanks(39) + "reflections         of merit");
+  WriteListingLine("");
+}
+
+// The class chosen as the pseudo-translation of the data: its fraction, the p and q of its
+// estimate and its conditions.
+void TakeChosenClass(int j, const ClassFigures& figures, float n_eff, float& q, float& p, int& selected) {
+  PseudoTranslationFound = 1;
+  PseudoTranslationFraction = figures.mfsp[static_cast<std::size_t>(j)];
+  q = n_eff * (1.0f - figures.estimate[static_cast<std::size_t>(j)]);
+  p = n_eff * figures.estimate[static_cast<std::size_t>(j)];
+  selected = j;
+  for (int g = 1; g <= 3; ++g) {
+    const Condition c = ClassCondition(j, g);
+    for (int w = 1; w <= 4; ++w) PseudoTranslationState.conditions(4 * (g - 1) + w) = c(w);
+  }
+}
+
+// Lists the classes of the first ten places whose m.f.s.p. passes the threshold, and takes the
+// first of them; returns it (0 when none passes).
+int ListAffectedClasses(std::size_t class_count, const ClassFigures& figures, const ClassRanking& ranking,
+                        bool low_resolution_call, float n_eff, float& q, float& p, int& selected) {
+  const int listed_ranks = std::min(static_cast<int>(class_count) - 1, 10);
   const int threshold = low_resolution_call ? 15 : 12;
   int chosen = 0;
   for (int r = 1; r <= listed_ranks; ++r) {
-    const int j = rank[static_cast<std::size_t>(r)];
-    if (key[static_cast<std::size_t>(r)] <= 0.0f) continue;
-    const int percent = static_cast<int>(100.0f * mfsp[static_cast<std::size_t>(j)]);
+    const int j = ranking.rank[static_cast<std::size_t>(r)];
+    if (ranking.key[static_cast<std::size_t>(r)] <= 0.0f) continue;
+    const int percent = static_cast<int>(100.0f * figures.mfsp[static_cast<std::size_t>(j)]);
     if (percent <= threshold) continue;
     if (chosen == 0) {
-      WriteListingLine(Blanks(3) + "Class(es) of reflections probably affected" + " by pseudotranslational effects:");
-      WriteListingLine("");
-      WriteListingLine(Blanks(28) + "condition   number of   <E**2>  figure   (m.f.s.p.)");
-      WriteListingLine(Blanks(39) + "reflections         of merit");
-      WriteListingLine("");
+      PrintAffectedClassesHeader();
       chosen = j;
-      PseudoTranslationFound = 1;
-      PseudoTranslationFraction = mfsp[static_cast<std::size_t>(j)];
-      q = n_eff * (1.0f - estimate[static_cast<std::size_t>(j)]);
-      p = n_eff * estimate[static_cast<std::size_t>(j)];
-      selected = j;
-      for (int g = 1; g <= 3; ++g) {
-        const Condition c = ClassCondition(j, g);
-        for (int w = 1; w <= 4; ++w) PseudoTranslationState.conditions(4 * (g - 1) + w) = c(w);
-      }
+      TakeChosenClass(j, figures, n_eff, q, p, selected);
     }
     PSEUDO_TRANSLATION_CLASS_LIST& list = PseudoTranslationClassList;
     if (list.Count < kPseudoClassListSize) {
       ++list.Count;
       list.Classes(list.Count) = j;
-      list.MeanE2(list.Count) = in_mean[static_cast<std::size_t>(j)];
+      list.MeanE2(list.Count) = figures.in_mean[static_cast<std::size_t>(j)];
     }
     WriteListingLine(" " + ClassConditionText(j) + Blanks(3) + EditI(PseudoInWeight(j), 6) + Blanks(5) +
-         EditF(in_mean[static_cast<std::size_t>(j)], 6, 3) + Blanks(3) + EditF(key[static_cast<std::size_t>(r)], 6, 2) +
-         Blanks(3) + EditI(percent, 5) + " %");
+         EditF(figures.in_mean[static_cast<std::size_t>(j)], 6, 3) + Blanks(3) +
+         EditF(ranking.key[static_cast<std::size_t>(r)], 6, 2) + Blanks(3) + EditI(percent, 5) + " %");
   }
+  return chosen;
+}
 
-  // 9. Displacive test of the selected class: its estimate against resolution.
-  if (chosen != 0) {
-    const int shells = std::max(1, WilsonPlotData.PointCount);
-    std::vector<RatioTable> shell_ratios(static_cast<std::size_t>(shells) + 2);
-    std::vector<float> n_s(static_cast<std::size_t>(shells) + 2, 0.0f), r_s(n_s), u_s(n_s);
-    for (int i = 1; i <= nrefl; ++i) {
-      if (EquivalentCode(i) != 1) continue;
-      const float s2 = ReflectionS2(i);
-      const int s = std::min(shells, static_cast<int>(static_cast<float>(shells) * s2 / RhoMax) + 1);
-      const float m = static_cast<float>(Multiplicity(i));
-      n_s[static_cast<std::size_t>(s)] += m;
-      r_s[static_cast<std::size_t>(s)] += m * s2;
-      const int g = Equivalents(i, eq);
-      const float v = static_cast<float>(ModulusProduct(chosen)) * InClassFraction(chosen, eq) / static_cast<float>(g);
-      shell_ratios[static_cast<std::size_t>(s)].Add(v, m * Eobs(i), m);
-    }
-    for (int s = 1; s <= shells; ++s) {
-      float numerator = 0.0f, weight = 0.0f;
-      shell_ratios[static_cast<std::size_t>(s)].Estimate(numerator, weight);
-      u_s[static_cast<std::size_t>(s)] = numerator;
-    }
-    for (int s = 1; s <= std::min(2, shells); ++s)
-      n_s[static_cast<std::size_t>(s)] = r_s[static_cast<std::size_t>(s)] = u_s[static_cast<std::size_t>(s)] = 0.0f;
-    LINE_FIT_SUMS fit;
-    for (int s = 2; s <= shells; ++s) {
-      const std::size_t a = static_cast<std::size_t>(s), b = a + 1;
-      const float w = n_s[a] + n_s[b];
-      fit.Add(w, (r_s[a] + r_s[b]) / std::max(1.0f, w), (u_s[a] + u_s[b]) / std::max(1.0f, w));
-    }
-    const float x_class = estimate[static_cast<std::size_t>(chosen)];
-    // Without two points the line is taken flat at the class estimate.
-    float a = x_class, b = 0.0f;
-    fit.Solve(a, b);
-    if (b < 0.0f) {
-      b = 0.0f;
-      a = x_class;
-    } else {
-      a = std::max(0.0f, a);
-    }
-    slope = b;
-    intercept = a;
-    PseudoTranslationFitSlope = b;
-    PseudoTranslationFitIntercept = a;
-    const float rho_top = LowResolutionMode != 0 ? RhoOfD(d_high) : RhoMax;
-    const float f_max = std::max(0.0f, 1.0f - (b * rho_top + a));
-    const float chosen_mfsp = mfsp[static_cast<std::size_t>(chosen)];
-    const float test = (1.0f - a - f_max) / chosen_mfsp;
-    if (test > 0.25f || LowResolutionMode == 1) {
-      WriteListingLine("");
-      WriteListingLine(Blanks(15) + "Remarkable deviations (of displacive type) from");
-      WriteListingLine(Blanks(15) + "ideal pseudotranslational symmetry are present:");
-      WriteListingLine(Blanks(15) + "      at s**2 = 0.0    m.f.s.p. =" +
-                       EditI(static_cast<int>(100.0f * (1.0f - a)), 4) + " %     ");
-      WriteListingLine(Blanks(15) + "      at s**2 = max    m.f.s.p. =" + EditI(static_cast<int>(100.0f * f_max), 4) +
-                       " %     ");
-      WriteListingLine(Blanks(15) + "                      <m.f.s.p.>=" +
-                       EditI(static_cast<int>(100.0f * chosen_mfsp), 4) + " %     ");
-      WriteListingLine(Blanks(15) + "                          test  =" + EditF(test, 8, 3));
-    }
+// The displacive test of the chosen class: the line of its estimate, shell by shell, against
+// rho. a is the intercept and b the slope; a falling line is taken flat at the class estimate
+// x_class, and so is a line that two points do not define.
+void FitEstimateAgainstResolution(int chosen, float x_class, float& a, float& b) {
+  const int shells = std::max(1, WilsonPlotData.PointCount);
+  std::vector<RatioTable> shell_ratios(static_cast<std::size_t>(shells) + 2);
+  std::vector<float> n_s(static_cast<std::size_t>(shells) + 2, 0.0f), r_s(n_s), u_s(n_s);
+  std::vector<FixedArray<int, 3>> eq;
+  for (int i = 1; i <= nrefl; ++i) {
+    if (EquivalentCode(i) != 1) continue;
+    const float s2 = ReflectionS2(i);
+    const int s = std::min(shells, static_cast<int>(static_cast<float>(shells) * s2 / RhoMax) + 1);
+    const float m = static_cast<float>(Multiplicity(i));
+    n_s[static_cast<std::size_t>(s)] += m;
+    r_s[static_cast<std::size_t>(s)] += m * s2;
+    const int g = Equivalents(i, eq);
+    const float v = static_cast<float>(ModulusProduct(chosen)) * InClassFraction(chosen, eq) / static_cast<float>(g);
+    shell_ratios[static_cast<std::size_t>(s)].Add(v, m * Eobs(i), m);
   }
+  for (int s = 1; s <= shells; ++s) {
+    float numerator = 0.0f, weight = 0.0f;
+    shell_ratios[static_cast<std::size_t>(s)].Estimate(numerator, weight);
+    u_s[static_cast<std::size_t>(s)] = numerator;
+  }
+  for (int s = 1; s <= std::min(2, shells); ++s)
+    n_s[static_cast<std::size_t>(s)] = r_s[static_cast<std::size_t>(s)] = u_s[static_cast<std::size_t>(s)] = 0.0f;
+  LINE_FIT_SUMS fit;
+  for (int s = 2; s <= shells; ++s) {
+    const std::size_t k = static_cast<std::size_t>(s), k1 = k + 1;
+    const float w = n_s[k] + n_s[k1];
+    fit.Add(w, (r_s[k] + r_s[k1]) / std::max(1.0f, w), (u_s[k] + u_s[k1]) / std::max(1.0f, w));
+  }
+  a = x_class;
+  b = 0.0f;
+  fit.Solve(a, b);
+  if (b < 0.0f) {
+    b = 0.0f;
+    a = x_class;
+  } else {
+    a = std::max(0.0f, a);
+  }
+}
 
-  // 10-11. Ending.
+// The m.f.s.p. at rho 0 and at the top of the range against its mean: deviations of displacive
+// type are reported when they are large (always at low resolution).
+void ReportDisplaciveDeviations(float a, float b, float d_high, float chosen_mfsp) {
+  const float rho_top = LowResolutionMode != 0 ? RhoOfD(d_high) : RhoMax;
+  const float f_max = std::max(0.0f, 1.0f - (b * rho_top + a));
+  const float test = (1.0f - a - f_max) / chosen_mfsp;
+  if (test > 0.25f || LowResolutionMode == 1) {
+    WriteListingLine("");
+    WriteListingLine(Blanks(15) + "Remarkable deviations (of displacive type) from");
+    WriteListingLine(Blanks(15) + "ideal pseudotranslational symmetry are present:");
+    WriteListingLine(Blanks(15) + "      at s**2 = 0.0    m.f.s.p. =" + EditI(static_cast<int>(100.0f * (1.0f - a)), 4) +
+         " %     ");
+    WriteListingLine(Blanks(15) + "      at s**2 = max    m.f.s.p. =" + EditI(static_cast<int>(100.0f * f_max), 4) + " %     ");
+    WriteListingLine(Blanks(15) + "                      <m.f.s.p.>=" + EditI(static_cast<int>(100.0f * chosen_mfsp), 4) +
+         " %     ");
+    WriteListingLine(Blanks(15) + "                          test  =" + EditF(test, 8, 3));
+  }
+}
+
+// E^2 over the enhancement that class membership predicts for the fraction x of the class, into
+// QCopyA, scaled to a multiplicity-weighted mean of 1.
+void RenormaliseByClass(int chosen, float q, float p, float n_eff) {
+  std::vector<FixedArray<int, 3>> eq;
+  float sum = 0.0f, weight = 0.0f;
+  for (int i = 1; i <= nrefl; ++i) {
+    const int g = Equivalents(i, eq);
+    const float v = static_cast<float>(ModulusProduct(chosen)) * InClassFraction(chosen, eq) / static_cast<float>(g);
+    const float divisor = v * q + p;
+    QCopyA(i) = divisor > 0.0f ? Eobs(i) * n_eff / divisor : Eobs(i);
+    sum += static_cast<float>(Multiplicity(i)) * QCopyA(i);
+    weight += static_cast<float>(Multiplicity(i));
+  }
+  if (sum > 0.0f) {
+    for (int i = 1; i <= nrefl; ++i) QCopyA(i) *= weight / sum;
+  }
+}
+
+// The outcome: no class, a class to be neglected, or the selected class as prior information,
+// with the data renormalised by it.
+void ReportOutcome(int chosen, const std::vector<int>& classes, float q, float p, float n_eff) {
   if (chosen == 0) {
     WriteListingLine("");
     WriteListingLine(Blanks(11) + "***  No pseudo-translational symmetry has been" + " found   ***");
@@ -735,22 +796,49 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
     WriteListingLine(Blanks(23) + "Pseudo-translational symmetry is assumed as prior ");
     WriteListingLine(Blanks(30) + "information in subsequent steps.");
     ReportProgress(" Use pseudo-translation information", 0, -1);
-    // E^2 over the enhancement that class membership predicts for the fraction x of the class.
-    float sum = 0.0f, weight = 0.0f;
-    for (int i = 1; i <= nrefl; ++i) {
-      const int g = Equivalents(i, eq);
-      const float v = static_cast<float>(ModulusProduct(chosen)) * InClassFraction(chosen, eq) / static_cast<float>(g);
-      const float divisor = v * q + p;
-      QCopyA(i) = divisor > 0.0f ? Eobs(i) * n_eff / divisor : Eobs(i);
-      sum += static_cast<float>(Multiplicity(i)) * QCopyA(i);
-      weight += static_cast<float>(Multiplicity(i));
-    }
-    if (sum > 0.0f) {
-      for (int i = 1; i <= nrefl; ++i) QCopyA(i) *= weight / sum;
-    }
+    RenormaliseByClass(chosen, q, p, n_eff);
     PseudoTranslationDataFlag = PseudoGeneratorCount(chosen);
+    std::vector<FixedArray<int, 3>> eq;
     ReportRenormalisedClasses(classes, eq);
   }
+}
+
+}  // namespace
+
+void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, float& q, float& p, int& selected) {
+  int one = 1;
+  AllocPseudoStuff(one);
+  const float saved_rho_max = RhoMax;
+  PseudoTranslationFound = 0;
+  PseudoTranslationClassList = PSEUDO_TRANSLATION_CLASS_LIST{};
+  const bool low_resolution_call = PseudoTranslationLowResolutionFlag == 1;
+  PrintSectionHeader(low_resolution_call);
+
+  EnsureWorkingVectors();
+  float d_high = 0.0f, d_low = 0.0f;
+  SelectReflections(low_resolution_call, d_high, d_low);
+  const std::vector<int> classes = ClassesOfFamily(TakeDetectedClass());
+
+  std::vector<RatioTable> ratios(kPseudoSlotCount + 1);
+  const float mean_e2 = AccumulateClassSums(classes, ratios);
+  const float n_eff = SigmaRatio > 0.0f ? 1.0f / (SigmaRatio * SigmaRatio) : 1.0f;
+  const ClassFigures figures = ComputeClassFigures(classes, ratios, mean_e2, n_eff);
+  const ClassRanking ranking = RankClasses(figures);
+  if (ranking.key[1] > 0.0f) selected = ranking.rank[1];
+
+  const int chosen =
+      ListAffectedClasses(classes.size(), figures, ranking, low_resolution_call, n_eff, q, p, selected);
+  if (chosen != 0) {
+    float a = 0.0f, b = 0.0f;
+    FitEstimateAgainstResolution(chosen, figures.estimate[static_cast<std::size_t>(chosen)], a, b);
+    slope = b;
+    intercept = a;
+    PseudoTranslationFitSlope = b;
+    PseudoTranslationFitIntercept = a;
+    ReportDisplaciveDeviations(a, b, d_high, figures.mfsp[static_cast<std::size_t>(chosen)]);
+  }
+
+  ReportOutcome(chosen, classes, q, p, n_eff);
   (void)spare;
   int release = 2;
   AllocPseudoStuff(release);

@@ -38,7 +38,6 @@ namespace {
 // Resolution below which the strong-E threshold of a non-electron native data set is raised.
 constexpr float kAtomicResolution = 1.25f;
 
-
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 // One resolution shell of the plot.
@@ -93,8 +92,7 @@ void PrintEmptyShellBox(float rho_from, float rho_to) {
   WriteListingLine("");
   WriteListingLine(lead + Repeat('*', 46));
   WriteListingLine(lead + "** Some problems in Wilson-plot procedure:  **");
-  WriteListingLine(lead + "** no reflections in range " + EditF(d_small, 6, 3) + "-" + EditF(d_large, 6, 3) +
-                   " Ang. **");
+  WriteListingLine(lead + "** no reflections in range " + EditF(d_small, 6, 3) + "-" + EditF(d_large, 6, 3) + " Ang. **");
   WriteListingLine(lead + "** If program fails, check reflections.     **");
   WriteListingLine(lead + Repeat('*', 46));
 }
@@ -105,9 +103,9 @@ void PrintShellTable(int points, float w, const FixedArray<float, kWilsonMaxPoin
   WriteListingLine("");
   WriteListingLine(std::string(20, ' ') + "least squares plot");
   WriteListingLine("");
-  WriteListingLine(" range" + std::string(6, ' ') + "rho=(sinth/lam)**2" + std::string(6, ' ') + "number" +
-                   std::string(6, ' ') + "mean rho" + std::string(7, ' ') + "mean i" + std::string(7, ' ') +
-                   "mean exp(-2*b*rho)*E**2" + std::string(3, ' ') + "debye" + std::string(7, ' ') + "wilson");
+  WriteListingLine(" range" + std::string(6, ' ') + "rho=(sinth/lam)**2" + std::string(6, ' ') + "number" + std::string(6, ' ') +
+       "mean rho" + std::string(7, ' ') + "mean i" + std::string(7, ' ') + "mean exp(-2*b*rho)*E**2" +
+       std::string(3, ' ') + "debye" + std::string(7, ' ') + "wilson");
   const WILSON_PLOT_DATA& p = WilsonPlotData;
   for (int i = 1; i <= points; ++i) {
     const float from = RhoMin + static_cast<float>(i - 1) * w;
@@ -210,10 +208,8 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
   b_factor = -0.5f * b;
   if (last && PrintLevel > 0) {
     WriteListingLine("normal equations");
-    WriteListingLine(" " + EditE(fit.Sxx, 11, 3) + " * slope +" + EditE(fit.Sx, 11, 3) +
-                     " * intercept =" + EditE(fit.Sxy, 11, 3));
-    WriteListingLine(" " + EditE(fit.Sx, 11, 3) + " * slope +" + EditE(fit.Sn, 11, 3) +
-                     " * intercept =" + EditE(fit.Sy, 11, 3));
+    WriteListingLine(" " + EditE(fit.Sxx, 11, 3) + " * slope +" + EditE(fit.Sx, 11, 3) + " * intercept =" + EditE(fit.Sxy, 11, 3));
+    WriteListingLine(" " + EditE(fit.Sx, 11, 3) + " * slope +" + EditE(fit.Sn, 11, 3) + " * intercept =" + EditE(fit.Sy, 11, 3));
     WriteListingLine("");
     WriteListingLine("slope =" + EditF(b, 8, 4) + "    intercept =" + EditF(a, 8, 4) +
          "    temperature factor (b) =" + EditF(b_factor, 8, 4) + "    scale =" + EditF(scale, 8, 4));
@@ -249,40 +245,32 @@ float ExpectedIntensity(float rho) {
   return ((t0 + d) - t1) * u * u + d * u + t1;
 }
 
-void ComputeWilsonPlot(int& quiet, int& status) {
-  const bool normal = quiet == 0;
-  const bool native = DataKind == 0;
-  bool failed = false;
-  auto finish = [&]() {
-    ReportProgress(" ", 0, -1);
-    FlushStdout();
-    if (failed) {
-      int release = 2;
-      AllocRiflessi(release);
-    }
-  };
-  auto fail = [&]() {
-    if (normal) {
-      MessageText = "Wilson-plot procedure in error. Check reflections";
-      int answer = 0;
-      ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
-    }
-    status = -1;
-    failed = true;
-    finish();
-  };
+namespace {
 
-  // 1. Preparation.
-  if (native) {
-    int st = 0, task = 1;
-    PrepareWorkingReflections(st, task);
-    if (st < 0) {
-      status = -1;
-      failed = true;
-      finish();
-      return;
-    }
+// The end of every call: the progress line cleared and, after a failure, the reflection arrays
+// released.
+void EndWilsonPlot(bool failed) {
+  ReportProgress(" ", 0, -1);
+  FlushStdout();
+  if (failed) {
+    int release = 2;
+    AllocRiflessi(release);
   }
+}
+
+// A failed fit: an error box in a normal call, then the end of the call.
+void FailWilsonPlot(bool normal, int& status) {
+  if (normal) {
+    MessageText = "Wilson-plot procedure in error. Check reflections";
+    int answer = 0;
+    ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+  }
+  status = -1;
+  EndWilsonPlot(true);
+}
+
+// The settings of the normalisation at their values for a new plot.
+void ResetPlotSettings(bool native) {
   // Eobs gets fresh E^2 below and QCopyA the unscaled q: a pseudo-translation flag left from an
   // earlier normalisation would make the E values be taken from q.
   PseudoTranslationDataFlag = 0;
@@ -293,19 +281,11 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   WeakEThreshold = 0.3f;
   if (SymmetryData.Centrosymmetric == 1) BuildOperatorTables();
   if (native) RestoreRunParameters();
-  float b_factor = UserOverallB;
-  OverallB = b_factor;
-  int b_flag = UserOverallBFlag;
-  if (StrongReflectionRequest > 0) nstr = StrongReflectionRequest;
-  EnsureWorkingVectors();
+}
 
-  // 2. Expected intensity of the cell content.
-  TabulateScatteringSums();
-
-  // 3. rho of the measured reflections.
-  ReportProgress(" ", 0, -1);
-  const int n = nrefl;
-  const int total = nrefl + AddedReflectionCount;
+// rho of the measured reflections; returns how many of them count for the number of shells (the
+// positive ones of a derivative).
+int ComputeReflectionRho(int n) {
   int counted = n;
   for (int i = 1; i <= n; ++i) {
     ReflectionS2(i) = ReflectionRho(MillerIndices(1, i), MillerIndices(2, i), MillerIndices(3, i));
@@ -314,8 +294,11 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     counted = 0;
     for (int i = 1; i <= n; ++i) counted += Fobs(i) > 0.0f ? 1 : 0;
   }
+  return counted;
+}
 
-  // 4. Epsilon, multiplicity and the unscaled normalised intensity q.
+// Epsilon, multiplicity and the unscaled normalised intensity q of every reflection.
+void ComputeUnscaledIntensities(int total) {
   const float c = SymmetryData.LatticeMultiplicity;
   for (int i = 1; i <= total; ++i) {
     const FixedArray<int, 3> index{MillerIndices(1, i), MillerIndices(2, i), MillerIndices(3, i)};
@@ -325,103 +308,110 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     QCopyA(i) = q;
     QCopyB(i) = q;
   }
+}
 
-  float scale = 1.0f;
-  bool fitted = false;
-  if (!(DataKind == 1 && AnomalousWilsonSwitch == 0)) {
-    // 6. Number of shells.
-    const int n_prime = counted <= 100 ? 100 : counted;
-    int shells = std::min(29, static_cast<int>(8.0f * std::log10(0.05f * static_cast<float>(n_prime) + 0.5f)));
-    if (n == 0) {
-      WriteListingLine("");
-      WriteListingLine(" *** error *** no reflections supplied");
-      status = -1;
-      failed = true;
-      finish();
-      return;
+int ShellCount(int counted) {
+  const int n_prime = counted <= 100 ? 100 : counted;
+  return std::min(29, static_cast<int>(8.0f * std::log10(0.05f * static_cast<float>(n_prime) + 0.5f)));
+}
+
+// The rho range of the shells: that of the reflections that enter them.
+void SetShellRange(int n) {
+  float least = 9999.0f, greatest = -9999.0f;
+  for (int i = 1; i <= n; ++i) {
+    if (DataKind == 2 || DensityModificationActive != 0) {
+      if (Fobs(i) < 0.0f) continue;
     }
-    if (PrintLevel > 0 && b_flag < 0) WriteListingLine(" number of points on wilson plot =" + EditI(shells, 3));
-    if (b_flag < 0) {
-      // 7-9. The fit.
-      ReportProgress(" Computing Wilson plot", 0, -1);
-      float least = 9999.0f, greatest = -9999.0f;
-      for (int i = 1; i <= n; ++i) {
-        if (DataKind == 2 || DensityModificationActive != 0) {
-          if (Fobs(i) < 0.0f) continue;
-        }
-        least = std::min(least, ReflectionS2(i));
-        greatest = std::max(greatest, ReflectionS2(i));
-      }
-      if (DataKind == 2 || DensityModificationActive != 0) {
-        RhoMin = least;
-        RhoMax = greatest;
-      } else {
-        RhoMin = 0.0f;
-        // A range left empty by the caller would put every reflection beyond the last shell.
-        if (RhoMax <= RhoMin) RhoMax = greatest;
-      }
-      const int passes = (RadiationKind == 2 && normal) ? 2 : 1;
-      ElectronScaleFactor = 1.0f;
-      for (int pass = 1; pass <= passes; ++pass) {
-        if (!WilsonPass(!normal, pass == passes, n, shells, scale, b_factor)) {
-          fail();
-          return;
-        }
-        if (pass == 1) {
-          WilsonPlotData.FirstPassScale = scale;
-          if (RadiationKind == 2 && passes == 2) {
-            ElectronScaleFactor = std::sqrt(scale);
-            for (int i = 1; i <= n; ++i) {
-              Fobs(i) *= ElectronScaleFactor;
-              SigmaFobs(i) *= ElectronScaleFactor;
-              QCopyA(i) *= scale;
-              QCopyB(i) *= scale;
-            }
-          }
-        }
-      }
-      fitted = true;
-      // 10. The plot shows the fitted B, before a negative one is replaced.
-      if (normal && DataKind != 2 && WilsonPlotData.PointCount > 2) {
-        OverallB = b_factor;
-        DrawWilsonPlot();
-      }
-      // 11. Low-resolution data with a small B: the estimate of density modification instead.
-      if (b_factor < 3.0f && LowResolutionMode > 0) {
-        ExpectedIntensityScale(b_factor, scale);
-        WriteListDirected(6, {std::string_view("B factor and scale calculated as "), b_factor, scale});
-      }
-      // Negative B.
-      if (b_factor < 0.0f) {
-        if (normal) {
-          NegativeOverallB = b_factor;
-          WriteListingLine("");
-          WriteListingLine(" *** Warning *** Negative overall Thermal Factor  set to 0.001 ***");
-          if (GraphicsEnabled != 0) {
-            std::string value = EditF(b_factor, 10, 3);
-            int length = 0;
-            SqueezeText(value, length);
-            ShowWarningBox("Negative overall Thermal Factor = " + value.substr(0, length) + " set to 0.001");
-          }
-        }
-        b_factor = 0.001f;
-        b_flag = 0;
-        if (RenormalisationSwitch != 1) RenormalisationSwitch = -1;
-      }
-    }
-    // 12. Common tail.
-    if (UserOverallBFlag == 0) {
-      const std::string message = " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
-      WriteListingLine("");
-      WriteListingLine(" " + Repeat('+', 78));
-      WriteListingLine("");
-      WriteListingLine(message);
-      if (UnitIsOpen(SecondOutputUnit)) UnitWriteLine(SecondOutputUnit, message);
-    }
-    if (b_flag == 0) scale = 1.0f;
+    least = std::min(least, ReflectionS2(i));
+    greatest = std::max(greatest, ReflectionS2(i));
   }
+  if (DataKind == 2 || DensityModificationActive != 0) {
+    RhoMin = least;
+    RhoMax = greatest;
+  } else {
+    RhoMin = 0.0f;
+    // A range left empty by the caller would put every reflection beyond the last shell.
+    if (RhoMax <= RhoMin) RhoMax = greatest;
+  }
+}
 
-  // 13. E squared, renormalised to a multiplicity-weighted mean of 1 over the measured ones.
+// Electron data after the first pass: amplitudes and q on the scale of that pass.
+void ScaleElectronData(int n, float scale) {
+  ElectronScaleFactor = std::sqrt(scale);
+  for (int i = 1; i <= n; ++i) {
+    Fobs(i) *= ElectronScaleFactor;
+    SigmaFobs(i) *= ElectronScaleFactor;
+    QCopyA(i) *= scale;
+    QCopyB(i) *= scale;
+  }
+}
+
+// The scale and B of the fitted line; electron data in a normal call are fitted twice, the second
+// time on the scale of the first. false when a pass fails.
+bool FitScaleAndB(bool normal, int n, int& shells, float& scale, float& b_factor) {
+  ReportProgress(" Computing Wilson plot", 0, -1);
+  SetShellRange(n);
+  const int passes = (RadiationKind == 2 && normal) ? 2 : 1;
+  ElectronScaleFactor = 1.0f;
+  for (int pass = 1; pass <= passes; ++pass) {
+    if (!WilsonPass(!normal, pass == passes, n, shells, scale, b_factor)) return false;
+    if (pass == 1) {
+      WilsonPlotData.FirstPassScale = scale;
+      if (RadiationKind == 2 && passes == 2) ScaleElectronData(n, scale);
+    }
+  }
+  return true;
+}
+
+// The plot shows the fitted B, before a negative one is replaced.
+void DrawFittedPlot(bool normal, float b_factor) {
+  if (normal && DataKind != 2 && WilsonPlotData.PointCount > 2) {
+    OverallB = b_factor;
+    DrawWilsonPlot();
+  }
+}
+
+// Low-resolution data with a small B: the estimate of density modification instead.
+void TakeLowResolutionEstimate(float& b_factor, float& scale) {
+  if (b_factor < 3.0f && LowResolutionMode > 0) {
+    ExpectedIntensityScale(b_factor, scale);
+    WriteListDirected(6, {std::string_view("B factor and scale calculated as "), b_factor, scale});
+  }
+}
+
+// A negative B is reported (in a normal call) and replaced by 0.001, which is then kept as if the
+// user had given it.
+void ReplaceNegativeB(bool normal, float& b_factor, int& b_flag) {
+  if (b_factor < 0.0f) {
+    if (normal) {
+      NegativeOverallB = b_factor;
+      WriteListingLine("");
+      WriteListingLine(" *** Warning *** Negative overall Thermal Factor  set to 0.001 ***");
+      if (GraphicsEnabled != 0) {
+        std::string value = EditF(b_factor, 10, 3);
+        int length = 0;
+        SqueezeText(value, length);
+        ShowWarningBox("Negative overall Thermal Factor = " + value.substr(0, length) + " set to 0.001");
+      }
+    }
+    b_factor = 0.001f;
+    b_flag = 0;
+    if (RenormalisationSwitch != 1) RenormalisationSwitch = -1;
+  }
+}
+
+void ReportUserOverallB(float b_factor) {
+  const std::string message = " *** Overall Thermal Factor set to" + EditF(b_factor, 6, 2) + " by the user ***";
+  WriteListingLine("");
+  WriteListingLine(" " + Repeat('+', 78));
+  WriteListingLine("");
+  WriteListingLine(message);
+  if (UnitIsOpen(SecondOutputUnit)) UnitWriteLine(SecondOutputUnit, message);
+}
+
+// E squared, renormalised to a multiplicity-weighted mean of 1 over the measured ones; without a
+// fitted line the scale becomes that of the renormalisation.
+void ComputeESquared(int n, int total, bool fitted, float b_factor, float& scale) {
   float sum_e2 = 0.0f, sum_m = 0.0f;
   for (int i = 1; i <= total; ++i) {
     if (DataKind == 2 && Fobs(i) < 0.0f) continue;
@@ -440,8 +430,10 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     }
     if (!fitted) scale = inverse;
   }
+}
 
-  // 14. Hand over to the normalised structure factors.
+// Hand over to the normalised structure factors.
+void ComputeNormalisedAmplitudes(bool normal, bool native, float b_factor, float scale, int quiet) {
   if (normal) {
     WriteListingLine("");
     WriteListingLine(" " + Repeat('+', 78));
@@ -452,7 +444,67 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   int mode = quiet;
   ComputeEValues(mode);
   DefaultStrongCount = nstr;
-  finish();
+}
+
+}  // namespace
+
+void ComputeWilsonPlot(int& quiet, int& status) {
+  const bool normal = quiet == 0;
+  const bool native = DataKind == 0;
+  if (native) {
+    int st = 0, task = 1;
+    PrepareWorkingReflections(st, task);
+    if (st < 0) {
+      status = -1;
+      EndWilsonPlot(true);
+      return;
+    }
+  }
+  ResetPlotSettings(native);
+  float b_factor = UserOverallB;
+  OverallB = b_factor;
+  int b_flag = UserOverallBFlag;
+  if (StrongReflectionRequest > 0) nstr = StrongReflectionRequest;
+  EnsureWorkingVectors();
+
+  // Expected intensity of the cell content.
+  TabulateScatteringSums();
+
+  ReportProgress(" ", 0, -1);
+  const int n = nrefl;
+  const int total = nrefl + AddedReflectionCount;
+  const int counted = ComputeReflectionRho(n);
+  ComputeUnscaledIntensities(total);
+
+  float scale = 1.0f;
+  bool fitted = false;
+  if (!(DataKind == 1 && AnomalousWilsonSwitch == 0)) {
+    int shells = ShellCount(counted);
+    if (n == 0) {
+      WriteListingLine("");
+      WriteListingLine(" *** error *** no reflections supplied");
+      status = -1;
+      EndWilsonPlot(true);
+      return;
+    }
+    if (PrintLevel > 0 && b_flag < 0) WriteListingLine(" number of points on wilson plot =" + EditI(shells, 3));
+    if (b_flag < 0) {
+      if (!FitScaleAndB(normal, n, shells, scale, b_factor)) {
+        FailWilsonPlot(normal, status);
+        return;
+      }
+      fitted = true;
+      DrawFittedPlot(normal, b_factor);
+      TakeLowResolutionEstimate(b_factor, scale);
+      ReplaceNegativeB(normal, b_factor, b_flag);
+    }
+    if (UserOverallBFlag == 0) ReportUserOverallB(b_factor);
+    if (b_flag == 0) scale = 1.0f;
+  }
+
+  ComputeESquared(n, total, fitted, b_factor, scale);
+  ComputeNormalisedAmplitudes(normal, native, b_factor, scale, quiet);
+  EndWilsonPlot(false);
 }
 
 }  // namespace ket

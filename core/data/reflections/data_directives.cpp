@@ -1,12 +1,14 @@
 #include "core/data/reflections/data_directives.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/crystal/cell_content.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/number_parse.hpp"
+#include "core/base/text/sub_directive_keywords.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -303,569 +305,843 @@ std::string ApplyDirectivePath(const std::string& name) {
 // A species symbol code of the first n characters of a lower-cased word.
 int CodeOf(const std::string& word, std::size_t n) { return SpeciesSymbolCode(LowerCaseCopy(word).substr(0, n)); }
 
+// The state that the reader of the data sub-directive lines shares with the handlers of the
+// keywords.
+struct DataLineReader {
+  std::span<const std::string> lines;
+  int lines_read = 0;  // the lines taken so far, the one being read included
+  // The line being read: as read (at most 256 characters), and its rest after the keyword,
+  // trimmed, as given and lower-cased.
+  std::string original;
+  std::string rest;
+  std::string rest_lower;
+  int line_status = 0;  // -10 faulty arguments, -20 an unknown keyword
+  // What the lines hand back besides the settings.
+  std::string reflection_format;
+  std::string known_phases_model_file;
+  int calc_model_flag = 0;
+  int refmac_phases_flag = 0;
+  int unknown_phases_flag = 0;
+  int sf_program_files_flag = 0;
+};
+
+using DataKeyword = SubDirectiveKeyword<DataLineReader>;
+
+// "spac": a symbol, "scan", "auto", or a crystal system (the monoclinic one with its unique axis).
+void SpaceGroupLine(DataLineReader& r) {
+  if (r.rest.empty()) {
+    r.line_status = -10;
+    return;
+  }
+  if (Starts(r.rest_lower, "scan")) {
+    SpaceGroupScan = 1;
+    return;
+  }
+  if (Starts(r.rest_lower, "auto")) {
+    SpaceGroupMode = 0;
+    return;
+  }
+  std::string words = r.rest_lower;
+  std::string first;
+  int rl = 0;
+  int wl = 0;
+  TakeFirstWord(words, rl, first, wl);
+  const std::string f4 = first.substr(0, 4);
+  if (f4 == "tric") SpaceGroupMode = 10;
+  else if (f4 == "orth") SpaceGroupMode = 14;
+  else if (f4 == "tetr") SpaceGroupMode = 15;
+  else if (f4 == "hexa") SpaceGroupMode = 16;
+  else if (f4 == "cubi") SpaceGroupMode = 17;
+  else if (f4 == "rhom") SpaceGroupMode = 18;
+  else if (f4 == "mono") {
+    SpaceGroupMode = 12;
+    const std::string axis = TrimmedText(words);
+    if (!axis.empty()) {
+      if (axis == "a") SpaceGroupMode = 11;
+      else if (axis == "b") SpaceGroupMode = 12;
+      else if (axis == "c") SpaceGroupMode = 13;
+      else {
+        SpaceGroupMode = -99;
+        r.line_status = -10;
+      }
+    }
+  } else {
+    SpaceGroupMode = -1;
+    std::string symbol = r.rest_lower.substr(0, kSpaceGroupSymbolLength);
+    symbol.resize(kSpaceGroupSymbolLength, ' ');
+    int found = 0;
+    FindSpaceGroupInSpgFile(symbol, found);
+    if (found != 0 || SpgNumber == 0) {
+      r.line_status = -10;
+    } else {
+      SymmetryData.SpaceGroupSymbol = symbol.substr(0, kSpaceGroupSymbolLength);
+      SpaceGroupGiven = 1;
+    }
+  }
+}
+
+// The cell content of "cont", given as species and counts, or of "formu", as a chemical formula.
+void TakeCellContent(DataLineReader& r, bool formula) {
+  std::string content = r.rest_lower;
+  int formula_status = 0;
+  if (formula) {
+    ParseChemicalFormula(r.rest, formula_status, nullptr, &content);
+    content = LowerCaseCopy(content);
+  }
+  int count = 0;
+  std::string word;
+  if (formula_status == 0) ParseCellContent(content, word, ContentItemFlags, 0, count);
+  if (formula_status != 0 || count <= 0) {
+    r.line_status = -10;
+  } else {
+    SpeciesCount = count;
+    ContentGiven = 1;
+    ContentDirectiveGiven = 1;
+    ContentFromDirective = 1;
+  }
+}
+void ContentLine(DataLineReader& r) { TakeCellContent(r, false); }
+void FormulaLine(DataLineReader& r) { TakeCellContent(r, true); }
+
+void IsotopeLine(DataLineReader& r) {
+  if (r.rest.empty()) r.line_status = -10;
+  else IsotopeText = r.rest.substr(0, 80);
+}
+
+// "sfac": a species and its 18 scattering-factor values; a "=" continues them on the next line.
+void SfacLine(DataLineReader& r) {
+  SfacEntry entry;
+  std::string words = r.rest_lower;
+  std::string species;
+  int rl = 0;
+  int wl = 0;
+  TakeFirstWord(words, rl, species, wl);
+  entry.code = CodeOf(species, 2);
+  const int n_lines = static_cast<int>(r.lines.size());
+  int values = 0;
+  while (values < kMaxSpecies) {
+    std::string word;
+    TakeFirstWord(words, rl, word, wl);
+    if (word.empty()) break;
+    if (word == "=") {
+      if (r.lines_read >= n_lines) break;
+      words = LowerCaseCopy(r.lines[r.lines_read].substr(0, 256));
+      ++r.lines_read;
+      continue;
+    }
+    int real_status = 0;
+    entry.values(++values) = TextToReal(word, real_status);
+    if (real_status != 0) break;
+  }
+  if (species.empty() || values < kMaxSpecies) r.line_status = -10;
+  else SfacSpecies.push_back(entry);
+}
+
+// "wave": "cu", "mo" or the wavelength in Angstrom.
+void WavelengthLine(DataLineReader& r) {
+  if (r.rest.empty()) {
+    r.line_status = -10;
+  } else if (Starts(r.rest_lower, "cu")) {
+    RadiationCode = 2;
+    Wavelength = 1.54178f;
+  } else if (Starts(r.rest_lower, "mo")) {
+    RadiationCode = 1;
+    Wavelength = 0.71073f;
+  } else {
+    Numbers numbers;
+    if (!ReadNumbers(r.rest, numbers) || numbers.count != 1) {
+      r.line_status = -10;
+    } else {
+      Wavelength = numbers.reals(1);
+      RadiationCode = RadiationCodeOfWavelength(Wavelength);
+    }
+  }
+}
+
+// The file name of a file keyword, without the index matrix that may end the line; empty (and
+// the line faulty) when no name is given.
+std::string FileNameOfLine(DataLineReader& r) {
+  std::string name = r.rest;
+  TakeReindexMatrix(name);
+  if (name.empty()) r.line_status = -10;
+  return name;
+}
+
+void ReflectionsLine(DataLineReader& r) {
+  const std::string name = FileNameOfLine(r);
+  if (name.empty()) return;
+  // "refl follow": the reflections follow in the directive file, where the parser left them.
+  if (LowerCaseCopy(name) == "follow") ReflectionFileName = "card reader";
+  else ReflectionFileName = ApplyDirectivePath(name);
+  ReflectionInputFromFile = 1;
+  ReflectionDirectivesGiven = 1;
+}
+
+void SequenceLine(DataLineReader& r) {
+  const std::string name = FileNameOfLine(r);
+  if (name.empty()) return;
+  SequenceFileName = name;
+  ReflectionInputFromFile = 1;
+  SequenceFlag = 1;
+}
+
+// "mtz" names the primary file and "addm" the added one, whatever their order; the directory of
+// either becomes the path.
+void TakeMtzInput(const std::string& name) {
+  MtzInputFlag = 1;
+  ReflectionInputFromFile = 1;
+  if (HasSeparator(name)) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
+}
+
+void MtzLine(DataLineReader& r) {
+  const std::string name = FileNameOfLine(r);
+  if (name.empty()) return;
+  ReflectionFileName = name;
+  MtzFileName = name;
+  TakeMtzInput(name);
+}
+
+void AddedMtzLine(DataLineReader& r) {
+  const std::string name = FileNameOfLine(r);
+  if (name.empty()) return;
+  AddedMtzFileName = name;
+  AddedReflectionCount = 1;
+  TakeMtzInput(name);
+}
+
+// "ori": the nine integers of the index matrix, row by row.
+void IndexMatrixLine(DataLineReader& r) {
+  Numbers numbers;
+  if (!ReadNumbers(r.rest, numbers) || numbers.count != 9) {
+    r.line_status = -10;
+  } else {
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) ReindexMatrix(i, j) = numbers.integers(3 * (i - 1) + j);
+    ReindexFlag = 1;
+  }
+}
+
+// "lab": the MTZ column labels, at least five.
+void LabelsLine(DataLineReader& r) {
+  for (int i = 1; i <= kMtzLabelSlots; ++i) MtzColumnLabels(i).clear();
+  std::string words = r.rest;
+  int labels = 0;
+  while (labels < kMtzLabelSlots) {
+    std::string word;
+    int rl = 0;
+    int wl = 0;
+    TakeFirstWord(words, rl, word, wl);
+    if (word.empty()) break;
+    MtzColumnLabels(++labels) = word.substr(0, 30);
+    if (rl < 0) break;
+  }
+  if (labels < 5) {
+    r.line_status = -10;
+  } else {
+    MtzLabelsPreset = 1;
+    MtzLabelCount = labels;
+  }
+}
+
+void AddedLabelsLine(DataLineReader& r) {
+  if (r.rest.empty()) r.line_status = -10;
+  else AdditionalLabelText = r.rest;
+}
+
+void HetAtomsLine(DataLineReader& r) {
+  std::string content = r.rest_lower;
+  std::string word;
+  int count = 0;
+  ParseCellContent(content, word, ContentItemFlags, 1, count);
+  if (count <= 0) {
+    r.line_status = -10;
+  } else {
+    SpeciesCount = count;
+    ContentGiven = 1;
+    HetAtomsGiven = 1;
+  }
+}
+
+void HetGroupsLine(DataLineReader& r) {
+  HetGroupText = r.rest;
+  ToUpperCase(HetGroupText);
+  HetGroupsGiven = 1;
+}
+
+// "form": a Fortran format in parentheses (a trailing "k" for phases read with the data), "free"
+// or "gues".
+void FormatLine(DataLineReader& r) {
+  const std::size_t open = r.original.find('(');
+  if (open != std::string::npos) {
+    std::string format = TrimmedText(r.original.substr(open)).substr(0, kReflectionFormatLength);
+    if (!format.empty() && (format.back() == 'k' || format.back() == 'K')) {
+      KnownPhasesMode = 1;
+      format = TrimmedText(format.substr(0, format.size() - 1));
+    }
+    r.reflection_format = format;
+    ReflectionDirectivesGiven = 1;
+  } else if (Starts(r.rest_lower, "free")) {
+    r.reflection_format = r.rest.substr(0, kReflectionFormatLength);
+  } else if (Starts(r.rest_lower, "gues")) {
+    FormatGuessFlag = -1;
+  } else {
+    r.line_status = -10;
+  }
+}
+
+void UnknownPhasesLine(DataLineReader& r) { r.unknown_phases_flag = 1; }
+
+// Phases known with the data, or from the model file that the line names.
+void KnownPhasesLine(DataLineReader& r) {
+  if (r.rest.empty()) {
+    KnownPhasesMode = 1;
+  } else {
+    KnownPhasesMode = 0;
+    r.known_phases_model_file = r.rest;
+    KnownPhasesFromFile = 1;
+  }
+}
+
+void RefmacPhasesLine(DataLineReader& r) {
+  r.refmac_phases_flag = RefmacProgramFound == 1 ? 1 : 0;
+  KnownPhasesLine(r);
+}
+
+// Data to be calculated from a model, or phases from the model file that the line names.
+void CalculatedDataLine(DataLineReader& r) {
+  if (r.rest.empty()) {
+    CalculatedDataSwitch = 1;
+  } else {
+    KnownPhasesMode = 1;
+    r.known_phases_model_file = r.rest;
+    KnownPhasesFromFile = 1;
+    r.calc_model_flag = 1;
+  }
+}
+
+void LayerPlotLine(DataLineReader&) { LayerPlotRequest = 1; }
+
+void PhaseFileLine(DataLineReader&) {
+  PhaseFileRequest = 1;
+  FragmentSetting = 2;
+}
+
+void EPhaseFileLine(DataLineReader&) { PhaseFileRequest = 2; }
+void OmitListLine(DataLineReader&) { OmitListRequest = 1.0f; }
+void HkcExportLine(DataLineReader&) { HkcExportRequest = 1.0f; }
+void PseudoTranslationLine(DataLineReader&) { PseudoTranslationSetting = 0; }
+
+void TakeObservationKind(int kind) {
+  ObservedDataKind = kind;
+  IntensityKindGiven = 1;
+  ReflectionDirectivesGiven = 1;
+}
+void IntensitiesLine(DataLineReader&) { TakeObservationKind(2); }
+void AmplitudesLine(DataLineReader&) { TakeObservationKind(1); }
+
+void NoProteinLine(DataLineReader&) { ProteinSetting = -1; }
+void ProteinLine(DataLineReader&) { ProteinSetting = 1; }
+
+void RenormaliseLine(DataLineReader&) {
+  RenormalisationSwitch = 1;
+  RenormalisationRequest = 1;
+}
+
+void NoRenormaliseLine(DataLineReader&) {
+  RenormalisationSwitch = -1;
+  RenormalisationRequest = 0;
+}
+
+void BiasLine(DataLineReader&) { BiasCorrectionSetting = 1; }
+void NoBiasLine(DataLineReader&) { BiasCorrectionSetting = -1; }
+void NoUnobservedLine(DataLineReader&) { GenerateUnobservedSetting = -2; }
+
+void LowAngleCorrectionLine(DataLineReader&) {
+  LowAngleCorrectionSwitch = 1;
+  LowAngleCorrectionRequest = 1;
+  RenormalisationSwitch = 1;
+}
+
+void NoLowAngleCorrectionLine(DataLineReader&) {
+  LowAngleCorrectionSwitch = -1;
+  LowAngleCorrectionRequest = 0;
+}
+
+// "reso": the limit of the low-angle correction (the first number; 0 when there is none).
+void LowAngleLimitLine(DataLineReader& r) {
+  Numbers numbers;
+  ReadNumbers(r.rest, numbers);
+  LowAngleLimit = numbers.reals(1);
+}
+
+void NoSigmaLine(DataLineReader&) { SigmaLevel = 0; }
+void NeutronLine(DataLineReader&) { RadiationKind = 1; }
+
+void ElectronLine(DataLineReader&) {
+  RadiationKind = 2;
+  StrongEThreshold = 1.0f;
+  RenormalisationSwitch = -1;
+  LowAngleCorrectionSwitch = -1;
+}
+
+void SfProgramFilesLine(DataLineReader& r) { r.sf_program_files_flag = 1; }
+void NoEffectLine(DataLineReader&) {}
+void NoLargestESortLine(DataLineReader&) { LargestESortSwitch = 0; }
+void NoAnomalousWilsonLine(DataLineReader&) { AnomalousWilsonSwitch = 0; }
+
+// "anom": the anomalous scatterer, its number of atoms and f', f'' for each wavelength.
+void AnomalousLine(DataLineReader& r) {
+  DataKind = 1;
+  ObservedDataKind = 1;
+  IntensityKindGiven = 1;
+  RenormalisationSwitch = -1;
+  LowAngleCorrectionSwitch = -1;
+  std::string words = r.rest_lower;
+  std::string species;
+  int rl = 0;
+  int wl = 0;
+  TakeFirstWord(words, rl, species, wl);
+  Numbers numbers;
+  const bool readable = ReadNumbers(words, numbers);
+  const int wavelengths = (numbers.count - 1) / 2;
+  if (species.empty() || !readable || numbers.count % 2 == 0 || wavelengths > kMaxWavelengths ||
+      SpeciesCount >= kMaxSpecies) {
+    r.line_status = -10;
+    return;
+  }
+  DeclaredSpecies declared;
+  declared.code = CodeOf(species, 4);
+  declared.count = numbers.integers(1);
+  for (int w = 1; w <= wavelengths; ++w) {
+    declared.pairs(1, w) = numbers.reals(2 * w);
+    declared.pairs(2, w) = numbers.reals(2 * w + 1);
+    WavelengthMarks(w) = 1;
+  }
+  if (wavelengths >= 1) {
+    declared.fprime = numbers.reals(2);
+    declared.fdoubleprime = numbers.reals(3);
+  }
+  AnomalousSpecies.push_back(declared);
+  const int k = ++SpeciesCount;
+  SpeciesSymbolCodes(k) = declared.code;
+  SpeciesSymbols(k) = species.substr(0, kSpeciesSymbolLength);
+  SpeciesCellCount(k) = declared.count;
+  ContentItemFlags(k) = 1;
+  ContentGiven = 1;
+  WavelengthCount = wavelengths;
+}
+
+// "der": the heavy-atom species of a derivative, its number of atoms and optionally f', f''.
+void DerivativeLine(DataLineReader& r) {
+  DataKind = 2;
+  DerivativeDataSetKind = 3;
+  ObservedDataKind = 1;
+  IntensityKindGiven = 1;
+  std::string words = r.rest_lower;
+  std::string species;
+  int rl = 0;
+  int wl = 0;
+  TakeFirstWord(words, rl, species, wl);
+  Numbers numbers;
+  const bool readable = ReadNumbers(words, numbers);
+  // A work-file entry holds the data of at most kMaxDerivatives derivatives.
+  if (species.empty() || species.size() > 2 || !readable || (numbers.count != 1 && numbers.count != 3) ||
+      DerivativeCount >= kMaxDerivatives) {
+    r.line_status = -10;
+    return;
+  }
+  DeclaredSpecies declared;
+  declared.code = CodeOf(species, 2);
+  declared.count = numbers.integers(1);
+  if (numbers.count == 3) {
+    declared.fprime = numbers.reals(2);
+    declared.fdoubleprime = numbers.reals(3);
+    DerivativeAnomalousFlag = std::fabs(declared.fprime) >= 0.01f ? 1 : 0;
+  }
+  AnomalousSpecies.push_back(declared);
+  DerivativeSpecies.push_back(declared);
+  ++DerivativeCount;
+}
+
+// "use": the declared species (a symbol of at most two letters) whose derivative is used.
+void UseSpeciesLine(DataLineReader& r) {
+  if (r.rest.empty() || TrimmedLength(r.rest) > 2 || r.rest.find(' ') != std::string::npos) r.line_status = -10;
+  else UseSpecies = CodeOf(r.rest, 2);
+}
+
+void TwinLine(DataLineReader&) {
+  TwinData = 1;
+  DerivativeCount = 1;
+  DerivativeDataSetKind = 2;
+}
+
+void NoSpaceGroupLine(DataLineReader&) { NoSpaceGroupFlag = 1; }
+void CheckDistributionLine(DataLineReader&) { CheckDistribution = 1; }
+
+// "size": the size class of the structure, xs to xxl or h(ug)e.
+void SizeLine(DataLineReader& r) {
+  const std::string code = (r.rest_lower + "   ").substr(0, 3);
+  SizeGiven = 1;
+  const char* const codes[] = {"xs ", "s  ", "m  ", "l  ", "xl ", "xxl", "h  ", "hug"};
+  const int classes[] = {1, 2, 3, 4, 5, 6, 7, 7};
+  r.line_status = -10;
+  for (int i = 0; i < 8; ++i)
+    if (!r.rest.empty() && code == codes[i]) {
+      StructureType = classes[i];
+      r.line_status = 0;
+    }
+}
+
+// The keywords below take numbers: a rest that is no list of numbers makes the keyword unknown.
+using NumbersHandler = void (*)(DataLineReader& r, const Numbers& numbers);
+
+template <NumbersHandler handle>
+void WithNumbers(DataLineReader& r) {
+  Numbers numbers;
+  if (!ReadNumbers(r.rest, numbers)) {
+    r.line_status = -20;
+    return;
+  }
+  handle(r, numbers);
+}
+
+// One number for a setting; the setting takes the first number even when the count is wrong.
+void TakeOneReal(DataLineReader& r, const Numbers& numbers, float& setting) {
+  if (numbers.count != 1) r.line_status = -10;
+  setting = numbers.reals(1);
+}
+void TakeOneInteger(DataLineReader& r, const Numbers& numbers, int& setting) {
+  if (numbers.count != 1) r.line_status = -10;
+  setting = numbers.integers(1);
+}
+
+void MolecularWeightLine(DataLineReader& r, const Numbers& numbers) {
+  TakeOneReal(r, numbers, ContentEstimateValue);
+  ContentEstimateKind = 1;
+}
+
+void ResidueCountLine(DataLineReader& r, const Numbers& numbers) {
+  TakeOneReal(r, numbers, ContentEstimateValue);
+  ContentEstimateKind = 2;
+}
+
+void MoleculeCountLine(DataLineReader& r, const Numbers& numbers) { TakeOneInteger(r, numbers, MoleculeCount); }
+
+void ListLengthLine(DataLineReader& r, const Numbers& numbers) {
+  if (numbers.count > 1) r.line_status = -10;
+  ListLength = numbers.count == 0 ? -1 : numbers.integers(1);
+}
+
+void CellLine(DataLineReader& r, const Numbers& numbers) {
+  if (numbers.count != 6) {
+    r.line_status = -10;
+    return;
+  }
+  for (int i = 1; i <= 6; ++i) DataCellRecord(i) = numbers.reals(i);
+  for (int i = 1; i <= 7; ++i) DataCellRecord(6 + i) = CellSigmas(i);
+  CellGiven = 1;
+  SetCellFromRecord(DataCellRecord);
+}
+
+// "shif": the origin shift in 24ths.
+void OriginShiftLine(DataLineReader& r, const Numbers& numbers) {
+  if (numbers.count != 3) {
+    r.line_status = -10;
+    return;
+  }
+  for (int i = 1; i <= 3; ++i) {
+    OriginShift(i) = numbers.integers(i);
+    if (numbers.integers(i) != 0 && 24 % numbers.integers(i) != 0) r.line_status = -10;
+  }
+  if (r.line_status != 0) {
+    UnitWriteLine(OutputUnit, "");
+    UnitWriteLine(OutputUnit, "");
+    UnitWriteLine(OutputUnit, "");
+    UnitWriteLine(OutputUnit, " Origin shift components must be integral multiples of 1/24 ");
+  }
+}
+
+// "erro": the standard uncertainties of the cell, six or seven.
+void CellSigmasLine(DataLineReader& r, const Numbers& numbers) {
+  if (numbers.count != 6 && numbers.count != 7) {
+    r.line_status = -10;
+    return;
+  }
+  CellSigmas = FixedArray<float, 7>();
+  for (int i = 1; i <= numbers.count; ++i) CellSigmas(i) = numbers.reals(i);
+}
+
+void EliminationLine(DataLineReader& r, const Numbers& numbers) {
+  if (numbers.count != 1) r.line_status = -10;
+  ElimFlag = 1;
+  ElimValue = numbers.reals(1);
+}
+
+void GroupRThresholdLine(DataLineReader& r, const Numbers& numbers) {
+  const float v = numbers.reals(1);
+  TakeOneReal(r, numbers, GroupRThreshold);
+  if (v < 0.1f || v > 1.0f) r.line_status = -10;
+}
+
+void HighResolutionLine(DataLineReader& r, const Numbers& numbers) {
+  const float v = numbers.reals(1);
+  TakeOneReal(r, numbers, HighResolutionLimit);
+  if (v < 0.001f) r.line_status = -10;
+  else RhoLimit = (0.5f / v) * (0.5f / v);
+}
+
+void LowResolutionLine(DataLineReader& r, const Numbers& numbers) {
+  const float v = numbers.reals(1);
+  TakeOneReal(r, numbers, LowResolutionCut);
+  if (v < 0.001f) r.line_status = -10;
+}
+
+void RhoLimitLine(DataLineReader& r, const Numbers& numbers) {
+  const float v = numbers.reals(1);
+  TakeOneReal(r, numbers, RhoLimit);
+  if (v < 0.0f || v > 1.0f) r.line_status = -10;
+}
+
+// "gene" (or "extr"): unobserved reflections generated to the resolution given, automatically
+// without one.
+void GenerateUnobservedLine(DataLineReader&, const Numbers& numbers) {
+  GenerateUnobservedSetting = numbers.count == 0 ? 0 : static_cast<int>(std::lround(10000.0f * numbers.reals(1)));
+}
+
+void ECutoffLine(DataLineReader& r, const Numbers& numbers) {
+  if (numbers.count > 1) r.line_status = -10;
+  ECutoffFlag = 1;
+  ECutoff = numbers.count == 0 ? 4.5f : numbers.reals(1);
+}
+
+void StatisticsLine(DataLineReader& r, const Numbers& numbers) {
+  if (numbers.count != 4) {
+    r.line_status = -10;
+    return;
+  }
+  StatSettingCount = numbers.integers(1);
+  for (int i = 1; i <= 3; ++i) StatSettingValues(i) = numbers.reals(i + 1);
+}
+
+void PrintLevelLine(DataLineReader& r, const Numbers& numbers) { TakeOneInteger(r, numbers, PrintLevel); }
+void ReflectionsPerLineLine(DataLineReader& r, const Numbers& numbers) {
+  TakeOneInteger(r, numbers, ReflectionsPerLine);
+}
+void FragmentLine(DataLineReader& r, const Numbers& numbers) { TakeOneInteger(r, numbers, FragmentSetting); }
+void StrongReflectionsLine(DataLineReader& r, const Numbers& numbers) {
+  TakeOneInteger(r, numbers, StrongReflectionRequest);
+}
+
+void EMinLine(DataLineReader& r, const Numbers& numbers) {
+  const float v = numbers.reals(1);
+  TakeOneReal(r, numbers, EMinSetting);
+  if (v < -0.00001f) r.line_status = -10;
+}
+
+void OverallBLine(DataLineReader& r, const Numbers& numbers) {
+  TakeOneReal(r, numbers, UserOverallB);
+  UserOverallBFlag = 0;
+}
+
+void PdbBLine(DataLineReader& r, const Numbers& numbers) { TakeOneReal(r, numbers, PdbBSetting); }
+void NativeLine(DataLineReader&, const Numbers&) { NativeFlag = 1; }
+
+// "filt": pairs of a filter number (1 to 10) and its value.
+void FilterLine(DataLineReader& r, const Numbers& numbers) {
+  const int n = numbers.count;
+  if (n > 10) {
+    r.line_status = -10;
+    return;
+  }
+  FilterPairCount = (n + 1) / 2;
+  for (int p = 1; 2 * p - 1 <= n; ++p) {
+    const int index = numbers.integers(2 * p - 1);
+    const float value = 2 * p <= n ? numbers.reals(2 * p) : 0.0f;
+    if (index < 1 || index > 10) {
+      r.line_status = -10;
+      break;
+    }
+    FilterFlags(index) = 1;
+    FilterValues(index) = value;
+    if (index == 1) FilterValue1 = value;
+    if (index == 2) FilterValue2 = value;
+    if (index == 3) FilterValue3 = value;
+  }
+}
+
+// "nofi": the filters given switched off, without numbers the ones not set.
+void NoFilterLine(DataLineReader& r, const Numbers& numbers) {
+  const int n = numbers.count;
+  if (n > 10) {
+    r.line_status = -10;
+  } else if (n == 0) {
+    for (int i = 1; i <= 10; ++i)
+      if (FilterFlags(i) == 0) FilterFlags(i) = -1;
+  } else {
+    for (int i = 1; i <= n; ++i) {
+      if (numbers.integers(i) < 1 || numbers.integers(i) > 10) {
+        r.line_status = -10;
+        break;
+      }
+      FilterFlags(numbers.integers(i)) = -1;
+    }
+  }
+}
+
+// "norm": the normalisation options selected (1 to 5), all of them without numbers.
+void NormalisationLine(DataLineReader& r, const Numbers& numbers) {
+  const int n = numbers.count;
+  if (n > 5) {
+    r.line_status = -10;
+  } else if (n == 0) {
+    for (int i = 1; i <= 5; ++i) NormSelection(i) = 1;
+  } else {
+    for (int i = 1; i <= n; ++i) {
+      const int index = numbers.integers(i);
+      NormIndices(i) = index;
+      if (index > 5) r.line_status = -10;
+      else if (index > 0) NormSelection(index) = 1;
+    }
+  }
+  NormIndexCount = n;
+  NormSelectionFlag = 1;
+}
+
+// The keywords in the order they are tried; the letters given are the ones that count ("mtz" only
+// as the whole word). "formu" goes before "form", which it begins with.
+auto MakeDataKeywordTable() {
+  return std::to_array<DataKeyword>({
+      {"spac", 4, SpaceGroupLine},
+      {"cont", 4, ContentLine},
+      {"formu", 5, FormulaLine},
+      {"isot", 4, IsotopeLine},
+      {"sfac", 4, SfacLine},
+      {"wave", 4, WavelengthLine},
+      {"refl", 4, ReflectionsLine},
+      {"seq", 3, SequenceLine},
+      {"mtz", kWholeWord, MtzLine},
+      {"addm", 4, AddedMtzLine},
+      {"ori", 3, IndexMatrixLine},
+      {"lab", 3, LabelsLine},
+      {"addl", 4, AddedLabelsLine},
+      {"heta", 4, HetAtomsLine},
+      {"hetg", 4, HetGroupsLine},
+      {"form", 4, FormatLine},
+      {"unkn", 4, UnknownPhasesLine},
+      {"know", 4, KnownPhasesLine},
+      {"refm", 4, RefmacPhasesLine},
+      {"calc", 4, CalculatedDataLine},
+      {"plot", 4, LayerPlotLine},
+      {"phas", 4, PhaseFileLine},
+      {"epha", 4, EPhaseFileLine},
+      {"omit", 4, OmitListLine},
+      {"expo", 4, HkcExportLine},
+      {"pseu", 4, PseudoTranslationLine},
+      {"fosq", 4, IntensitiesLine},
+      {"fobs", 4, AmplitudesLine},
+      {"nopr", 4, NoProteinLine},
+      {"prot", 4, ProteinLine},
+      {"reno", 4, RenormaliseLine},
+      {"nore", 4, NoRenormaliseLine},
+      {"bias", 4, BiasLine},
+      {"nobi", 4, NoBiasLine},
+      {"noge", 4, NoUnobservedLine},
+      {"noex", 4, NoUnobservedLine},
+      {"corr", 4, LowAngleCorrectionLine},
+      {"noco", 4, NoLowAngleCorrectionLine},
+      {"reso", 4, LowAngleLimitLine},
+      {"nosi", 4, NoSigmaLine},
+      {"neut", 4, NeutronLine},
+      {"elec", 4, ElectronLine},
+      {"supe", 4, SfProgramFilesLine},
+      {"nofo", 4, NoEffectLine},
+      {"noes", 4, NoLargestESortLine},
+      {"nomi", 4, NoAnomalousWilsonLine},
+      {"anom", 4, AnomalousLine},
+      {"der", 3, DerivativeLine},
+      {"use", 3, UseSpeciesLine},
+      {"twin", 4, TwinLine},
+      {"nosp", 4, NoSpaceGroupLine},
+      {"chec", 4, CheckDistributionLine},
+      {"size", 4, SizeLine},
+      {"weig", 4, WithNumbers<MolecularWeightLine>},
+      {"nres", 4, WithNumbers<ResidueCountLine>},
+      {"nmol", 4, WithNumbers<MoleculeCountLine>},
+      {"list", 4, WithNumbers<ListLengthLine>},
+      {"cell", 4, WithNumbers<CellLine>},
+      {"shif", 4, WithNumbers<OriginShiftLine>},
+      {"erro", 4, WithNumbers<CellSigmasLine>},
+      {"elim", 4, WithNumbers<EliminationLine>},
+      {"rint", 4, WithNumbers<GroupRThresholdLine>},
+      {"resm", 4, WithNumbers<HighResolutionLine>},
+      {"minr", 4, WithNumbers<LowResolutionLine>},
+      {"rhom", 4, WithNumbers<RhoLimitLine>},
+      {"gene", 4, WithNumbers<GenerateUnobservedLine>},
+      {"extr", 4, WithNumbers<GenerateUnobservedLine>},
+      {"cute", 4, WithNumbers<ECutoffLine>},
+      {"stat", 4, WithNumbers<StatisticsLine>},
+      {"prin", 4, WithNumbers<PrintLevelLine>},
+      {"reco", 4, WithNumbers<ReflectionsPerLineLine>},
+      {"frag", 4, WithNumbers<FragmentLine>},
+      {"nref", 4, WithNumbers<StrongReflectionsLine>},
+      {"emin", 4, WithNumbers<EMinLine>},
+      {"bfac", 4, WithNumbers<OverallBLine>},
+      {"bpdb", 4, WithNumbers<PdbBLine>},
+      {"nati", 4, WithNumbers<NativeLine>},
+      {"filt", 4, WithNumbers<FilterLine>},
+      {"nofi", 4, WithNumbers<NoFilterLine>},
+      {"norm", 4, WithNumbers<NormalisationLine>},
+  });
+}
+
+const auto& DataKeywordTable() {
+  static const auto table = MakeDataKeywordTable();
+  return table;
+}
+
+// Takes the next line: its keyword (returned) and the rest.
+std::string TakeDataLine(DataLineReader& r) {
+  r.original = r.lines[r.lines_read].substr(0, 256);
+  ++r.lines_read;
+  r.rest = r.original.substr(std::min(r.original.find_first_not_of(' '), r.original.size()));
+  std::string keyword;
+  int rest_length = 0;
+  int word_length = 0;
+  TakeFirstWord(r.rest, rest_length, keyword, word_length);
+  r.rest = TrimmedText(r.rest);
+  r.rest_lower = LowerCaseCopy(r.rest);
+  r.line_status = 0;
+  return keyword;
+}
+
 }  // namespace
 
 void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format,
                             std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
                             int& unknown_phases_flag, int& sf_program_files_flag, int& status,
                             std::string& faulty_line, int& lines_read) {
-  reflection_format = kDefaultReflectionFormat;
-  known_phases_model_file.clear();
-  calc_model_flag = 0;
-  refmac_phases_flag = 0;
-  unknown_phases_flag = 0;
-  sf_program_files_flag = 0;
-  lines_read = 0;
+  DataLineReader r;
+  r.lines = lines;
+  r.reflection_format = kDefaultReflectionFormat;
   faulty_line.clear();
-
   const int n_lines = static_cast<int>(lines.size());
-  while (lines_read < n_lines && status == 0) {
-    const std::string original = lines[lines_read].substr(0, 256);
-    ++lines_read;
-    std::string rest = original.substr(std::min(original.find_first_not_of(' '), original.size()));
-    std::string keyword;
-    int rest_length = 0;
-    int word_length = 0;
-    TakeFirstWord(rest, rest_length, keyword, word_length);
-    keyword = LowerCaseCopy(keyword);
-    rest = TrimmedText(rest);
-    const std::string rest_lower = LowerCaseCopy(rest);
-    const std::string k4 = keyword.substr(0, 4);
-    const std::string k3 = keyword.substr(0, 3);
-    int line_status = 0;
-
-    if (k4 == "spac") {
-      if (rest.empty()) {
-        line_status = -10;
-      } else if (Starts(rest_lower, "scan")) {
-        SpaceGroupScan = 1;
-      } else if (Starts(rest_lower, "auto")) {
-        SpaceGroupMode = 0;
-      } else {
-        std::string words = rest_lower;
-        std::string first;
-        int rl = 0;
-        int wl = 0;
-        TakeFirstWord(words, rl, first, wl);
-        const std::string f4 = first.substr(0, 4);
-        if (f4 == "tric") SpaceGroupMode = 10;
-        else if (f4 == "orth") SpaceGroupMode = 14;
-        else if (f4 == "tetr") SpaceGroupMode = 15;
-        else if (f4 == "hexa") SpaceGroupMode = 16;
-        else if (f4 == "cubi") SpaceGroupMode = 17;
-        else if (f4 == "rhom") SpaceGroupMode = 18;
-        else if (f4 == "mono") {
-          SpaceGroupMode = 12;
-          const std::string axis = TrimmedText(words);
-          if (!axis.empty()) {
-            if (axis == "a") SpaceGroupMode = 11;
-            else if (axis == "b") SpaceGroupMode = 12;
-            else if (axis == "c") SpaceGroupMode = 13;
-            else {
-              SpaceGroupMode = -99;
-              line_status = -10;
-            }
-          }
-        } else {
-          SpaceGroupMode = -1;
-          std::string symbol = rest_lower.substr(0, kSpaceGroupSymbolLength);
-          symbol.resize(kSpaceGroupSymbolLength, ' ');
-          int found = 0;
-          FindSpaceGroupInSpgFile(symbol, found);
-          if (found != 0 || SpgNumber == 0) {
-            line_status = -10;
-          } else {
-            SymmetryData.SpaceGroupSymbol = symbol.substr(0, kSpaceGroupSymbolLength);
-            SpaceGroupGiven = 1;
-          }
-        }
-      }
-    } else if (k4 == "cont" || keyword.substr(0, 5) == "formu") {
-      std::string content = rest_lower;
-      int formula_status = 0;
-      if (keyword.substr(0, 5) == "formu") {
-        ParseChemicalFormula(rest, formula_status, nullptr, &content);
-        content = LowerCaseCopy(content);
-      }
-      int count = 0;
-      std::string word;
-      if (formula_status == 0) ParseCellContent(content, word, ContentItemFlags, 0, count);
-      if (formula_status != 0 || count <= 0) {
-        line_status = -10;
-      } else {
-        SpeciesCount = count;
-        ContentGiven = 1;
-        ContentDirectiveGiven = 1;
-        ContentFromDirective = 1;
-      }
-    } else if (k4 == "isot") {
-      if (rest.empty()) line_status = -10;
-      else IsotopeText = rest.substr(0, 80);
-    } else if (k4 == "sfac") {
-      SfacEntry entry;
-      std::string words = rest_lower;
-      std::string species;
-      int rl = 0;
-      int wl = 0;
-      TakeFirstWord(words, rl, species, wl);
-      entry.code = CodeOf(species, 2);
-      int values = 0;
-      while (values < kMaxSpecies) {
-        std::string word;
-        TakeFirstWord(words, rl, word, wl);
-        if (word.empty()) break;
-        if (word == "=") {
-          if (lines_read >= n_lines) break;
-          words = LowerCaseCopy(lines[lines_read].substr(0, 256));
-          ++lines_read;
-          continue;
-        }
-        int real_status = 0;
-        entry.values(++values) = TextToReal(word, real_status);
-        if (real_status != 0) break;
-      }
-      if (species.empty() || values < kMaxSpecies) line_status = -10;
-      else SfacSpecies.push_back(entry);
-    } else if (k4 == "wave") {
-      if (rest.empty()) {
-        line_status = -10;
-      } else if (Starts(rest_lower, "cu")) {
-        RadiationCode = 2;
-        Wavelength = 1.54178f;
-      } else if (Starts(rest_lower, "mo")) {
-        RadiationCode = 1;
-        Wavelength = 0.71073f;
-      } else {
-        Numbers numbers;
-        if (!ReadNumbers(rest, numbers) || numbers.count != 1) {
-          line_status = -10;
-        } else {
-          Wavelength = numbers.reals(1);
-          RadiationCode = RadiationCodeOfWavelength(Wavelength);
-        }
-      }
-    } else if (k4 == "refl" || k3 == "seq" || (keyword == "mtz") || k4 == "addm") {
-      std::string name = rest;
-      TakeReindexMatrix(name);
-      if (name.empty()) {
-        line_status = -10;
-      } else if (k3 == "seq") {
-        SequenceFileName = name;
-        ReflectionInputFromFile = 1;
-        SequenceFlag = 1;
-      } else if (k4 == "refl") {
-        // "refl follow": the reflections follow in the directive file, where the parser left them.
-        if (LowerCaseCopy(name) == "follow") ReflectionFileName = "card reader";
-        else ReflectionFileName = ApplyDirectivePath(name);
-        ReflectionInputFromFile = 1;
-        ReflectionDirectivesGiven = 1;
-      } else {
-        // "mtz" names the primary file and "addm" the added one, whatever their order.
-        if (keyword == "mtz") {
-          ReflectionFileName = name;
-          MtzFileName = name;
-        } else {
-          AddedMtzFileName = name;
-          AddedReflectionCount = 1;
-        }
-        MtzInputFlag = 1;
-        ReflectionInputFromFile = 1;
-        if (HasSeparator(name)) DirectivePath = name.substr(0, name.find_last_of("/\\") + 1);
-      }
-    } else if (k3 == "ori") {
-      Numbers numbers;
-      if (!ReadNumbers(rest, numbers) || numbers.count != 9) {
-        line_status = -10;
-      } else {
-        for (int i = 1; i <= 3; ++i)
-          for (int j = 1; j <= 3; ++j) ReindexMatrix(i, j) = numbers.integers(3 * (i - 1) + j);
-        ReindexFlag = 1;
-      }
-    } else if (k3 == "lab") {
-      for (int i = 1; i <= kMtzLabelSlots; ++i) MtzColumnLabels(i).clear();
-      std::string words = rest;
-      int labels = 0;
-      while (labels < kMtzLabelSlots) {
-        std::string word;
-        int rl = 0;
-        int wl = 0;
-        TakeFirstWord(words, rl, word, wl);
-        if (word.empty()) break;
-        MtzColumnLabels(++labels) = word.substr(0, 30);
-        if (rl < 0) break;
-      }
-      if (labels < 5) {
-        line_status = -10;
-      } else {
-        MtzLabelsPreset = 1;
-        MtzLabelCount = labels;
-      }
-    } else if (k4 == "addl") {
-      if (rest.empty()) line_status = -10;
-      else AdditionalLabelText = rest;
-    } else if (k4 == "heta") {
-      std::string content = rest_lower;
-      std::string word;
-      int count = 0;
-      ParseCellContent(content, word, ContentItemFlags, 1, count);
-      if (count <= 0) {
-        line_status = -10;
-      } else {
-        SpeciesCount = count;
-        ContentGiven = 1;
-        HetAtomsGiven = 1;
-      }
-    } else if (k4 == "hetg") {
-      HetGroupText = rest;
-      ToUpperCase(HetGroupText);
-      HetGroupsGiven = 1;
-    } else if (k4 == "form") {
-      const std::size_t open = original.find('(');
-      if (open != std::string::npos) {
-        std::string format = TrimmedText(original.substr(open)).substr(0, kReflectionFormatLength);
-        if (!format.empty() && (format.back() == 'k' || format.back() == 'K')) {
-          KnownPhasesMode = 1;
-          format = TrimmedText(format.substr(0, format.size() - 1));
-        }
-        reflection_format = format;
-        ReflectionDirectivesGiven = 1;
-      } else if (Starts(rest_lower, "free")) {
-        reflection_format = rest.substr(0, kReflectionFormatLength);
-      } else if (Starts(rest_lower, "gues")) {
-        FormatGuessFlag = -1;
-      } else {
-        line_status = -10;
-      }
-    } else if (k4 == "unkn") {
-      unknown_phases_flag = 1;
-    } else if (k4 == "know" || k4 == "refm") {
-      if (k4 == "refm") refmac_phases_flag = RefmacProgramFound == 1 ? 1 : 0;
-      if (rest.empty()) {
-        KnownPhasesMode = 1;
-      } else {
-        KnownPhasesMode = 0;
-        known_phases_model_file = rest;
-        KnownPhasesFromFile = 1;
-      }
-    } else if (k4 == "calc") {
-      if (rest.empty()) {
-        CalculatedDataSwitch = 1;
-      } else {
-        KnownPhasesMode = 1;
-        known_phases_model_file = rest;
-        KnownPhasesFromFile = 1;
-        calc_model_flag = 1;
-      }
-    } else if (k4 == "plot") {
-      LayerPlotRequest = 1;
-    } else if (k4 == "phas") {
-      PhaseFileRequest = 1;
-      FragmentSetting = 2;
-    } else if (k4 == "epha") {
-      PhaseFileRequest = 2;
-    } else if (k4 == "omit") {
-      OmitListRequest = 1.0f;
-    } else if (k4 == "expo") {
-      HkcExportRequest = 1.0f;
-    } else if (k4 == "pseu") {
-      PseudoTranslationSetting = 0;
-    } else if (k4 == "fosq" || k4 == "fobs") {
-      ObservedDataKind = k4 == "fosq" ? 2 : 1;
-      IntensityKindGiven = 1;
-      ReflectionDirectivesGiven = 1;
-    } else if (k4 == "nopr") {
-      ProteinSetting = -1;
-    } else if (k4 == "prot") {
-      ProteinSetting = 1;
-    } else if (k4 == "reno") {
-      RenormalisationSwitch = 1;
-      RenormalisationRequest = 1;
-    } else if (k4 == "nore") {
-      RenormalisationSwitch = -1;
-      RenormalisationRequest = 0;
-    } else if (k4 == "bias") {
-      BiasCorrectionSetting = 1;
-    } else if (k4 == "nobi") {
-      BiasCorrectionSetting = -1;
-    } else if (k4 == "noge" || k4 == "noex") {
-      GenerateUnobservedSetting = -2;
-    } else if (k4 == "corr") {
-      LowAngleCorrectionSwitch = 1;
-      LowAngleCorrectionRequest = 1;
-      RenormalisationSwitch = 1;
-    } else if (k4 == "noco") {
-      LowAngleCorrectionSwitch = -1;
-      LowAngleCorrectionRequest = 0;
-    } else if (k4 == "reso") {
-      Numbers numbers;
-      ReadNumbers(rest, numbers);
-      LowAngleLimit = numbers.reals(1);
-    } else if (k4 == "nosi") {
-      SigmaLevel = 0;
-    } else if (k4 == "neut") {
-      RadiationKind = 1;
-    } else if (k4 == "elec") {
-      RadiationKind = 2;
-      StrongEThreshold = 1.0f;
-      RenormalisationSwitch = -1;
-      LowAngleCorrectionSwitch = -1;
-    } else if (k4 == "supe") {
-      sf_program_files_flag = 1;
-    } else if (k4 == "nofo") {
-    } else if (k4 == "noes") {
-      LargestESortSwitch = 0;
-    } else if (k4 == "nomi") {
-      AnomalousWilsonSwitch = 0;
-    } else if (k4 == "anom") {
-      DataKind = 1;
-      ObservedDataKind = 1;
-      IntensityKindGiven = 1;
-      RenormalisationSwitch = -1;
-      LowAngleCorrectionSwitch = -1;
-      std::string words = rest_lower;
-      std::string species;
-      int rl = 0;
-      int wl = 0;
-      TakeFirstWord(words, rl, species, wl);
-      Numbers numbers;
-      const bool readable = ReadNumbers(words, numbers);
-      const int wavelengths = (numbers.count - 1) / 2;
-      if (species.empty() || !readable || numbers.count % 2 == 0 || wavelengths > kMaxWavelengths ||
-          SpeciesCount >= kMaxSpecies) {
-        line_status = -10;
-      } else {
-        DeclaredSpecies declared;
-        declared.code = CodeOf(species, 4);
-        declared.count = numbers.integers(1);
-        for (int w = 1; w <= wavelengths; ++w) {
-          declared.pairs(1, w) = numbers.reals(2 * w);
-          declared.pairs(2, w) = numbers.reals(2 * w + 1);
-          WavelengthMarks(w) = 1;
-        }
-        if (wavelengths >= 1) {
-          declared.fprime = numbers.reals(2);
-          declared.fdoubleprime = numbers.reals(3);
-        }
-        AnomalousSpecies.push_back(declared);
-        const int k = ++SpeciesCount;
-        SpeciesSymbolCodes(k) = declared.code;
-        SpeciesSymbols(k) = species.substr(0, kSpeciesSymbolLength);
-        SpeciesCellCount(k) = declared.count;
-        ContentItemFlags(k) = 1;
-        ContentGiven = 1;
-        WavelengthCount = wavelengths;
-      }
-    } else if (k3 == "der") {
-      DataKind = 2;
-      DerivativeDataSetKind = 3;
-      ObservedDataKind = 1;
-      IntensityKindGiven = 1;
-      std::string words = rest_lower;
-      std::string species;
-      int rl = 0;
-      int wl = 0;
-      TakeFirstWord(words, rl, species, wl);
-      Numbers numbers;
-      const bool readable = ReadNumbers(words, numbers);
-      // A work-file entry holds the data of at most kMaxDerivatives derivatives.
-      if (species.empty() || species.size() > 2 || !readable || (numbers.count != 1 && numbers.count != 3) ||
-          DerivativeCount >= kMaxDerivatives) {
-        line_status = -10;
-      } else {
-        DeclaredSpecies declared;
-        declared.code = CodeOf(species, 2);
-        declared.count = numbers.integers(1);
-        if (numbers.count == 3) {
-          declared.fprime = numbers.reals(2);
-          declared.fdoubleprime = numbers.reals(3);
-          DerivativeAnomalousFlag = std::fabs(declared.fprime) >= 0.01f ? 1 : 0;
-        }
-        AnomalousSpecies.push_back(declared);
-        DerivativeSpecies.push_back(declared);
-        ++DerivativeCount;
-      }
-    } else if (k3 == "use") {
-      if (rest.empty() || TrimmedLength(rest) > 2 || rest.find(' ') != std::string::npos) line_status = -10;
-      else UseSpecies = CodeOf(rest, 2);
-    } else if (k4 == "twin") {
-      TwinData = 1;
-      DerivativeCount = 1;
-      DerivativeDataSetKind = 2;
-    } else if (k4 == "nosp") {
-      NoSpaceGroupFlag = 1;
-    } else if (k4 == "chec") {
-      CheckDistribution = 1;
-    } else if (k4 == "size") {
-      const std::string code = (rest_lower + "   ").substr(0, 3);
-      SizeGiven = 1;
-      const char* const codes[] = {"xs ", "s  ", "m  ", "l  ", "xl ", "xxl", "h  ", "hug"};
-      const int classes[] = {1, 2, 3, 4, 5, 6, 7, 7};
-      line_status = -10;
-      for (int i = 0; i < 8; ++i)
-        if (!rest.empty() && code == codes[i]) {
-          StructureType = classes[i];
-          line_status = 0;
-        }
-    } else {
-      Numbers numbers;
-      if (!ReadNumbers(rest, numbers)) {
-        line_status = -20;
-      } else {
-        const int n = numbers.count;
-        const FixedArray<float, 40>& v = numbers.reals;
-        const FixedArray<int, 40>& iv = numbers.integers;
-        if (k4 == "weig" || k4 == "nres") {
-          if (n != 1) line_status = -10;
-          ContentEstimateValue = v(1);
-          ContentEstimateKind = k4 == "weig" ? 1 : 2;
-        } else if (k4 == "nmol") {
-          if (n != 1) line_status = -10;
-          MoleculeCount = iv(1);
-        } else if (k4 == "list") {
-          if (n > 1) line_status = -10;
-          ListLength = n == 0 ? -1 : iv(1);
-        } else if (k4 == "cell") {
-          if (n != 6) {
-            line_status = -10;
-          } else {
-            for (int i = 1; i <= 6; ++i) DataCellRecord(i) = v(i);
-            for (int i = 1; i <= 7; ++i) DataCellRecord(6 + i) = CellSigmas(i);
-            CellGiven = 1;
-            SetCellFromRecord(DataCellRecord);
-          }
-        } else if (k4 == "shif") {
-          if (n != 3) {
-            line_status = -10;
-          } else {
-            for (int i = 1; i <= 3; ++i) {
-              OriginShift(i) = iv(i);
-              if (iv(i) != 0 && 24 % iv(i) != 0) line_status = -10;
-            }
-            if (line_status != 0) {
-              UnitWriteLine(OutputUnit, "");
-              UnitWriteLine(OutputUnit, "");
-              UnitWriteLine(OutputUnit, "");
-              UnitWriteLine(OutputUnit, " Origin shift components must be integral multiples of 1/24 ");
-            }
-          }
-        } else if (k4 == "erro") {
-          if (n != 6 && n != 7) {
-            line_status = -10;
-          } else {
-            CellSigmas = FixedArray<float, 7>();
-            for (int i = 1; i <= n; ++i) CellSigmas(i) = v(i);
-          }
-        } else if (k4 == "elim") {
-          if (n != 1) line_status = -10;
-          ElimFlag = 1;
-          ElimValue = v(1);
-        } else if (k4 == "rint") {
-          if (n != 1) line_status = -10;
-          GroupRThreshold = v(1);
-          if (v(1) < 0.1f || v(1) > 1.0f) line_status = -10;
-        } else if (k4 == "resm") {
-          if (n != 1) line_status = -10;
-          HighResolutionLimit = v(1);
-          if (v(1) < 0.001f) line_status = -10;
-          else RhoLimit = (0.5f / v(1)) * (0.5f / v(1));
-        } else if (k4 == "minr") {
-          if (n != 1) line_status = -10;
-          LowResolutionCut = v(1);
-          if (v(1) < 0.001f) line_status = -10;
-        } else if (k4 == "rhom") {
-          if (n != 1) line_status = -10;
-          RhoLimit = v(1);
-          if (v(1) < 0.0f || v(1) > 1.0f) line_status = -10;
-        } else if (k4 == "gene" || k4 == "extr") {
-          GenerateUnobservedSetting = n == 0 ? 0 : static_cast<int>(std::lround(10000.0f * v(1)));
-        } else if (k4 == "cute") {
-          if (n > 1) line_status = -10;
-          ECutoffFlag = 1;
-          ECutoff = n == 0 ? 4.5f : v(1);
-        } else if (k4 == "stat") {
-          if (n != 4) {
-            line_status = -10;
-          } else {
-            StatSettingCount = iv(1);
-            for (int i = 1; i <= 3; ++i) StatSettingValues(i) = v(i + 1);
-          }
-        } else if (k4 == "prin" || k4 == "reco" || k4 == "frag" || k4 == "nref") {
-          if (n != 1) line_status = -10;
-          if (k4 == "prin") PrintLevel = iv(1);
-          else if (k4 == "reco") ReflectionsPerLine = iv(1);
-          else if (k4 == "frag") FragmentSetting = iv(1);
-          else StrongReflectionRequest = iv(1);
-        } else if (k4 == "emin") {
-          if (n != 1) line_status = -10;
-          EMinSetting = v(1);
-          if (v(1) < -0.00001f) line_status = -10;
-        } else if (k4 == "bfac") {
-          if (n != 1) line_status = -10;
-          UserOverallB = v(1);
-          UserOverallBFlag = 0;
-        } else if (k4 == "bpdb") {
-          if (n != 1) line_status = -10;
-          PdbBSetting = v(1);
-        } else if (k4 == "nati") {
-          NativeFlag = 1;
-        } else if (k4 == "filt") {
-          if (n > 10) {
-            line_status = -10;
-          } else {
-            FilterPairCount = (n + 1) / 2;
-            for (int p = 1; 2 * p - 1 <= n; ++p) {
-              const int index = iv(2 * p - 1);
-              const float value = 2 * p <= n ? v(2 * p) : 0.0f;
-              if (index < 1 || index > 10) {
-                line_status = -10;
-                break;
-              }
-              FilterFlags(index) = 1;
-              FilterValues(index) = value;
-              if (index == 1) FilterValue1 = value;
-              if (index == 2) FilterValue2 = value;
-              if (index == 3) FilterValue3 = value;
-            }
-          }
-        } else if (k4 == "nofi") {
-          if (n > 10) {
-            line_status = -10;
-          } else if (n == 0) {
-            for (int i = 1; i <= 10; ++i)
-              if (FilterFlags(i) == 0) FilterFlags(i) = -1;
-          } else {
-            for (int i = 1; i <= n; ++i) {
-              if (iv(i) < 1 || iv(i) > 10) {
-                line_status = -10;
-                break;
-              }
-              FilterFlags(iv(i)) = -1;
-            }
-          }
-        } else if (k4 == "norm") {
-          if (n > 5) {
-            line_status = -10;
-          } else if (n == 0) {
-            for (int i = 1; i <= 5; ++i) NormSelection(i) = 1;
-          } else {
-            for (int i = 1; i <= n; ++i) {
-              NormIndices(i) = iv(i);
-              if (iv(i) > 5) line_status = -10;
-              else if (iv(i) > 0) NormSelection(iv(i)) = 1;
-            }
-          }
-          NormIndexCount = n;
-          NormSelectionFlag = 1;
-        } else {
-          line_status = -20;
-        }
-      }
-    }
-    if (line_status != 0) {
-      status = line_status;
-      faulty_line = original;
+  while (r.lines_read < n_lines && status == 0) {
+    const std::string keyword = TakeDataLine(r);
+    const DataKeyword* entry = MatchSubDirective(DataKeywordTable(), keyword);
+    if (entry == nullptr) r.line_status = -20;
+    else entry->handle(r);
+    if (r.line_status != 0) {
+      status = r.line_status;
+      faulty_line = r.original;
     }
   }
+  reflection_format = r.reflection_format;
+  known_phases_model_file = r.known_phases_model_file;
+  calc_model_flag = r.calc_model_flag;
+  refmac_phases_flag = r.refmac_phases_flag;
+  unknown_phases_flag = r.unknown_phases_flag;
+  sf_program_files_flag = r.sf_program_files_flag;
+  lines_read = r.lines_read;
 }
 
 void ShowDataError(const std::string& text, int& status) {

@@ -212,16 +212,29 @@ int StoreObservation(int h, int k, int l, int code, float rho, float f, float si
   return e;
 }
 
-void ReadReflectionFile(std::string& format, int& count, int& status, int skip_absence) {
-  count = 0;
+namespace {
+
+// What every reflection of the read is taken with.
+struct ReadSettings {
+  int sigma_flag = 0;     // sigmas read (1) or none (0)
+  int skip_absence = 0;   // 1: absent and weak reflections are kept
+  float dmin = 0.0f;      // the resolution range accepted
+  float dmax = 0.0f;
+  bool electron_plot_warned = false;
+};
+
+// The sigma level of the read (none for electron data) and the format, guessed when asked for.
+int ChooseSigmaFlag(std::string& format) {
   int sigma_flag = RadiationKind == 2 ? 0 : SigmaLevel;
   if (FormatGuessFlag != 0) {
     GuessReflectionFormat(ReflectionFileName, format, sigma_flag);
     if (RadiationKind == 2) sigma_flag = 0;
   }
+  return sigma_flag;
+}
 
-  const bool free_format = TrimmedText(format).substr(0, 4) == "free";
-  BuildAbsenceTables();
+// The work-record size of the data kind and the counts of the read, at zero.
+void ResetReadCounts() {
   if (DataKind == 2) SetWorkRecordWords(8 + 3 * DerivativeCount);
   else if (TwinData == 1) SetWorkRecordWords(10);
   else if (DataKind != 1) SetWorkRecordWords(8);
@@ -233,10 +246,11 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   for (int i = 1; i <= 3; ++i) MaxIndex(i) = -100;
   ReadRhoMin = 99.9f;
   ReadRhoMax = -99.9f;
+}
 
-  const std::string file_name = TrimmedText(MtzInputFlag == 1 ? MtzFileName : ReflectionFileName);
-  int iostat = 0;
-  const bool mtz = MtzInputFlag == 1;
+// Opens the MTZ file with its observation columns, or the reflection file (not for reflections
+// that follow in the directive file). false after a reported failure.
+bool OpenReflectionInput(bool mtz, const std::string& file_name, int& iostat, int& status) {
   if (mtz) {
     MtzFileColumns.FileName = file_name;
     CellRecord cell;
@@ -246,209 +260,289 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     if (status == 0) CheckObservationColumns(status);
     if (status != 0) {
       ReportError(" Read error on file " + file_name, status);
-      return;
+      return false;
     }
   }
   InputUnit = InlineReflections() ? ReflectionUnit : kReflectionFileUnit;
   if (mtz) {
   } else if (!InlineReflections() && OpenUnit(kReflectionFileUnit, file_name, 2, 1, iostat) != 0) {
     ReportError(" Open error, code =" + EditI(iostat, 5) + " file is " + file_name + ". Reflections expected", status);
-    return;
+    return false;
   }
-  std::string line;
-  int line_number = 0;
-  while (!mtz) {
+  return true;
+}
+
+// Skips the comment lines (">") before the reflections; line is the first line after them.
+// false after a reported end of the input.
+bool SkipCommentLines(std::string& line, int& line_number, int& iostat, int& status) {
+  while (true) {
     iostat = UnitReadLine(InputUnit, line);
     if (iostat != iostat::kOk) {
       ReportError(" EOF on channel #" + EditI(InputUnit, 2) + ". Reflections expected", status);
-      return;
+      return false;
     }
     ++line_number;
     std::string head = line.substr(0, 80);
     int length = 0;
     TidyText(head, length);
-    if (head.empty() || head[0] != '>') break;
+    if (head.empty() || head[0] != '>') return true;
   }
+}
+
+enum class RecordRead { kValues, kMissing, kEnd, kError };
+
+// The next reflection of the MTZ file; kMissing when its observation is missing.
+RecordRead ReadMtzRecord(ReflectionLineValues& v) {
+  int missing = 0;
+  bool end = false;
+  ReadMTZReflection(missing, v.h(1), v.k(1), v.l(1), end);
+  if (!end && missing == 1) return RecordRead::kMissing;
+  const int p = KnownPhasesMode;
+  v.phi(1) = p == 1 ? MtzSelectedValues(1) : 0.0f;
+  v.f(1) = MtzSelectedValues(p + 1);
+  v.sig(1) = MtzSelectedValues(p + 2);
+  return end ? RecordRead::kEnd : RecordRead::kValues;
+}
+
+// The next free-format line: the one already read when first is 1; a blank line ends the input.
+RecordRead ReadFreeRecord(int& first, std::string& line, ReflectionLineValues& v, int& iostat) {
+  bool end = false;
+  int read_status = 0;
+  if (first == 1) {
+    first = 0;
+  } else {
+    iostat = UnitReadLine(InputUnit, line);
+    if (iostat == iostat::kEndOfFile) end = true;
+    else if (iostat != iostat::kOk) read_status = -1;
+  }
+  if (!end && read_status == 0) {
+    std::string tidy = line;
+    int length = 0;
+    TidyText(tidy, length);
+    iostat = 0;
+    if (length < 0) end = true;
+    else if (!ReadFreeLine(tidy, v)) read_status = -1;
+  }
+  if (end) return RecordRead::kEnd;
+  return read_status < 0 ? RecordRead::kError : RecordRead::kValues;
+}
+
+RecordRead ReadFixedRecord(int& first, std::string& line, const std::string& format, int columns,
+                           ReflectionLineValues& v, int& iostat) {
+  bool end = false;
+  int read_status = 0;
+  ReadFixedFormatRecord(first, line, format, v, columns, read_status, iostat, end);
+  if (end) return RecordRead::kEnd;
+  return read_status < 0 ? RecordRead::kError : RecordRead::kValues;
+}
+
+void NoteIndicesUsed(int h, int k, int l) {
+  if (h != 0) IndexUsedFlags(1) = 1;
+  if (k != 0) IndexUsedFlags(2) = 1;
+  if (l != 0) IndexUsedFlags(3) = 1;
+}
+
+void Reindex(int& h, int& k, int& l) {
+  const int o[3] = {h, k, l};
+  int r[3];
+  for (int a = 1; a <= 3; ++a)
+    r[a - 1] = ReindexMatrix(a, 1) * o[0] + ReindexMatrix(a, 2) * o[1] + ReindexMatrix(a, 3) * o[2];
+  h = r[0];
+  k = r[1];
+  l = r[2];
+}
+
+// One point of the layer plot of electron data; past its capacity a warning, once.
+void AddLayerPlotPoint(int h, int k, int l, float f, bool& warned) {
+  if (ElectronPlotCount < kElectronPlotCapacity) {
+    if (!ElectronPlotPoints.allocated()) ElectronPlotPoints.allocate(5, kElectronPlotCapacity);
+    const int row = ++ElectronPlotCount;
+    ElectronPlotPoints(1, row) = static_cast<float>(h);
+    ElectronPlotPoints(2, row) = static_cast<float>(k);
+    ElectronPlotPoints(3, row) = static_cast<float>(l);
+    ElectronPlotPoints(4, row) = std::sqrt(f);
+    ElectronPlotPoints(5, row) = 0.0f;
+  } else if (!warned) {
+    warned = true;
+    UnitWriteLine(OutputUnit, " *** Warning: layer plot limited to the first" + EditI(kElectronPlotCapacity, 6) +
+                                  " reflections");
+  }
+}
+
+// The phase in whole degrees from 0 to 360; 0 or 180 for known phases in a centrosymmetric group.
+int PhaseInDegrees(float phi) {
+  if (phi < 0.0f) phi += 360.0f;
+  if (SymmetryData.Centrosymmetric == 1 && KnownPhasesMode == 1)
+    phi = std::cos(phi * Pi / 180.0f) > 0.0f ? 0.0f : 180.0f;
+  return static_cast<int>(phi);
+}
+
+// Drops a reflection whose indices are out of range or whose sigma is negative, and a negative
+// observation of derivative data; other negative observations become 0. Small sigmas become 1.
+// false when the reflection is dropped.
+bool CleanObservation(int h, int k, int l, float& f, float& sig, float sig_read, int sigma_flag) {
+  if (std::abs(h) > 512 || std::abs(k) > 512 || std::abs(l) > 512) {
+    ++IndexOutOfRange;
+    return false;
+  }
+  if (sig < 0.0f) {
+    ++NegativeSigma;
+    return false;
+  }
+  if (f < 0.0001f) sig = 0.0f;
+  if (f < 0.0f) {
+    if (DataKind == 2) return false;
+    ++NegativeObservations;
+    f = 0.0f;
+    // A negative observation keeps the sigma it was measured with: a tiny sigma would give
+    // it an overwhelming weight among its equivalents.
+    if (sigma_flag == 1) sig = sig_read;
+  }
+  if (sig < 0.001f) sig = 1.0f;
+  return true;
+}
+
+// A weak (under "elim") or systematically absent reflection is rejected: the first ten are
+// listed, then a row of -9999, and the rejected ones are counted against the sigma thresholds.
+// true when the reflection is rejected.
+bool RejectWeakOrAbsent(int h, int k, int l, float f, float sig, int sigma_flag) {
+  const bool weak = ElimFlag == 1 && f / sig < ElimValue;
+  if (!(weak || IsSystematicallyAbsent(h, k, l) == 1)) return false;
+  ++RejectedCount;
+  if (RejectedCount <= 10) {
+    const int row = ++RejectedListRows;
+    RejectedReflectionList(1, row) = h;
+    RejectedReflectionList(2, row) = k;
+    RejectedReflectionList(3, row) = l;
+    RejectedReflectionList(4, row) = static_cast<int>(std::lround(1000.0f * f));
+    RejectedReflectionList(5, row) = static_cast<int>(std::lround(1000.0f * sig));
+  } else if (RejectedCount == 11) {
+    const int row = ++RejectedListRows;
+    for (int c = 1; c <= 5; ++c) RejectedReflectionList(c, row) = -9999;
+  }
+  if (sigma_flag > 0 && sig > 0.0f)
+    for (int j = 1; j <= 11; ++j)
+      if (f > (RejectedSigmaThresholds(j) - 0.001f) * sig) RejectedSigmaCounts(j) += 1.0f;
+  return true;
+}
+
+// Whether the resolution d of rho is inside the range, counting the reflections beyond either end.
+bool WithinResolution(float rho, float dmin, float dmax) {
+  const float d = 0.5f / std::sqrt(rho);
+  if (d < dmin) {
+    ++BeyondHighResolution;
+    if (d >= dmax) ++BeyondLowResolution;
+    return false;
+  }
+  if (d >= dmax) {
+    ++BeyondLowResolution;
+    return false;
+  }
+  return true;
+}
+
+// Reflection i of a record: counted, reindexed, cleaned, checked, reduced to the unique one and
+// stored when it passes. false at the end marker (0 0 0 or 512 512 512).
+bool TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i) {
+  int h = v.h(i);
+  int k = v.k(i);
+  int l = v.l(i);
+  float f = v.f(i);
+  float sig = v.sig(i);
+  const float phi = v.phi(i);
+  if ((h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512)) return false;
+  ++EntriesRead;
+  NoteIndicesUsed(h, k, l);
+  if (ReindexFlag == 1) Reindex(h, k, l);
+  if (RadiationKind == 2 && LayerPlotRequest == 1) AddLayerPlotPoint(h, k, l, f, s.electron_plot_warned);
+  if (s.sigma_flag == 0) sig = 0.0f;
+  const float f_read = f;
+  const float sig_read = sig;
+  int iphi = PhaseInDegrees(phi);
+  if (!CleanObservation(h, k, l, f, sig, sig_read, s.sigma_flag)) return true;
+  if (s.skip_absence != 1 && RejectWeakOrAbsent(h, k, l, f, sig, s.sigma_flag)) return true;
+
+  int shift = 0;
+  int code = 0;
+  int sign = 1;
+  int unchanged = 0;
+  int beyond = 0;
+  float rho = 0.0f;
+  int reading = 1;
+  ReduceToUniqueReflection(reading, h, k, l, shift, code, sign, unchanged, rho, beyond);
+  if (!WithinResolution(rho, s.dmin, s.dmax)) return true;
+  if (beyond != 0) return true;
+
+  ++AcceptedCount;
+  ReadRhoMax = std::max(ReadRhoMax, rho);
+  ReadRhoMin = std::min(ReadRhoMin, rho);
+  if (KnownPhasesMode == 1) {
+    iphi = ((iphi + shift) * sign) % 360;
+    if (iphi <= 0) iphi += 360;
+  }
+  const int e = StoreObservation(h, k, l, code, rho, f, sig, f_read, sig_read, KnownPhasesMode == 1 ? iphi : 0,
+                                 s.sigma_flag);
+  if (DataKind == 2)
+    for (int j = 1; j <= DerivativeCount; ++j) {
+      SetWorkWordReal(e, 9 + 3 * (j - 1), v.f(j + 1));
+      SetWorkWordReal(e, 10 + 3 * (j - 1), v.sig(j + 1));
+    }
+  return true;
+}
+
+void CloseReflectionInput(bool mtz) {
+  if (mtz) {
+    CellRecord cell;
+    int known = 1, symmetry = 1, close_status = 0;
+    OpenMTZInput(3, cell, known, symmetry, close_status);
+  } else if (!InlineReflections()) UnitClose(kReflectionFileUnit);
+}
+
+}  // namespace
+
+void ReadReflectionFile(std::string& format, int& count, int& status, int skip_absence) {
+  count = 0;
+  ReadSettings settings;
+  settings.sigma_flag = ChooseSigmaFlag(format);
+  settings.skip_absence = skip_absence;
+  const bool free_format = TrimmedText(format).substr(0, 4) == "free";
+  BuildAbsenceTables();
+  ResetReadCounts();
+
+  const std::string file_name = TrimmedText(MtzInputFlag == 1 ? MtzFileName : ReflectionFileName);
+  int iostat = 0;
+  const bool mtz = MtzInputFlag == 1;
+  if (!OpenReflectionInput(mtz, file_name, iostat, status)) return;
+  std::string line;
+  int line_number = 0;
+  if (!mtz && !SkipCommentLines(line, line_number, iostat, status)) return;
   line = line.substr(0, 256);
 
-  const int columns = sigma_flag != 0 ? 5 : 4;
-  const float dmin = HighResolutionLimit;
-  const float dmax = LowResolutionCut;
+  const int columns = settings.sigma_flag != 0 ? 5 : 4;
+  settings.dmin = HighResolutionLimit;
+  settings.dmax = LowResolutionCut;
   BeginWorkFile();
   int first = 1;
-  bool end = false;
   bool marker = false;
-  bool electron_plot_warned = false;
-  while (!end && !marker) {
+  while (!marker) {
     ReflectionLineValues v;
-    int read_status = 0;
-    if (mtz) {
-      int missing = 0;
-      ReadMTZReflection(missing, v.h(1), v.k(1), v.l(1), end);
-      if (!end && missing == 1) continue;
-      const int p = KnownPhasesMode;
-      v.phi(1) = p == 1 ? MtzSelectedValues(1) : 0.0f;
-      v.f(1) = MtzSelectedValues(p + 1);
-      v.sig(1) = MtzSelectedValues(p + 2);
-    } else if (free_format) {
-      if (first == 1) {
-        first = 0;
-      } else {
-        iostat = UnitReadLine(InputUnit, line);
-        if (iostat == iostat::kEndOfFile) end = true;
-        else if (iostat != iostat::kOk) read_status = -1;
-      }
-      if (!end && read_status == 0) {
-        std::string tidy = line;
-        int length = 0;
-        TidyText(tidy, length);
-        iostat = 0;
-        if (length < 0) end = true;
-        else if (!ReadFreeLine(tidy, v)) read_status = -1;
-      }
-    } else {
-      ReadFixedFormatRecord(first, line, format, v, columns, read_status, iostat, end);
-    }
-    if (end) break;
-    if (read_status < 0) {
+    const RecordRead read = mtz           ? ReadMtzRecord(v)
+                            : free_format ? ReadFreeRecord(first, line, v, iostat)
+                                          : ReadFixedRecord(first, line, format, columns, v, iostat);
+    if (read == RecordRead::kMissing) continue;
+    if (read == RecordRead::kEnd) break;
+    if (read == RecordRead::kError) {
       ReportError(" Read error on file " + file_name + " code =" + EditI(iostat, 5) + " line number " +
                       EditI(line_number + 1, 5) + ". Reflections expected",
                   status);
       return;
     }
     ++line_number;
-
     const int per_line = mtz || free_format || DataKind == 2 ? 1 : ReflectionsPerLine;
-    for (int i = 1; i <= per_line; ++i) {
-      int h = v.h(i);
-      int k = v.k(i);
-      int l = v.l(i);
-      float f = v.f(i);
-      float sig = v.sig(i);
-      float phi = v.phi(i);
-      if ((h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512)) {
-        marker = true;
-        break;
-      }
-      ++EntriesRead;
-      if (h != 0) IndexUsedFlags(1) = 1;
-      if (k != 0) IndexUsedFlags(2) = 1;
-      if (l != 0) IndexUsedFlags(3) = 1;
-      if (ReindexFlag == 1) {
-        const int o[3] = {h, k, l};
-        int r[3];
-        for (int a = 1; a <= 3; ++a)
-          r[a - 1] = ReindexMatrix(a, 1) * o[0] + ReindexMatrix(a, 2) * o[1] + ReindexMatrix(a, 3) * o[2];
-        h = r[0];
-        k = r[1];
-        l = r[2];
-      }
-      if (RadiationKind == 2 && LayerPlotRequest == 1) {
-        if (ElectronPlotCount < kElectronPlotCapacity) {
-          if (!ElectronPlotPoints.allocated()) ElectronPlotPoints.allocate(5, kElectronPlotCapacity);
-          const int row = ++ElectronPlotCount;
-          ElectronPlotPoints(1, row) = static_cast<float>(h);
-          ElectronPlotPoints(2, row) = static_cast<float>(k);
-          ElectronPlotPoints(3, row) = static_cast<float>(l);
-          ElectronPlotPoints(4, row) = std::sqrt(f);
-          ElectronPlotPoints(5, row) = 0.0f;
-        } else if (!electron_plot_warned) {
-          electron_plot_warned = true;
-          UnitWriteLine(OutputUnit, " *** Warning: layer plot limited to the first" + EditI(kElectronPlotCapacity, 6) +
-                                        " reflections");
-        }
-      }
-      if (sigma_flag == 0) sig = 0.0f;
-      const float f_read = f;
-      const float sig_read = sig;
-      if (phi < 0.0f) phi += 360.0f;
-      if (SymmetryData.Centrosymmetric == 1 && KnownPhasesMode == 1)
-        phi = std::cos(phi * Pi / 180.0f) > 0.0f ? 0.0f : 180.0f;
-      int iphi = static_cast<int>(phi);
-      if (std::abs(h) > 512 || std::abs(k) > 512 || std::abs(l) > 512) {
-        ++IndexOutOfRange;
-        continue;
-      }
-      if (sig < 0.0f) {
-        ++NegativeSigma;
-        continue;
-      }
-      if (f < 0.0001f) sig = 0.0f;
-      if (f < 0.0f) {
-        if (DataKind == 2) continue;
-        ++NegativeObservations;
-        f = 0.0f;
-        // A negative observation keeps the sigma it was measured with: a tiny sigma would give
-        // it an overwhelming weight among its equivalents.
-        if (sigma_flag == 1) sig = sig_read;
-      }
-      if (sig < 0.001f) sig = 1.0f;
-
-      if (skip_absence != 1) {
-        const bool weak = ElimFlag == 1 && f / sig < ElimValue;
-        if (weak || IsSystematicallyAbsent(h, k, l) == 1) {
-          ++RejectedCount;
-          if (RejectedCount <= 10) {
-            const int row = ++RejectedListRows;
-            RejectedReflectionList(1, row) = h;
-            RejectedReflectionList(2, row) = k;
-            RejectedReflectionList(3, row) = l;
-            RejectedReflectionList(4, row) = static_cast<int>(std::lround(1000.0f * f));
-            RejectedReflectionList(5, row) = static_cast<int>(std::lround(1000.0f * sig));
-          } else if (RejectedCount == 11) {
-            const int row = ++RejectedListRows;
-            for (int c = 1; c <= 5; ++c) RejectedReflectionList(c, row) = -9999;
-          }
-          if (sigma_flag > 0 && sig > 0.0f)
-            for (int j = 1; j <= 11; ++j)
-              if (f > (RejectedSigmaThresholds(j) - 0.001f) * sig) RejectedSigmaCounts(j) += 1.0f;
-          continue;
-        }
-      }
-
-      int shift = 0;
-      int code = 0;
-      int sign = 1;
-      int unchanged = 0;
-      int beyond = 0;
-      float rho = 0.0f;
-      int reading = 1;
-      ReduceToUniqueReflection(reading, h, k, l, shift, code, sign, unchanged, rho, beyond);
-      const float d = 0.5f / std::sqrt(rho);
-      if (d < dmin) {
-        ++BeyondHighResolution;
-        if (d >= dmax) ++BeyondLowResolution;
-        continue;
-      }
-      if (d >= dmax) {
-        ++BeyondLowResolution;
-        continue;
-      }
-      if (beyond != 0) continue;
-
-      ++AcceptedCount;
-      ReadRhoMax = std::max(ReadRhoMax, rho);
-      ReadRhoMin = std::min(ReadRhoMin, rho);
-      if (KnownPhasesMode == 1) {
-        iphi = ((iphi + shift) * sign) % 360;
-        if (iphi <= 0) iphi += 360;
-      }
-
-      const int e = StoreObservation(h, k, l, code, rho, f, sig, f_read, sig_read, KnownPhasesMode == 1 ? iphi : 0,
-                                     sigma_flag);
-      if (DataKind == 2)
-        for (int j = 1; j <= DerivativeCount; ++j) {
-          SetWorkWordReal(e, 9 + 3 * (j - 1), v.f(j + 1));
-          SetWorkWordReal(e, 10 + 3 * (j - 1), v.sig(j + 1));
-        }
-    }
+    for (int i = 1; i <= per_line && !marker; ++i) marker = !TakeReflection(settings, v, i);
   }
   FinishWorkFile();
-  if (mtz) {
-    CellRecord cell;
-    int known = 1, symmetry = 1, close_status = 0;
-    OpenMTZInput(3, cell, known, symmetry, close_status);
-  } else if (!InlineReflections()) UnitClose(kReflectionFileUnit);
+  CloseReflectionInput(mtz);
   nrefl = AcceptedCount;
   count = AcceptedCount;
   if (AcceptedCount == 0) {
