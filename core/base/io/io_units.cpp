@@ -214,7 +214,7 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& how, std::stri
   bool scratch = how.status == "scratch";
   std::string file_name(name.substr(0, static_cast<std::size_t>(TextLengthTrimmed(name))));
   if (!scratch && (file_name.empty() || file_name.find('\0') != std::string::npos)) {
-    SetMessage(message, "Bad file name '" + file_name + "'");
+    SetMessage(message, file_name.empty() ? std::string("no file name given") : "Bad file name '" + file_name + "'");
     return iostat::kBadFileName;
   }
   bool direct = how.access == "direct";

@@ -52,7 +52,8 @@ TEST_F(UnitsTest, OpenFailuresGiveTheirStatus) {
   EXPECT_EQ(UnitOpen(20, Path("missing.dat"), old, &message), iostat::kFileNotFound);
   EXPECT_FALSE(message.empty());
   EXPECT_FALSE(UnitIsOpen(20));
-  EXPECT_EQ(UnitOpen(20, "    ", old), iostat::kBadFileName);
+  EXPECT_EQ(UnitOpen(20, "    ", old, &message), iostat::kBadFileName);
+  EXPECT_EQ(message, "no file name given");
   EXPECT_EQ(UnitOpen(20, dir_.string(), {}), iostat::kCannotOpen);
   WriteFileBytes(Path("there.dat"), "x\n");
   UnitOpenSpec fresh;
