@@ -125,14 +125,12 @@ void setup_user_examples(AppSetup& setup) {
       }
     }
   }
-  // The examples are the user's to edit and run.
-  fs::permissions(target, fs::perms::all, error);
+  // The examples are the user's to edit and run, copied from an installation that may be
+  // read-only; what others may do with them is left to the user's umask.
+  fs::permissions(target, fs::perms::owner_all, fs::perm_options::add, error);
   for (const fs::directory_entry& entry : fs::directory_iterator(target, error))
     if (entry.path().extension() == ".ket")
-      fs::permissions(entry.path(),
-                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write,
-                      error);
+      fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
 }
 
 std::string resolve_installation(const std::string& program_directory) {

@@ -15,7 +15,6 @@ namespace ket {
 
 namespace {
 
-constexpr std::size_t kArgumentLength = 256;
 constexpr int kStopStatus = 255;
 
 }  // namespace
@@ -31,7 +30,7 @@ void prepare_environment() {
 }
 
 int call_core_start(std::string_view path) {
-  StartCoreWithPath(path.substr(0, std::min(path.size(), kArgumentLength - 1)));
+  StartCoreWithPath(path);
   return 0;
 }
 
@@ -51,8 +50,7 @@ void scan_arguments(AppSetup& setup, int argc, const char* const* argv) {
       setup.no_configuration = true;
       GuiControl.no_configuration = 1;
     } else if (index < CommandLineArgs.args.size()) {
-      // An argument too long for its entry leaves the entry empty but keeps its place.
-      if (argument.size() < kArgumentLength) CommandLineArgs.args[index] = std::string(argument);
+      CommandLineArgs.args[index] = std::string(argument);
       ++index;
     } else {
       --CommandLineArgs.count;

@@ -150,9 +150,10 @@ int LookupSpaceGroupDataBase(std::string_view symbol, FixedArray<float, kDataBas
 
   const int unit = SpgDataUnit;
   int status = 0;
-  if (OpenUnit(unit, SpgFilePath, 2, 1, status) != 0) {
+  std::string reason;
+  if (OpenInputFile(unit, SpgFilePath, status, &reason) != 0) {
     MessageText = " Open error, code =" + EditI(status, 5) + " file is " +
-                  SpgFilePath.substr(0, static_cast<std::size_t>(TextLengthTrimmed(SpgFilePath)));
+                  SpgFilePath.substr(0, static_cast<std::size_t>(TextLengthTrimmed(SpgFilePath))) + "\n " + reason;
     int answer = 0;
     ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
     return 0;

@@ -325,7 +325,7 @@ void ReadSpeciesScatteringData(int dataset, std::span<int> positions, int& statu
 
   int iostat = 0;
   const int unit = UnitNewNumber();
-  if (OpenUnit(unit, XenFilePath, 2, 1, iostat) != 0) {
+  if (OpenInputFile(unit, XenFilePath, iostat) != 0) {
     status = -1;
     return;
   }

@@ -138,7 +138,7 @@ void FindSpaceGroupInSpgFile(std::string& symbol, int& status) {
   w.resize(kSpgLookupLength, ' ');
 
   int iostat_value = 0;
-  const int opened = OpenUnit(SpgDataUnit, SpgFilePath, 2, 1, iostat_value);
+  const int opened = OpenInputFile(SpgDataUnit, SpgFilePath, iostat_value);
   if (opened == 0) {
     if (SkipHeader(SpgDataUnit)) {
       if (number > 0) {

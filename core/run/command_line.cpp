@@ -27,11 +27,28 @@ constexpr int kTitleLength = 80;
 
 bool Blank(std::string_view text) { return TrimmedLength(text) == 0; }
 
-void WriteOpenError(int code, std::string_view what) {
+// The reason, when known, goes on a line of its own under the code.
+void WriteOpenError(int code, std::string_view what, std::string_view reason = {}) {
   UnitWriteLine(6, " *** error ***  open error, code =" + EditI(code, 5) + " file is " + TrimmedText(what));
+  if (!reason.empty()) UnitWriteLine(6, " " + std::string(reason));
 }
 
 void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// A command line the run cannot work from: the problem and what is expected, on the terminal and
+// in the run log.
+void WriteUsageError(std::string_view problem) {
+  const std::string program = TrimmedText(ProgramName);
+  const std::vector<std::string> lines{
+      " *** error ***  " + std::string(problem),
+      " Usage: " + LowerCaseCopy(program) + " [DIRECTIVE_FILE[.ket] [OUTPUT_FILE]]",
+      " " + program + " runs the directives of DIRECTIVE_FILE and writes its results to OUTPUT_FILE",
+      " (by default the directive file's name with \".out\"); without a directive file it opens its window."};
+  for (const std::string& line : lines) {
+    UnitWriteLine(6, line);
+    WriteStderr(line + "\n");
+  }
+}
 
 // True when the directive file says "%nowindow" before its "%end" or "%continue", read as the
 // pre-passes and the parser read directives.
@@ -55,6 +72,18 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
                      std::string& base) {
   base.clear();
   const int count = CommandLineArgs.count;
+  // The program's name and at most a directive file and an output file.
+  if (count > 3) {
+    WriteUsageError("Too many arguments: " + std::to_string(count - 1) + " given");
+    status = -2;
+    return;
+  }
+  // Without a window nothing could be done but end at once.
+  if ((count <= 1 || Blank(CommandLineArgs.args[1])) && GraphicsEnabled == 0) {
+    WriteUsageError("No directive file given, and no window can be opened");
+    status = -2;
+    return;
+  }
   input = count == 3 || count == 2 ? CommandLineArgs.args[1] : "";
   output = count == 3 ? CommandLineArgs.args[2] : "";
   for (int k = 2; k <= count && k <= kCommandLineArgsCapacity; ++k) {
@@ -93,11 +122,13 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
     UnitOpenSpec old;
     old.status = "old";
     old.action = "read";
-    if (int code = UnitOpen(5, input, old); code != iostat::kOk) {
+    old.regular_file = true;
+    std::string reason;
+    if (int code = UnitOpen(5, input, old, &reason); code != iostat::kOk) {
       status = -2;
-      WriteOpenError(code, input);
+      WriteOpenError(code, input, reason);
       WriteStderr("       ******** Error ******** \n       Open error, code =" + EditI(code, 5) +
-                  "\n       file is " + input + "\n       *********************** \n\n");
+                  "\n       file is " + input + "\n       " + reason + "\n       *********************** \n\n");
     } else {
       exists = true;
       UnitClose(5);
@@ -125,14 +156,15 @@ void ReadCommandLine(int& status, std::string& input, std::string& output, std::
       UnitOpenSpec how;
       how.status = "unknown";
       how.action = "write";
-      if (int code = UnitOpen(6, output, how); code != iostat::kOk) {
+      std::string reason;
+      if (int code = UnitOpen(6, output, how, &reason); code != iostat::kOk) {
         status = -1;
         // The run log keeps the listing, so the failure is written somewhere the user looks.
         UnitOpenSpec append;
         append.action = "write";
         append.position = "append";
         if (!run_log.empty()) UnitOpen(6, run_log, append);
-        WriteOpenError(code, output);
+        WriteOpenError(code, output, reason);
       }
     }
   }

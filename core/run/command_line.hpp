@@ -18,8 +18,10 @@ void DecideGraphicsMode(std::string_view directive_file);
 
 // Reads CommandLineArgs: input and output from arguments 2 and 3, base and statefile from the
 // input's last component; opens the output file on unit 6 and records the run in the per-user
-// configuration file. status 0, -2 when the directive file cannot be opened, -1 when the output
-// file cannot be opened or would overwrite the directive file.
+// configuration file. status 0; -2 when the directive file cannot be opened (or is no regular
+// file), and for a command line the run cannot work from (more than two arguments, or none when
+// no window can open), with the usage; -1 when the output file cannot be opened or would
+// overwrite the directive file.
 void ReadCommandLine(int& status, std::string& input, std::string& output, std::string& statefile,
                      std::string& base);
 

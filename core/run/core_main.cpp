@@ -38,7 +38,6 @@ namespace ket {
 
 namespace {
 
-constexpr std::size_t kPathLength = 256;
 constexpr int kSavedStateUnit = 30;
 constexpr int kNotesUnit = 37;
 
@@ -66,7 +65,7 @@ void AfterRun(int& status) {
 }  // namespace
 
 void StartCoreWithPath(std::string_view path) {
-  GroupFileName = TrimmedText(path.substr(0, std::min(path.size(), kPathLength)));
+  GroupFileName = TrimmedText(path);
   std::string connected = UnitFileName(6);
   const std::size_t slash = connected.find_last_of("/\\");
   const std::string last = connected.substr(slash == std::string::npos ? 0 : slash + 1);

@@ -149,6 +149,11 @@ struct ParseState {
   int reflection_source = 0;  // 0 none, 1 "refl", 2 "mtz"
   int content_given = 0;
   int unit = kDirectiveUnit;
+  // The files read and the lines read from each, for messages that point at a line.
+  std::string file;
+  std::string include_file;
+  int line = 0;
+  int include_line = 0;
   bool ended = false;
   int last_code = kNoJobQueued;
 };
@@ -296,6 +301,10 @@ bool TakeStructureName(std::string_view line, int& status) {
     ParseError(" No structure name specified ", status);
     return false;
   }
+  if (const std::string problem = StructureNameProblem(name); !problem.empty()) {
+    ParseError(" " + problem, status);
+    return false;
+  }
   for (int i = 1; i <= 5; ++i) WorkFileNames(i) = name + WorkFileExtensions[static_cast<std::size_t>(i - 1)];
   WorkFileNames(9) = name + ".png" + std::string(1, '\0');
   return true;
@@ -333,15 +342,19 @@ bool ApplyDirective(const DirectiveToken& token, ParseState& state, int& status)
     case job_code::kUse: {
       const std::string name = Cut(RestOfLine(line), 80);
       int iostat = 0;
+      std::string reason;
       // Files are not nested: unit 41 already holds the file being read.
       if (state.unit == kIncludeUnit) {
         iostat = iostat::kUnitInUse;
-      } else if (OpenUnit(kIncludeUnit, name, 2, 1, iostat) == 0) {
+        reason = "a file read through %use cannot use another file";
+      } else if (OpenInputFile(kIncludeUnit, name, iostat, &reason) == 0) {
         state.unit = kIncludeUnit;
+        state.include_file = name;
+        state.include_line = 0;
         return true;
       }
       int answer = 0;
-      ShowErrorBox("ERROR", " Open error, code =" + EditI(iostat, 5) + " file is " + name,
+      ShowErrorBox("ERROR", " Open error, code =" + EditI(iostat, 5) + " file is " + name + "\n " + reason,
                    message_kind::kError, answer);
       status = -2;
       return true;
@@ -541,7 +554,7 @@ void EchoPreprocessingNotes() {
   const std::size_t dot = bin.find(".bin");
   const std::string name = TrimmedText(bin.substr(0, dot)) + "_prepro.txt";
   int iostat = 0;
-  if (OpenUnit(kNotesUnit, name, 2, 1, iostat) != 0) return;
+  if (OpenInputFile(kNotesUnit, name, iostat) != 0) return;
   // The same opening as every job's section.
   WriteProcedureHeader("Pre Processing");
   std::string record;
@@ -636,13 +649,24 @@ DirectiveToken TokenizeDirectiveLine(std::string_view raw, int read_length) {
   return token;
 }
 
-bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat, int read_length) {
+bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat, int& line_number, int read_length) {
   std::string record;
-  while ((iostat = UnitReadLine(unit, record)) == iostat::kOk) {
+  for (;;) {
+    iostat = UnitReadLine(unit, record, kDirectiveLineLimit);
+    if (iostat == iostat::kOk || iostat == iostat::kRecordTooLong) ++line_number;
+    if (iostat != iostat::kOk) return false;
     token = TokenizeDirectiveLine(record, read_length);
     if (token.kind != DirectiveLineKind::kSkipped) return true;
   }
-  return false;
+}
+
+std::string StructureNameProblem(std::string_view name) {
+  const std::string used = TrimmedText(name);
+  if (used.find_first_of("/\\") != std::string::npos)
+    return "Structure name " + used +
+           ": the files of a structure are written in the working directory; give a name without a directory";
+  if (used == "." || used == "..") return "Structure name " + used + " is no file name";
+  return {};
 }
 
 void ParseDirectiveFile(std::string_view file_name, int& status) {
@@ -655,11 +679,14 @@ void ParseDirectiveFile(std::string_view file_name, int& status) {
 
   const std::string name = TrimmedText(file_name);
   int iostat = 0;
-  if (OpenUnit(kDirectiveUnit, name, 2, 1, iostat) != 0) {
+  std::string reason;
+  if (OpenInputFile(kDirectiveUnit, name, iostat, &reason) != 0) {
     status = -1;
     UnitWriteLine(OutputUnit, " *** error ***  open error, code =" + EditI(iostat, 5) + " file is " + name);
+    UnitWriteLine(OutputUnit, " " + reason);
     return;
   }
+  state.file = name;
   ReplacementJobQueued = 0;
   MolecularReplacementRun = 0;
   status = 0;
@@ -667,7 +694,13 @@ void ParseDirectiveFile(std::string_view file_name, int& status) {
 
   while (!state.ended) {
     DirectiveToken token;
-    if (!ReadDirectiveToken(state.unit, token, iostat)) {
+    const bool included = state.unit == kIncludeUnit;
+    int& line = included ? state.include_line : state.line;
+    if (!ReadDirectiveToken(state.unit, token, iostat, line)) {
+      if (iostat == iostat::kRecordTooLong) {
+        ParseError(" " + LongLineMessage(included ? state.include_file : state.file, line, kDirectiveLineLimit), status);
+        return;
+      }
       ParseError("No %end, %continue or %return command specified!", status);
       return;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/base/arrays.hpp"
+#include "core/base/io/io_units.hpp"
 #include "core/base/services/directive_values.hpp"
 
 namespace ket {
@@ -37,10 +38,16 @@ DirectiveToken TokenizeDirectiveLine(std::string_view raw, int read_length = kDi
 // key, n being the key's length without trailing blanks (so "" selects "normal", "en" "end");
 // 0 when none matches.
 int DirectiveKeywordIndex(std::string_view key);
-// Reads lines from the unit until one that is not skipped; iostat is the read's status (negative
-// at the end of the file). Returns false when no token was read.
-bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat,
+// Longest line of a directive file: its read length and the margin of every reader.
+constexpr std::size_t kDirectiveLineLimit = kDirectiveReadLength + kRecordMargin;
+// Reads lines from the unit until one that is not skipped, adding each line read to line_number;
+// iostat is the read's status (negative at the end of the file, kRecordTooLong for a line beyond
+// kDirectiveLineLimit). Returns false when no token was read.
+bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat, int& line_number,
                         int read_length = kDirectiveReadLength);
+// Why a structure name cannot name the structure's work files, which are written in the working
+// directory: a directory part, or "." or ".."; empty when the name will do.
+std::string StructureNameProblem(std::string_view name);
 
 // Unit of the directive file and of the files that "use" includes.
 constexpr int kDirectiveUnit = 5;

@@ -43,29 +43,41 @@ std::string RestAfterKeyword(const std::string& line) {
   return TrimmedText(FitText(text, kStructureNameLength));
 }
 
-void WriteNoEndError() {
+// How a pass over the directives ended: at "end" or "continue", or else at a line too long for a
+// directive file (its number) or at the end of the file.
+struct DirectiveScan {
+  bool complete = false;
+  int long_line = 0;
+};
+
+// The error of a pass that did not reach "end" or "continue".
+void WriteScanError(std::string_view file, const DirectiveScan& scan) {
   UnitWriteLine(OutputUnit, " ****************** ERROR ******************");
-  UnitWriteLine(OutputUnit, " No   %end or %continue   command specified!");
+  if (scan.long_line > 0)
+    UnitWriteLine(OutputUnit, " " + LongLineMessage(file, scan.long_line, kDirectiveLineLimit));
+  else
+    UnitWriteLine(OutputUnit, " No   %end or %continue   command specified!");
 }
 
-// Reads the directives of the file up to "end" or "continue", handing each to the visitor; true
-// when such a directive ended the reading.
+// Reads the directives of the file up to "end" or "continue", handing each to the visitor.
 template <typename Visitor>
-bool ScanDirectives(std::string_view file, Visitor visit) {
+DirectiveScan ScanDirectives(std::string_view file, Visitor visit) {
+  DirectiveScan scan;
   int iostat = 0;
-  if (OpenUnit(kPrePassUnit, TrimmedText(file), 2, 1, iostat) != 0) return false;
+  if (OpenInputFile(kPrePassUnit, TrimmedText(file), iostat) != 0) return scan;
   DirectiveToken token;
-  bool complete = false;
-  while (ReadDirectiveToken(kPrePassUnit, token, iostat, kPrePassLineLength)) {
+  int line = 0;
+  while (ReadDirectiveToken(kPrePassUnit, token, iostat, line, kPrePassLineLength)) {
     if (token.kind != DirectiveLineKind::kDirective) continue;
     if (token.code == job_code::kEnd || token.code == job_code::kContinue) {
-      complete = true;
+      scan.complete = true;
       break;
     }
     visit(token);
   }
+  if (iostat == iostat::kRecordTooLong) scan.long_line = line;
   UnitClose(kPrePassUnit);
-  return complete;
+  return scan;
 }
 
 }  // namespace
@@ -112,14 +124,26 @@ void SetStructureBaseName() {
 
 void DeriveWorkFileNames(std::string_view file, int& status) {
   std::string structure = "struct";
-  const bool complete = ScanDirectives(file, [&](const DirectiveToken& token) {
+  std::string problem;
+  const DirectiveScan scan = ScanDirectives(file, [&](const DirectiveToken& token) {
     if (token.code != job_code::kStructure) return;
-    if (std::string rest = RestAfterKeyword(token.line); !rest.empty()) structure = rest;
+    const std::string rest = RestAfterKeyword(token.line);
+    if (rest.empty()) return;
+    // A name that would put the work files elsewhere is not taken, so nothing is written there.
+    if (const std::string why = StructureNameProblem(rest); !why.empty()) {
+      if (problem.empty()) problem = why;
+      return;
+    }
+    structure = rest;
   });
   for (int i = 1; i <= 13; ++i)
     WorkFileNames(i) = structure + TrimmedText(WorkFileExtensions[static_cast<std::size_t>(i - 1)]);
-  if (!complete) {
-    WriteNoEndError();
+  if (!problem.empty()) {
+    UnitWriteLine(OutputUnit, " ****************** ERROR ******************");
+    UnitWriteLine(OutputUnit, " " + problem);
+    status = -1;
+  } else if (!scan.complete) {
+    WriteScanError(file, scan);
     status = -1;
   }
 }
@@ -134,7 +158,7 @@ bool DirectiveFileAsksForNoWindow(std::string_view file) {
 
 void ReadWindowDirectivesForGui(std::string_view file, int& width, int& height, int& status) {
   bool titled = false;
-  const bool complete = ScanDirectives(file, [&](const DirectiveToken& token) {
+  const DirectiveScan scan = ScanDirectives(file, [&](const DirectiveToken& token) {
     switch (token.code) {
       case job_code::kHidden:
         HiddenWindow = 1;
@@ -164,8 +188,8 @@ void ReadWindowDirectivesForGui(std::string_view file, int& width, int& height, 
         return;
     }
   });
-  if (!complete) {
-    WriteNoEndError();
+  if (!scan.complete) {
+    WriteScanError(file, scan);
     status = -1;
   }
   if (!titled) JobTitle = WorkNameBeforeBin();

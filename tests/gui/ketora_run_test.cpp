@@ -1,6 +1,7 @@
 // Runs the built program as a user would, without a display.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +30,9 @@ class KetoraRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // Exit status of ketora run in the work directory with args; stdout and stderr kept.
-  int Run(const std::vector<std::string>& args, const std::string& home) {
+  // Exit status of the program (ketora unless given) run in the work directory with args; stdout
+  // and stderr kept.
+  int Run(const std::vector<std::string>& args, const std::string& home, const std::string& program = KET_PROGRAM) {
     pid_t child = fork();
     if (child == 0) {
       if (chdir((root_ / "work").c_str()) != 0) _exit(120);
@@ -39,13 +41,13 @@ class KetoraRun : public ::testing::Test {
       dup2(out, 1);
       dup2(err, 2);
       std::vector<std::string> env_text{"HOME=" + home, "PATH=/usr/bin:/bin"};
-      std::vector<char*> argv{const_cast<char*>(KET_PROGRAM)};
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       std::vector<char*> envp;
       for (std::string& e : env_text) envp.push_back(e.data());
       envp.push_back(nullptr);
-      execve(KET_PROGRAM, argv.data(), envp.data());
+      execve(program.c_str(), argv.data(), envp.data());
       _exit(121);
     }
     int status = 0;
@@ -53,6 +55,13 @@ class KetoraRun : public ::testing::Test {
     stdout_ = Slurp(root_ / "stdout");
     stderr_ = Slurp(root_ / "stderr");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Copies the files of the bundled example into the work directory.
+  void CopyExample(const std::string& name, const std::vector<std::string>& files) {
+    for (const std::string& file : files)
+      fs::copy_file(fs::path(KET_SOURCE_DIR) / "examples" / name / file, root_ / "work" / file,
+                    fs::copy_options::overwrite_existing);
   }
 
   fs::path root_;
@@ -140,6 +149,92 @@ TEST_F(KetoraRun, FailuresExitNonZero) {
   EXPECT_EQ(Run({"sub/job.ket"}, (root_ / "plain").string()), 255);
   EXPECT_NE(stdout_.find("KETCFGDIR"), std::string::npos);
   EXPECT_FALSE(fs::exists(root_ / "work" / "job.out"));
+}
+
+// A command line the run cannot work from ends in error with the usage, not in a run that does
+// nothing and ends OK.
+TEST_F(KetoraRun, UnusableCommandLinesExitNonZero) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"sub/job.ket", "job.lst", "more"},
+                                               std::vector<std::string>{}}) {
+    EXPECT_EQ(Run(args, (root_ / "home").string()), 1) << args.size();
+    EXPECT_NE(stderr_.find(" Usage: ketora [DIRECTIVE_FILE[.ket] [OUTPUT_FILE]]\n"), std::string::npos) << stderr_;
+    EXPECT_NE(stderr_.find(" ends in error"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "work" / "job.lst"));
+}
+
+// Arguments are paths of any length.
+TEST_F(KetoraRun, ALongPathToTheDirectiveFileRuns) {
+  fs::path dir = root_ / "work";
+  std::string relative;
+  for (int i = 0; i < 6; ++i) {
+    const std::string part(50, static_cast<char>('a' + i));
+    dir /= part;
+    relative += part + "/";
+  }
+  fs::create_directories(dir);
+  std::ofstream(dir / "long.ket") << "%structure long\n%nowindow\n%hydrogen\n%end\n";
+  ASSERT_GT(relative.size(), 300u);
+  EXPECT_EQ(Run({relative + "long.ket"}, (root_ / "home").string()), 0) << stderr_;
+  EXPECT_NE(stderr_.find(" Ketora ends OK on: long\n"), std::string::npos) << stderr_;
+}
+
+// Devices are no input files: a directive or reflection file that is /dev/zero once kept one
+// endless line in memory.
+TEST_F(KetoraRun, DevicesAreRefusedAsInputFiles) {
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  fs::create_symlink("/dev/zero", root_ / "work" / "zero.ket");
+  EXPECT_EQ(Run({"zero.ket"}, (root_ / "home").string()), 1);
+  EXPECT_NE(stderr_.find("       zero.ket is not a regular file\n"), std::string::npos) << stderr_;
+
+  CopyExample("cssncl3", {"cssncl3.ket"});
+  fs::create_symlink("/dev/zero", root_ / "work" / "cssncl3.hkl");
+  EXPECT_EQ(Run({"cssncl3.ket"}, (root_ / "home").string()), 1);
+  EXPECT_NE(Slurp(root_ / "work" / "cssncl3.out").find("cssncl3.hkl is not a regular file"), std::string::npos);
+}
+
+// The files of a structure are written in the working directory: a structure name with a
+// directory part ends the run before anything is written beside it.
+TEST_F(KetoraRun, AStructureNameCannotLeaveTheWorkingDirectory) {
+  CopyExample("cssncl3", {"cssncl3.ket", "cssncl3.hkl"});
+  std::string directives = Slurp(root_ / "work" / "cssncl3.ket");
+  directives.replace(directives.find("%structure cssncl3"), 18, "%structure ../escape");
+  std::ofstream(root_ / "work" / "cssncl3.ket") << directives;
+  EXPECT_EQ(Run({"cssncl3.ket"}, (root_ / "home").string()), 1);
+  EXPECT_NE(Slurp(root_ / "work" / "cssncl3.out").find(" Structure name ../escape: the files of a structure"),
+            std::string::npos);
+  for (const fs::directory_entry& entry : fs::directory_iterator(root_))
+    EXPECT_EQ(entry.path().filename().string().find("escape"), std::string::npos) << entry.path();
+}
+
+// An installation that may only be read serves a data job, and the run opens none of its files
+// for writing (root may write a read-only file, so the opens themselves are watched).
+TEST_F(KetoraRun, AReadOnlyInstallationServesADataJob) {
+  const fs::path installation = root_ / "installation";
+  fs::create_directories(installation);
+  fs::copy(fs::path(KET_PROGRAM).parent_path() / "files", installation / "files");
+  fs::create_symlink(KET_PROGRAM, installation / "ketora");
+  for (const fs::directory_entry& entry : fs::directory_iterator(installation / "files"))
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const fs::perms readable_dir = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(installation / "files", readable_dir);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, (installation / "files").c_str(), IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE), 0);
+
+  CopyExample("cssncl3", {"cssncl3.ket", "cssncl3.hkl"});
+  EXPECT_EQ(Run({"cssncl3.ket"}, (root_ / "home").string(), (installation / "ketora").string()), 0) << stderr_;
+  EXPECT_NE(Slurp(root_ / "work" / "cssncl3.out").find("59  independent input reflections"), std::string::npos);
+
+  std::string written;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+    for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      written += std::string(reinterpret_cast<inotify_event*>(p)->name) + " ";
+  close(watch);
+  EXPECT_EQ(written, "");
+  fs::permissions(installation / "files", fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(ProgramStart, ArgumentScan) {
       {{"ketora", "job.ket", "--nocfg", "job.lst"}, 3, {"ketora", "job.ket", "job.lst"}, true, true},
       {{"ketora", "--subx", "--NOCFG"}, 3, {"ketora", "--subx", "--NOCFG"}, true, false},
       {{"ketora", "--sub", "a", "--sub"}, 2, {"ketora", "a"}, false, false},
-      {{"ketora", long_name, "b"}, 3, {"ketora", "", "b"}, true, false},
+      {{"ketora", long_name, "b"}, 3, {"ketora", long_name, "b"}, true, false},
       {{"k", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
        10,
        {"k", "1", "2", "3", "4", "5", "6", "7", "8", "9"},

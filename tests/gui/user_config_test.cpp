@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -213,6 +214,25 @@ TEST_F(UserConfig, UserExamplesAreCopiedOnceAndKeptWhenChanged) {
   EXPECT_EQ(FileLines(mine / "top.ket"), (std::vector<std::string>{"my own"}));
   EXPECT_FALSE(fs::exists(mine / ".svn"));
   EXPECT_EQ(user_examples_dir(setup), mine.string());
+}
+
+// The copy is the user's: writable by the user, by others only as the umask allows, also when the
+// installation is read-only.
+TEST_F(UserConfig, UserExamplesFollowTheUmask) {
+  const fs::path installed = home_ / "install" / "examples" / "ket";
+  fs::create_directories(installed);
+  std::ofstream(installed / "top.ket") << "%end\n";
+  fs::permissions(installed / "top.ket", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  AppSetup setup;
+  setup.examples_dir = installed.string();
+  const mode_t saved = umask(022);
+  setup_user_examples(setup);
+  umask(saved);
+  const fs::path mine = home_ / "share" / "ketora" / "examples" / "ket";
+  EXPECT_EQ(fs::status(mine).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(fs::status(mine / "top.ket").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ void OpenErrorText(std::string_view name, int status, std::string& message) {
   message = OpenErrorMessage(name, status);
 }
 
+std::string LongLineMessage(std::string_view file, int line_number, std::size_t limit) {
+  return "Line " + std::to_string(line_number) + " of file " + TrimmedText(file) + " is longer than " +
+         std::to_string(limit) + " characters";
+}
+
 std::string FileExtension(std::string_view name) {
   const std::string used = TrimmedText(name);
   std::size_t dot = used.rfind('.');
@@ -215,6 +220,16 @@ int OpenUnit(int unit, std::string_view name, int status_code, int form_code, in
     }
   }
   return 0;
+}
+
+int OpenInputFile(int unit, std::string_view name, int& iostat, std::string* reason) {
+  UnitOpenSpec how;
+  how.status = "old";
+  how.action = "read";
+  how.position = "rewind";
+  how.regular_file = true;
+  iostat = UnitOpen(unit, name, how, reason);
+  return iostat == iostat::kOk ? 0 : -1;
 }
 
 int OpenDirectUnit(int unit, std::string_view name, int record_length, int status_code, int& iostat) {

@@ -46,6 +46,10 @@ ERROR_TYPE OpenErrorStatus(std::string_view name, int status);
 // The same message as OpenErrorStatus, as a text.
 void OpenErrorText(std::string_view name, int status, std::string& message);
 
+// The error of a line longer than its reader takes: "Line 3 of file x.ket is longer than 1280
+// characters".
+std::string LongLineMessage(std::string_view file, int line_number, std::size_t limit);
+
 // The part after the last "." of the name, one blank when there is none or nothing follows it.
 std::string FileExtension(std::string_view name);
 // The name without an extension of at most 3 characters after its last ".".
@@ -83,6 +87,11 @@ int RunShellCommand(std::string_view command);
 // or 6 or the code is 3. Returns -1 with a positive iostat when the open or the rewind failed,
 // else 0.
 int OpenUnit(int unit, std::string_view name, int status_code, int form_code, int& iostat);
+// Opens an existing text file on the unit for reading, as the readers of input and installation
+// files do: read-only, so that no reader can change the file, and only a regular file (a device or
+// a pipe never ends, a directory holds no lines). The unit starts at the first line. Returns 0, or
+// -1 with the iostat and, when asked for, the reason in plain words (as UnitOpen gives it).
+int OpenInputFile(int unit, std::string_view name, int& iostat, std::string* reason = nullptr);
 // Opens an unformatted direct-access file with records of record_length 4-byte words. status_code:
 // 0 existing or new, 1 scratch, 2 existing only; any other code opens nothing, leaves iostat alone
 // and returns 0. Returns -1 with a positive iostat when the open failed, else 0.

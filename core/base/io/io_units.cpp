@@ -126,18 +126,35 @@ void SetMessage(std::string* message, const std::string& text) {
   if (message) *message = text;
 }
 
-std::FILE* OpenWithFlags(const std::string& name, int flags, int& err) {
-  int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+// Stands for "not a regular file" where an errno value is kept; no errno value is negative.
+constexpr int kNotRegularFile = -1;
+
+// The reason an open failed, in plain words, with the file name.
+std::string OpenFailureMessage(int err, const std::string& name) {
+  switch (err) {
+    case kNotRegularFile: return name + " is not a regular file";
+    case EISDIR: return name + " is a directory";
+    case ENOENT: return name + ": no such file or directory";
+    case EACCES:
+    case EPERM: return name + ": permission denied";
+    default: return name + ": " + std::strerror(err);
+  }
+}
+
+std::FILE* OpenWithFlags(const std::string& name, int flags, bool regular_only, int& err) {
+  // Without O_NONBLOCK opening a pipe would wait for a writer before it could be refused.
+  int fd = ::open(name.c_str(), flags | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0), 0666);
   if (fd < 0) {
     err = errno;
     return nullptr;
   }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || (regular_only && !S_ISREG(st.st_mode)))) {
     ::close(fd);
-    err = EISDIR;
+    err = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
     return nullptr;
   }
+  if (regular_only) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   int access = flags & O_ACCMODE;
   const char* mode = access == O_RDONLY ? "rb" : access == O_WRONLY ? "wb" : "r+b";
   std::FILE* f = fdopen(fd, mode);
@@ -197,7 +214,7 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& how, std::stri
   bool scratch = how.status == "scratch";
   std::string file_name(name.substr(0, static_cast<std::size_t>(TextLengthTrimmed(name))));
   if (!scratch && (file_name.empty() || file_name.find('\0') != std::string::npos)) {
-    SetMessage(message, "Bad file name '" + file_name + "'");
+    SetMessage(message, file_name.empty() ? std::string("no file name given") : "Bad file name '" + file_name + "'");
     return iostat::kBadFileName;
   }
   bool direct = how.access == "direct";
@@ -255,7 +272,7 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& how, std::stri
       // A file that may only be read cannot be created or emptied.
       int flags = access | (access == O_RDONLY ? 0 : create);
       if (access == O_RDONLY && (create & O_EXCL)) flags |= O_CREAT | O_EXCL;
-      u.file = OpenWithFlags(u.name, flags, err);
+      u.file = OpenWithFlags(u.name, flags, how.regular_file, err);
       if (u.file) {
         u.can_read = access != O_WRONLY;
         u.can_write = access != O_RDONLY;
@@ -268,7 +285,7 @@ int UnitOpen(int unit, std::string_view name, const UnitOpenSpec& how, std::stri
     if (!u.file) err = first_err;
   }
   if (!u.file) {
-    SetMessage(message, std::string(std::strerror(err)) + (scratch ? "" : ": " + file_name));
+    SetMessage(message, scratch ? std::string(std::strerror(err)) : OpenFailureMessage(err, file_name));
     return ErrnoToIostat(err);
   }
   int status = PositionAfterOpen(u, how.position == "append" ? "append" : "rewind");
@@ -327,7 +344,7 @@ int UnitWriteLine(int unit, std::string_view record) {
 
 void WriteListingLine(std::string_view text) { UnitWriteLine(OutputUnit, text); }
 
-int UnitReadLine(int unit, std::string& record) {
+int UnitReadLine(int unit, std::string& record, std::size_t limit) {
   record.clear();
   Unit* u = Find(unit);
   if (!u) return iostat::kUnitNotOpen;
@@ -340,6 +357,10 @@ int UnitReadLine(int unit, std::string& record) {
   while ((c = getc_unlocked(u->file)) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (record.size() == limit) {
+      std::ungetc(c, u->file);
+      return iostat::kRecordTooLong;
+    }
     record.push_back(static_cast<char>(c));
   }
   if (!any) {

@@ -30,7 +30,16 @@ constexpr int kWrongForm = 14;        // record operation that does not fit the 
 constexpr int kReadError = 15;        // malformed record (bad marker, short record)
 constexpr int kWriteError = 16;
 constexpr int kCannotOpen = 17;       // the system refused the open (permissions, directory, ...)
+constexpr int kRecordTooLong = 18;    // a text record longer than the reader takes
 }  // namespace iostat
+
+// Longest text record a reader takes unless it gives a limit of its own: ample for any text the
+// program reads, small enough that a file without line ends (a device, a binary file) cannot
+// fill the memory.
+constexpr std::size_t kLongestTextRecord = std::size_t{1} << 20;
+// How far beyond its own record length a reader lets a line run before it calls the line too
+// long: trailing columns that the reader ignores are common, endless lines are not.
+constexpr std::size_t kRecordMargin = 1024;
 
 // What a Fortran OPEN statement says, in its own words (lower case).
 struct UnitOpenSpec {
@@ -40,11 +49,15 @@ struct UnitOpenSpec {
   std::string access = "sequential";  // sequential, direct
   std::string position = "asis";      // asis, rewind, append
   int recl = 0;                       // record length in bytes for direct access
+  // Refuse anything but a regular file: a device or a pipe never ends and a directory holds no
+  // records, so a reader of input files must not take them.
+  bool regular_file = false;
 };
 
 // Opens name (trailing blanks ignored) on unit. Returns the iostat; on failure message gets the
-// system's text when given. The name is not used for a scratch file. A file is opened at its start
-// unless position is "append". A unit already connected to another file is refused
+// reason in plain words with the file name ("x.hkl: no such file or directory", "x is a
+// directory", "/dev/zero is not a regular file"). The name is not used for a scratch file. A
+// file is opened at its start unless position is "append". A unit already connected to another file is refused
 // (kUnitInUse): several readers share some unit numbers and must not take each other's file.
 // Opening the file the unit already has keeps the connection, and its position unless position
 // says "rewind" or "append", when form and access agree; otherwise the unit is opened afresh. The
@@ -66,7 +79,9 @@ int UnitWriteLine(int unit, std::string_view record);
 // One line of the listing: a record written to OutputUnit. A listing line that cannot be written
 // has nowhere to report it, so the status is dropped.
 void WriteListingLine(std::string_view text);
-int UnitReadLine(int unit, std::string& record);
+// A record of more than limit characters gives kRecordTooLong with its first limit characters
+// in record; the unit is then left inside that record.
+int UnitReadLine(int unit, std::string& record, std::size_t limit = kLongestTextRecord);
 int UnitBackspace(int unit);
 int UnitRewind(int unit);
 int UnitEndFile(int unit);  // truncates the file at the current position

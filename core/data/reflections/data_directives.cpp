@@ -253,6 +253,7 @@ void ResetDataDirectiveSettings() {
   for (int i = 1; i <= 3; ++i) ExtendedMaxIndex(i) = 0;
   NormalisationDefaultsSet = 0;
   BeyondHighResolution = 0;
+  DoubtfulLinesWarned = {};
   BeyondLowResolution = 0;
   ElectronFactorsReady = 0;
   WilsonPlotDone = 0;
@@ -323,6 +324,7 @@ struct DataLineReader {
   int refmac_phases_flag = 0;
   int unknown_phases_flag = 0;
   int sf_program_files_flag = 0;
+  int reflection_lines = 0;
 };
 
 using DataKeyword = SubDirectiveKeyword<DataLineReader>;
@@ -468,6 +470,12 @@ std::string FileNameOfLine(DataLineReader& r) {
 }
 
 void ReflectionsLine(DataLineReader& r) {
+  // A second file would silently replace the first: the job reads one.
+  if (++r.reflection_lines > 1) {
+    WriteListingLine(" A data job reads one reflection file: this is its second reflections line.");
+    r.line_status = -10;
+    return;
+  }
   const std::string name = FileNameOfLine(r);
   if (name.empty()) return;
   // "refl follow": the reflections follow in the directive file, where the parser left them.
@@ -833,6 +841,12 @@ void ListLengthLine(DataLineReader& r, const Numbers& numbers) {
 }
 
 void CellLine(DataLineReader& r, const Numbers& numbers) {
+  // A second cell would silently replace the first: the job takes one.
+  if (CellGiven == 1) {
+    WriteListingLine(" A data job takes one cell: this is its second cell line.");
+    r.line_status = -10;
+    return;
+  }
   if (numbers.count != 6) {
     r.line_status = -10;
     return;

@@ -1,11 +1,14 @@
 #include "core/data/reflections/reflection_file.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "core/base/io/file_util.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -38,6 +41,7 @@ FixedArray<float, 11> RejectedSigmaCounts;
 FixedArray<int, 3> IndexUsedFlags;
 float ReadRhoMin = 99.9f;
 float ReadRhoMax = -99.9f;
+DOUBTFUL_LINES_TYPE DoubtfulLinesWarned;
 FixedArray<int, 6, 13> LatticeConditionTable;
 FixedArray<int, 192> TranslationOperatorList;
 int TranslationOperatorCount = 0;
@@ -103,6 +107,10 @@ int IsSystematicallyAbsent(int h, int k, int l) {
 
 namespace {
 
+// The record length of a reflection file; lines may run kRecordMargin beyond it.
+constexpr std::size_t kReflectionRecordLength = 256;
+constexpr std::size_t kReflectionLineLimit = kReflectionRecordLength + kRecordMargin;
+
 // The unit the reflections come from: their own file, or the directive file when they follow in it.
 int InputUnit = kReflectionFileUnit;
 bool InlineReflections() { return TrimmedText(ReflectionFileName) == "card reader"; }
@@ -117,7 +125,9 @@ void ReportError(const std::string& text, int& status) {
 }
 
 // One line of free format: h k l F sigma [phase] as list-directed numbers (blanks or commas).
-bool ReadFreeLine(const std::string& line, ReflectionLineValues& v) {
+// false when the line holds fewer numbers; numbers that cannot be a reflection are left in v
+// untouched and described in problem, since the indices could not become integers.
+bool ReadFreeLine(const std::string& line, ReflectionLineValues& v, std::string& problem) {
   const int needed = PhasesRead() ? 6 : 5;
   float numbers[6] = {};
   int n = 0;
@@ -134,9 +144,11 @@ bool ReadFreeLine(const std::string& line, ReflectionLineValues& v) {
     pos = end;
   }
   if (n < needed) return false;
-  v.h(1) = static_cast<int>(std::lround(numbers[0]));
-  v.k(1) = static_cast<int>(std::lround(numbers[1]));
-  v.l(1) = static_cast<int>(std::lround(numbers[2]));
+  problem = ReflectionValueProblem(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+  if (!problem.empty()) return true;
+  v.h(1) = Nint(numbers[0]);
+  v.k(1) = Nint(numbers[1]);
+  v.l(1) = Nint(numbers[2]);
   v.f(1) = numbers[3];
   v.sig(1) = numbers[4];
   v.phi(1) = needed == 6 ? numbers[5] : 0.0f;
@@ -150,7 +162,7 @@ void ReadFixedFormatRecord(int& first, std::string& line, const std::string& for
   if (first == 1) {
     first = 0;
   } else {
-    iostat = UnitReadLine(InputUnit, line);
+    iostat = UnitReadLine(InputUnit, line, kReflectionLineLimit);
     if (iostat == iostat::kEndOfFile) {
       end = true;
       return;
@@ -264,21 +276,37 @@ bool OpenReflectionInput(bool mtz, const std::string& file_name, int& iostat, in
     }
   }
   InputUnit = InlineReflections() ? ReflectionUnit : kReflectionFileUnit;
+  std::string reason;
   if (mtz) {
-  } else if (!InlineReflections() && OpenUnit(kReflectionFileUnit, file_name, 2, 1, iostat) != 0) {
-    ReportError(" Open error, code =" + EditI(iostat, 5) + " file is " + file_name + ". Reflections expected", status);
+  } else if (!InlineReflections() && OpenInputFile(kReflectionFileUnit, file_name, iostat, &reason) != 0) {
+    ReportError(" Open error, code =" + EditI(iostat, 5) + " file is " + file_name + ". Reflections expected\n " +
+                    reason,
+                status);
     return false;
   }
   return true;
 }
 
+// Why the input ended before its first reflection line.
+std::string NoReflectionLinesText(const std::string& file_name, int iostat) {
+  if (iostat != iostat::kEndOfFile) return " The file " + file_name + " cannot be read";
+  if (InlineReflections()) return " No reflection lines follow the reflections line in the directive file";
+  return " The file " + file_name + " holds no reflection lines: it is empty or has only comment lines (\">\")";
+}
+
 // Skips the comment lines (">") before the reflections; line is the first line after them.
 // false after a reported end of the input.
-bool SkipCommentLines(std::string& line, int& line_number, int& iostat, int& status) {
+bool SkipCommentLines(const std::string& file_name, std::string& line, int& line_number, int& iostat, int& status) {
   while (true) {
-    iostat = UnitReadLine(InputUnit, line);
+    iostat = UnitReadLine(InputUnit, line, kReflectionLineLimit);
+    if (iostat == iostat::kRecordTooLong) {
+      ReportError(" " + LongLineMessage(file_name, line_number + 1, kReflectionLineLimit), status);
+      return false;
+    }
     if (iostat != iostat::kOk) {
-      ReportError(" EOF on channel #" + EditI(InputUnit, 2) + ". Reflections expected", status);
+      ReportError(" EOF on channel #" + EditI(InputUnit, 2) + ". Reflections expected\n" +
+                      NoReflectionLinesText(file_name, iostat),
+                  status);
       return false;
     }
     ++line_number;
@@ -305,13 +333,14 @@ RecordRead ReadMtzRecord(ReflectionLineValues& v) {
 }
 
 // The next free-format line: the one already read when first is 1; a blank line ends the input.
-RecordRead ReadFreeRecord(int& first, std::string& line, ReflectionLineValues& v, int& iostat) {
+// Numbers that cannot be a reflection are described in problem.
+RecordRead ReadFreeRecord(int& first, std::string& line, ReflectionLineValues& v, int& iostat, std::string& problem) {
   bool end = false;
   int read_status = 0;
   if (first == 1) {
     first = 0;
   } else {
-    iostat = UnitReadLine(InputUnit, line);
+    iostat = UnitReadLine(InputUnit, line, kReflectionLineLimit);
     if (iostat == iostat::kEndOfFile) end = true;
     else if (iostat != iostat::kOk) read_status = -1;
   }
@@ -321,7 +350,7 @@ RecordRead ReadFreeRecord(int& first, std::string& line, ReflectionLineValues& v
     TidyText(tidy, length);
     iostat = 0;
     if (length < 0) end = true;
-    else if (!ReadFreeLine(tidy, v)) read_status = -1;
+    else if (!ReadFreeLine(tidy, v, problem)) read_status = -1;
   }
   if (end) return RecordRead::kEnd;
   return read_status < 0 ? RecordRead::kError : RecordRead::kValues;
@@ -342,11 +371,15 @@ void NoteIndicesUsed(int h, int k, int l) {
   if (l != 0) IndexUsedFlags(3) = 1;
 }
 
+// In 64 bits: the indices and the matrix elements are each within int, their products need not
+// be. A result beyond int keeps its sign at the int limit, where the range check drops it.
 void Reindex(int& h, int& k, int& l) {
-  const int o[3] = {h, k, l};
+  const long o[3] = {h, k, l};
   int r[3];
-  for (int a = 1; a <= 3; ++a)
-    r[a - 1] = ReindexMatrix(a, 1) * o[0] + ReindexMatrix(a, 2) * o[1] + ReindexMatrix(a, 3) * o[2];
+  for (int a = 1; a <= 3; ++a) {
+    const long value = ReindexMatrix(a, 1) * o[0] + ReindexMatrix(a, 2) * o[1] + ReindexMatrix(a, 3) * o[2];
+    r[a - 1] = static_cast<int>(std::clamp<long>(value, -INT_MAX, INT_MAX));
+  }
   h = r[0];
   k = r[1];
   l = r[2];
@@ -381,7 +414,8 @@ int PhaseInDegrees(float phi) {
 // observation of derivative data; other negative observations become 0. Small sigmas become 1.
 // false when the reflection is dropped.
 bool CleanObservation(int h, int k, int l, float& f, float& sig, float sig_read, int sigma_flag) {
-  if (std::abs(h) > 512 || std::abs(k) > 512 || std::abs(l) > 512) {
+  auto beyond = [](int index) { return index < -512 || index > 512; };
+  if (beyond(h) || beyond(k) || beyond(l)) {
     ++IndexOutOfRange;
     return false;
   }
@@ -441,16 +475,21 @@ bool WithinResolution(float rho, float dmin, float dmax) {
   return true;
 }
 
-// Reflection i of a record: counted, reindexed, cleaned, checked, reduced to the unique one and
-// stored when it passes. false at the end marker (0 0 0 or 512 512 512).
-bool TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i) {
+enum class Taken { kNext, kEnd, kRefused };
+
+// Reflection i of a record: checked, counted, reindexed, cleaned, reduced to the unique one and
+// stored when it passes. kEnd at the end marker (0 0 0 or 512 512 512); kRefused, with the
+// problem, for values that cannot be a reflection.
+Taken TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i, std::string& problem) {
   int h = v.h(i);
   int k = v.k(i);
   int l = v.l(i);
   float f = v.f(i);
   float sig = v.sig(i);
   const float phi = v.phi(i);
-  if ((h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512)) return false;
+  if ((h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512)) return Taken::kEnd;
+  problem = ReflectionValueProblem(h, k, l, f, s.sigma_flag == 0 ? 0.0f : sig, phi);
+  if (!problem.empty()) return Taken::kRefused;
   ++EntriesRead;
   NoteIndicesUsed(h, k, l);
   if (ReindexFlag == 1) Reindex(h, k, l);
@@ -459,8 +498,8 @@ bool TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i) {
   const float f_read = f;
   const float sig_read = sig;
   int iphi = PhaseInDegrees(phi);
-  if (!CleanObservation(h, k, l, f, sig, sig_read, s.sigma_flag)) return true;
-  if (s.skip_absence != 1 && RejectWeakOrAbsent(h, k, l, f, sig, s.sigma_flag)) return true;
+  if (!CleanObservation(h, k, l, f, sig, sig_read, s.sigma_flag)) return Taken::kNext;
+  if (s.skip_absence != 1 && RejectWeakOrAbsent(h, k, l, f, sig, s.sigma_flag)) return Taken::kNext;
 
   int shift = 0;
   int code = 0;
@@ -470,8 +509,8 @@ bool TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i) {
   float rho = 0.0f;
   int reading = 1;
   ReduceToUniqueReflection(reading, h, k, l, shift, code, sign, unchanged, rho, beyond);
-  if (!WithinResolution(rho, s.dmin, s.dmax)) return true;
-  if (beyond != 0) return true;
+  if (!WithinResolution(rho, s.dmin, s.dmax)) return Taken::kNext;
+  if (beyond != 0) return Taken::kNext;
 
   ++AcceptedCount;
   ReadRhoMax = std::max(ReadRhoMax, rho);
@@ -487,7 +526,67 @@ bool TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i) {
       SetWorkWordReal(e, 9 + 3 * (j - 1), v.f(j + 1));
       SetWorkWordReal(e, 10 + 3 * (j - 1), v.sig(j + 1));
     }
-  return true;
+  return Taken::kNext;
+}
+
+// A fixed-format record whose numbers do not sit in their columns, as a foreign line does: a
+// field with a blank between its characters ("1 2 " read by i4 as 12). Blanks are ignored in
+// numeric fields but count as zeros after BZ, so such a field reads differently then; a number
+// placed right in its field reads the same either way.
+bool OutOfColumns(const std::string& line, const std::string& format, int columns, const ReflectionLineValues& v) {
+  if (format.empty() || format[0] != '(') return false;
+  ReflectionLineValues zeros;
+  std::string record = line;
+  int first = 1, status = 0, iostat = 0;
+  bool end = false;
+  ReadFixedFormatRecord(first, record, "(bz," + format.substr(1), zeros, columns, status, iostat, end);
+  if (status != 0) return true;
+  auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (int i = 1; i <= kMaxReflectionsPerLine; ++i)
+    if (v.h(i) != zeros.h(i) || v.k(i) != zeros.k(i) || v.l(i) != zeros.l(i) || !same(v.f(i), zeros.f(i)) ||
+        !same(v.sig(i), zeros.sig(i)) || !same(v.phi(i), zeros.phi(i)))
+      return true;
+  return false;
+}
+
+// The lines after the end of the reflections (an end marker, or a blank line in free format) that
+// read as reflections themselves: data cut off by an early end. Text that some programs append
+// after the end marker does not read as reflections and is not counted.
+int LaterReflectionLines(const std::string& format, int columns, bool free_format) {
+  int count = 0;
+  std::string line;
+  while (UnitReadLine(InputUnit, line, kReflectionLineLimit) == iostat::kOk) {
+    if (TrimmedLength(line) == 0) continue;
+    ReflectionLineValues v;
+    bool reads = false;
+    if (free_format) {
+      int length = 0;
+      std::string problem;
+      TidyText(line, length);
+      reads = ReadFreeLine(line, v, problem);
+    } else {
+      int first = 1, status = 0, iostat = 0;
+      bool end = false;
+      ReadFixedFormatRecord(first, line, format, v, columns, status, iostat, end);
+      reads = status == 0;
+    }
+    if (reads && !(v.h(1) == 0 && v.k(1) == 0 && v.l(1) == 0)) ++count;
+  }
+  return count;
+}
+
+// The warnings about the doubtful lines of a read, unless the data job had them already.
+void WarnAboutDoubtfulLines(const DOUBTFUL_LINES_TYPE& d) {
+  if (d == DoubtfulLinesWarned) return;
+  DoubtfulLinesWarned = d;
+  if (d.misfit_count > 0)
+    WriteListingLine(" *** Warning: lines of " + d.file + " that do not fit the columns of the format " + d.format +
+                     ": " + std::to_string(d.misfit_count) + " (the first is line " + std::to_string(d.first_misfit) +
+                     "); read as they stand");
+  if (d.later_count > 0)
+    WriteListingLine(" *** Warning: the reflections of " + d.file + " end at line " + std::to_string(d.end_line) +
+                     ", but lines after it read as reflections: " + std::to_string(d.later_count) +
+                     "; they were not read");
 }
 
 void CloseReflectionInput(bool mtz) {
@@ -515,8 +614,8 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   if (!OpenReflectionInput(mtz, file_name, iostat, status)) return;
   std::string line;
   int line_number = 0;
-  if (!mtz && !SkipCommentLines(line, line_number, iostat, status)) return;
-  line = line.substr(0, 256);
+  if (!mtz && !SkipCommentLines(file_name, line, line_number, iostat, status)) return;
+  line = line.substr(0, kReflectionRecordLength);
 
   const int columns = settings.sigma_flag != 0 ? 5 : 4;
   settings.dmin = HighResolutionLimit;
@@ -524,22 +623,53 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   BeginWorkFile();
   int first = 1;
   bool marker = false;
+  bool blank_end = false;
+  int row = 0;  // MTZ rows, missing ones included
+  DOUBTFUL_LINES_TYPE doubtful;
+  doubtful.file = file_name;
+  doubtful.format = TrimmedText(format);
   while (!marker) {
     ReflectionLineValues v;
+    std::string problem;
+    // The first line was counted when the comment lines were passed.
+    const int this_line = first == 1 ? line_number : line_number + 1;
     const RecordRead read = mtz           ? ReadMtzRecord(v)
-                            : free_format ? ReadFreeRecord(first, line, v, iostat)
+                            : free_format ? ReadFreeRecord(first, line, v, iostat, problem)
                                           : ReadFixedRecord(first, line, format, columns, v, iostat);
+    if (mtz && read != RecordRead::kEnd) ++row;
     if (read == RecordRead::kMissing) continue;
-    if (read == RecordRead::kEnd) break;
+    if (read == RecordRead::kEnd) {
+      blank_end = free_format && iostat != iostat::kEndOfFile;
+      break;
+    }
     if (read == RecordRead::kError) {
-      ReportError(" Read error on file " + file_name + " code =" + EditI(iostat, 5) + " line number " +
-                      EditI(line_number + 1, 5) + ". Reflections expected",
-                  status);
+      if (iostat == iostat::kRecordTooLong)
+        ReportError(" " + LongLineMessage(file_name, this_line, kReflectionLineLimit), status);
+      else
+        ReportError(" Read error on file " + file_name + " code =" + EditI(iostat, 5) + " line number " +
+                        EditI(this_line, 5) + ". Reflections expected",
+                    status);
       return;
     }
-    ++line_number;
+    line_number = this_line;
+    if (!mtz && !free_format && OutOfColumns(line, format, columns, v)) {
+      if (doubtful.misfit_count == 0) doubtful.first_misfit = line_number;
+      ++doubtful.misfit_count;
+    }
     const int per_line = mtz || free_format || DataKind == 2 ? 1 : ReflectionsPerLine;
-    for (int i = 1; i <= per_line && !marker; ++i) marker = !TakeReflection(settings, v, i);
+    for (int i = 1; i <= per_line && !marker && problem.empty(); ++i)
+      marker = TakeReflection(settings, v, i, problem) == Taken::kEnd;
+    if (!problem.empty()) {
+      const std::string where = mtz ? " Row " + std::to_string(row) + " of MTZ file "
+                                    : " Line " + std::to_string(line_number) + " of file ";
+      ReportError(where + file_name + ": " + problem, status);
+      return;
+    }
+  }
+  // Only a file of its own is read on: after reflections in the directive file come directives.
+  if ((marker || blank_end) && !mtz && !InlineReflections()) {
+    doubtful.end_line = blank_end ? line_number + 1 : line_number;
+    doubtful.later_count = LaterReflectionLines(format, columns, free_format);
   }
   FinishWorkFile();
   CloseReflectionInput(mtz);
@@ -548,7 +678,9 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   if (AcceptedCount == 0) {
     if (marker) ReportError("Problems reading reflections.", status);
     else ReportError("Unexpected EOF in reflection file.\nCheck file contents and format.", status);
+    return;
   }
+  WarnAboutDoubtfulLines(doubtful);
 }
 
 }  // namespace ket

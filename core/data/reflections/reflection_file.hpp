@@ -32,6 +32,23 @@ extern FixedArray<int, 3> IndexUsedFlags;
 extern float ReadRhoMin;
 extern float ReadRhoMax;
 
+// Lines of a read that look wrong though they could be read: fixed-format lines whose numbers do
+// not sit in the columns of the format (taken as they read), and lines after the end of the
+// reflections (an end marker, or a blank line in free format) that read as reflections themselves
+// (not taken). A read warns about them in the listing.
+struct DOUBTFUL_LINES_TYPE {
+  std::string file;
+  std::string format;
+  int misfit_count = 0;
+  int first_misfit = 0;  // its line number
+  int end_line = 0;      // the line that ended the reflections
+  int later_count = 0;
+  bool operator==(const DOUBTFUL_LINES_TYPE&) const = default;
+};
+// What the data job was last warned about: a data job reads its file several times, and the
+// warning is given once. Cleared by the data directives, not by the reader.
+extern DOUBTFUL_LINES_TYPE DoubtfulLinesWarned;
+
 // Lattice conditions per lattice type minus 1 (A, B, C, I, F, R): column 1 the number of
 // conditions, columns 4j-2..4j+1 condition j (a, b, c, m): absent unless a h + b k + c l = 0 mod m.
 extern FixedArray<int, 6, 13> LatticeConditionTable;

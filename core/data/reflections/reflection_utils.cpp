@@ -1,6 +1,7 @@
 #include "core/data/reflections/reflection_utils.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/base/io/file_util.hpp"
@@ -15,6 +16,34 @@
 #include "core/base/services/run_values.hpp"
 
 namespace ket {
+
+namespace {
+
+std::string ValueText(double value) { return TrimmedBothEnds(EditES(value, 16, 4)); }
+
+// What is wrong with one value, "" when nothing; largest is the magnitude allowed.
+std::string ValueProblem(std::string_view name, double value, double largest, std::string_view beyond) {
+  if (std::isnan(value)) return std::string(name) + " is not a number (NaN)";
+  if (std::isinf(value)) return std::string(name) + " is infinite";
+  if (std::fabs(value) > largest) return std::string(name) + " = " + ValueText(value) + " is " + std::string(beyond);
+  return {};
+}
+
+}  // namespace
+
+std::string ReflectionValueProblem(double h, double k, double l, double f, double sig, double phase) {
+  const std::string beyond_int = "beyond the integer range";
+  const std::string beyond_largest = "larger than " + ValueText(kLargestObservation);
+  const std::pair<std::string, double> indices[] = {{"index h", h}, {"index k", k}, {"index l", l}};
+  for (const auto& [name, value] : indices)
+    if (std::string problem = ValueProblem(name, value, INT_MAX, beyond_int); !problem.empty()) return problem;
+  const std::string observation = ObservedDataKind == 2 ? "the intensity" : "the amplitude";
+  if (std::string problem = ValueProblem(observation, f, kLargestObservation, beyond_largest); !problem.empty())
+    return problem;
+  if (std::string problem = ValueProblem("the sigma", sig, kLargestObservation, beyond_largest); !problem.empty())
+    return problem;
+  return ValueProblem("the phase", phase, kLargestPhase, "larger than " + ValueText(kLargestPhase) + " degrees");
+}
 
 float InvDSpacing(const CELL_METRIC_TYPE& metric, int h, int k, int l) {
   const FixedArray<float, 3, 3>& g = metric.ReciprocalMetric;
@@ -85,7 +114,7 @@ void GuessReflectionFormat(const std::string& file_name, std::string& format, in
   format = kDefaultReflectionFormat;
   const int unit = UnitNewNumber();
   int iostat = 0;
-  if (OpenUnit(unit, file_name, 2, 1, iostat) != 0) return;
+  if (OpenInputFile(unit, file_name, iostat) != 0) return;
   std::string line;
   while (UnitReadLine(unit, line) == iostat::kOk) {
     if (!line.empty() && line[0] == '>') continue;

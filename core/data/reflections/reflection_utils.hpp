@@ -1,5 +1,5 @@
-// Small services on reflection data: 1/d from the reciprocal metric, index limits extended to a
-// resolution, the effective resolution for a reflection count, the guess of a reflection file's
+// Small services on reflection data: the check of one reflection's values as read, 1/d from the
+// reciprocal metric, index limits extended to a resolution, the effective resolution for a reflection count, the guess of a reflection file's
 // fixed format, the cell print with standard uncertainties, and the index ranges of the unique half
 // of the reflection grid.
 #pragma once
@@ -9,6 +9,22 @@
 #include "core/crystal/cell_metric.hpp"
 
 namespace ket {
+
+// Largest magnitude taken for an observation or its sigma: the job squares amplitudes and sums
+// the squares over a whole data set, which must stay within single precision for up to 1e8
+// reflections. No measurement comes near it.
+constexpr double kLargestObservation = 1.0e15;
+// Largest magnitude taken for a phase in degrees: far beyond any phase a program writes, and
+// within the integers that the phase becomes.
+constexpr double kLargestPhase = 1.0e6;
+
+// What makes one reflection as read unusable, in words for an error message that names the file
+// and the line or row: an index, observation or sigma that is not a number or infinite, an index
+// beyond the integer range, an observation, sigma or phase beyond the largest taken. Empty when
+// the values can be taken. Indices are given as read (reals in MTZ columns and in free format),
+// before they become integers; the observation is named as the data kind says (intensity or
+// amplitude).
+std::string ReflectionValueProblem(double h, double k, double l, double f, double sig, double phase = 0.0);
 
 // 1/d = sqrt(h k l G* (h k l)^T) of the metric's reciprocal metric tensor.
 float InvDSpacing(const CELL_METRIC_TYPE& metric, int h, int k, int l);

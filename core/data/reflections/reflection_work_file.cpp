@@ -163,6 +163,10 @@ void LoadReflectionsFromWorkFile(int& count_expected) {
   if (count_expected != kept - ExtendedReflectionCount) {
     UnitWriteLine(0, "nrefl,numbgen,nrefl-numbgen,npq, Added");
     UnitWriteLine(0, ListDirectedText({kept, ExtendedReflectionCount, kept - ExtendedReflectionCount, count_expected, AddedReflectionCount}));
+    // Merged duplicates are marked by a negative F; an F that is not a number stays unmarked.
+    WriteListingLine(" The reflections loaded (" + std::to_string(kept - ExtendedReflectionCount) +
+                     ") are not the " + std::to_string(count_expected) +
+                     " counted by the merge: an observation that is not a number (NaN) in the input can do this");
     FatalStop("Errore NPQ ");
   }
 }

@@ -63,6 +63,9 @@ void AllocateIndexGrid() {
   }
   if (failed) {
     WriteListDirected(OutputUnit, {std::string_view("ibig Allocation error")});
+    WriteListingLine(" The grid of indices up to h, k, l =" + EditI(hmax, 6) + EditI(kmax, 6) + EditI(lmax, 6) +
+                     " needs " + std::to_string(GridSize) +
+                     " cells: the reflection indices, or the cell at this resolution, are too large");
     FatalStop("");
   }
 }

@@ -53,8 +53,7 @@ struct Candidate {
 // Reads the extinction-group table into GroupTableText; false (with a message) when it cannot.
 bool ReadGroupTable(GroupTable& table) {
   int iostat = 0;
-  OpenUnit(kGroupTableUnit, EgrTablePath, 2, 1, iostat);
-  if (iostat < 0) {
+  if (OpenInputFile(kGroupTableUnit, EgrTablePath, iostat) != 0) {
     WriteListingLine(" The extinction-group table " + EgrTablePath + " cannot be read.");
     return false;
   }

@@ -122,11 +122,40 @@ TEST_F(CommandLine, TestRunKeepsTheRunLogAndNewProjectSetsNothing) {
   EXPECT_EQ(base_, "");
   EXPECT_EQ(GuiControl.directive_extension, "");
 
+  // No directive file: the window starts a new project.
+  GraphicsEnabled = 1;
   Arguments({});
   WorkFileNames(14) = "old";
   EXPECT_EQ(Read(), 0);
   EXPECT_EQ(input_ + output_ + base_ + state_, "");
   EXPECT_EQ(TrimmedLength(WorkFileNames(14)), 0);
+}
+
+// A command line the run cannot work from ends it in error with the usage, instead of a run that
+// does nothing and ends OK.
+TEST_F(CommandLine, UnusableCommandLinesEndTheRunWithTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    int graphics;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"x.y.ket", "out.lst", "extra"}, 0, " *** error ***  Too many arguments: 3 given\n"},
+      {{"x.y.ket", "out.lst", "extra", "more"}, 1, " *** error ***  Too many arguments: 4 given\n"},
+      {{}, 0, " *** error ***  No directive file given, and no window can be opened\n"},
+      {{"  "}, 0, " *** error ***  No directive file given, and no window can be opened\n"},
+  };
+  for (const Case& c : cases) {
+    Arguments(c.args);
+    GraphicsEnabled = c.graphics;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(), -2);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminal.find(c.problem), 0u) << terminal;
+    EXPECT_NE(terminal.find("\n Usage: ketora [DIRECTIVE_FILE[.ket] [OUTPUT_FILE]]\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists("x.out"));
+    EXPECT_FALSE(fs::exists("out.lst"));
+  }
 }
 
 TEST_F(CommandLine, MissingDirectiveFileAndAnOutputThatWouldOverwriteIt) {

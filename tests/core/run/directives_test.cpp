@@ -1,6 +1,7 @@
 #include "core/run/directives.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -121,8 +122,9 @@ TEST_F(ParserTest, LimitsOfTheJobListAndTheLineStore) {
 TEST_F(ParserTest, ErrorsEndTheParseWithAMessage) {
   struct Case {
     std::vector<std::string> lines;
-    const char* message;
+    std::string message;
   };
+  const std::string included = File("long.ket", {"%lsq", std::string(kDirectiveLineLimit + 1, 'x'), "%return"});
   const Case cases[] = {
       {{"%data", "%ending"}, " Error in command %%ending"},
       {{"cell 1 2 3", "%data", "%end"}, " No command specified for directive cell 1 2 3"},
@@ -130,6 +132,18 @@ TEST_F(ParserTest, ErrorsEndTheParseWithAMessage) {
       {{"%data", "cell 1"}, "No %end, %continue or %return command specified!"},
       {{"%structure", "%end"}, " No structure name specified"},
       {{"%data", "%coordinates m.pdb nothing", "%end"}, " Error in command %%coordinates m.pdb nothing"},
+      // The work files of a structure are written in the working directory, never beside it.
+      {{"%structure ../escape", "%end"},
+       " Structure name ../escape: the files of a structure are written in the working directory; give a name "
+       "without a directory"},
+      {{"%structure sub\\x", "%end"},
+       " Structure name sub\\x: the files of a structure are written in the working directory; give a name "
+       "without a directory"},
+      {{"%structure ..", "%end"}, " Structure name .. is no file name"},
+      // A line no directive file has: the line is named, in the file that holds it.
+      {{"%data", std::string(kDirectiveLineLimit + 1, ' '), "%end"},
+       " Line 2 of file " + (dir_ / "run.ket").string() + " is longer than 1280 characters"},
+      {{"%data", "%use " + included, "%end"}, " Line 2 of file " + included + " is longer than 1280 characters"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Parse(c.lines), -2) << c.message;
@@ -152,7 +166,8 @@ TEST_F(ParserTest, UseReadsAnotherFileUntilItsReturn) {
 
   // A missing file is reported and the parse goes on in the current file, ending in error.
   EXPECT_EQ(Parse({"%data", "%use " + (dir_ / "none.ket").string(), "%lsq", "%end"}), -2);
-  EXPECT_EQ(MessageText, " Open error, code =   29 file is " + (dir_ / "none.ket").string());
+  EXPECT_EQ(MessageText, " Open error, code =   29 file is " + (dir_ / "none.ket").string() + "\n " +
+                             (dir_ / "none.ket").string() + ": no such file or directory");
   EXPECT_EQ(Codes(), (Ints{23, 27, 7}));
 
   // A file that does not end with "%return" ends the parse.
@@ -168,7 +183,7 @@ TEST_F(ParserTest, UseNeverTakesUnit41FromItsFile) {
   ASSERT_EQ(UnitOpen(kIncludeUnit, other, how), iostat::kOk);
   const std::string included = File("inc.ket", {"%lsq", "%return"});
   EXPECT_EQ(Parse({"%data", "%use " + included, "%end"}), -2);
-  EXPECT_EQ(MessageText, " Open error, code =   12 file is " + included);
+  EXPECT_EQ(MessageText, " Open error, code =   12 file is " + included + "\n Unit 41 is already connected to " + other);
 
   // A "use" inside a "use" file is refused in the same way; the outer file reads on.
   UnitClose(kIncludeUnit);
@@ -176,6 +191,30 @@ TEST_F(ParserTest, UseNeverTakesUnit41FromItsFile) {
   const std::string outer = File("outer.ket", {"%use " + inner, "%lsq", "%return"});
   EXPECT_EQ(Parse({"%data", "%use " + outer, "%end"}), -2);
   EXPECT_EQ(Codes(), (Ints{23, 27, 7}));
+}
+
+// Devices, pipes and directories are refused when opened: a device never ends, and opening a pipe
+// would wait for a writer.
+TEST_F(ParserTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  for (const std::string& name : {std::string("/dev/zero"), (dir_ / "pipe").string()}) {
+    EXPECT_EQ(Parse({"%data", "%use " + name, "%end"}), -2);
+    EXPECT_EQ(MessageText, " Open error, code =   17 file is " + name + "\n " + name + " is not a regular file");
+  }
+  EXPECT_EQ(Parse({"%data", "%use " + dir_.string(), "%end"}), -2);
+  EXPECT_EQ(MessageText, " Open error, code =   17 file is " + dir_.string() + "\n " + dir_.string() + " is a directory");
+
+  int status = 0;
+  ParseDirectiveFile("/dev/zero", status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(listing_.Text().find(" *** error ***  open error, code =   17 file is /dev/zero\n"
+                                 " /dev/zero is not a regular file\n"),
+            std::string::npos);
+
+  // The directive file that named /dev/zero: once an endless line in memory.
+  ParseDirectiveFile(std::string(KET_TEST_DATA) + "/bad_input/use_devzero.ket", status);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(MessageText, " Open error, code =   17 file is /dev/zero\n /dev/zero is not a regular file");
 }
 
 TEST_F(ParserTest, VariablesExpandIntoSubDirectiveLinesOnly) {

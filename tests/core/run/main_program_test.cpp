@@ -78,6 +78,34 @@ TEST_F(PrePassTest, MissingEndIsAnErrorInBothPasses) {
   EXPECT_NE(text.find(lines + lines), std::string::npos) << text;
 }
 
+// A structure name with a directory part would put the work files and the log elsewhere: the
+// names keep the default, and the run ends before anything is written.
+TEST_F(PrePassTest, StructureNamesStayInTheWorkingDirectory) {
+  for (const std::string name : {"../escape", "/tmp/x", "a\\b", "..", "."}) {
+    int status = 0;
+    DeriveWorkFileNames(File("s.ket", {"%structure " + name, "%end"}), status);
+    EXPECT_EQ(status, -1) << name;
+    EXPECT_EQ(WorkFileNames(1), "struct.bin") << name;
+    EXPECT_NE(listing_.Text().find(" Structure name " + name), std::string::npos) << name;
+  }
+  int status = 0;
+  DeriveWorkFileNames(File("s.ket", {"%structure x.y", "%end"}), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(WorkFileNames(1), "x.y.bin");
+}
+
+TEST_F(PrePassTest, AnOverlongLineEndsThePasses) {
+  const std::string file = File("l.ket", {"%structure abc", "%nowindow", std::string(5000, '0'), "%end"});
+  int status = 0;
+  DeriveWorkFileNames(file, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(listing_.Text().find(" ****************** ERROR ******************\n Line 3 of file " + file +
+                                 " is longer than 1280 characters\n"),
+            std::string::npos)
+      << listing_.Text();
+  EXPECT_TRUE(DirectiveFileAsksForNoWindow(file));  // what came before the line still counts
+}
+
 TEST_F(PrePassTest, SecondPassReadsWhatTheParserReads) {
   WorkFileNames(1) = "abc.bin";
   int status = 0, w = 1020, h = 713;

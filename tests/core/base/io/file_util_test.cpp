@@ -140,6 +140,27 @@ TEST_F(FileUtilTest, OpenUnitDoesNotRewindUnitSix) {
   EXPECT_EQ(UnitFileName(6), "");  // back on standard output
 }
 
+// Readers of input and installation files get the file read-only, from its first line, and only
+// a regular file.
+TEST_F(FileUtilTest, InputFilesOpenReadOnlyAtTheirStart) {
+  WriteFileBytes(Path("in.txt"), "one\ntwo\n");
+  int ios = -5;
+  ASSERT_EQ(OpenInputFile(40, Path("in.txt"), ios), 0);
+  EXPECT_EQ(ios, iostat::kOk);
+  std::string line;
+  ASSERT_EQ(UnitReadLine(40, line), iostat::kOk);
+  EXPECT_EQ(UnitWriteLine(40, "changed"), iostat::kWriteError);
+  ASSERT_EQ(OpenInputFile(40, Path("in.txt"), ios), 0);
+  ASSERT_EQ(UnitReadLine(40, line), iostat::kOk);
+  EXPECT_EQ(line, "one");
+  EXPECT_EQ(FileBytes(Path("in.txt")), "one\ntwo\n");
+
+  std::string reason;
+  EXPECT_EQ(OpenInputFile(41, "/dev/zero", ios, &reason), -1);
+  EXPECT_EQ(ios, iostat::kCannotOpen);
+  EXPECT_EQ(reason, "/dev/zero is not a regular file");
+}
+
 TEST_F(FileUtilTest, DirectUnitsCountWords) {
   int ios = 0;
   ASSERT_EQ(OpenDirectUnit(24, Path("work.da"), 2, 0, ios), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/core/base/io/io_units_test_files.hpp"
@@ -51,7 +52,8 @@ TEST_F(UnitsTest, OpenFailuresGiveTheirStatus) {
   EXPECT_EQ(UnitOpen(20, Path("missing.dat"), old, &message), iostat::kFileNotFound);
   EXPECT_FALSE(message.empty());
   EXPECT_FALSE(UnitIsOpen(20));
-  EXPECT_EQ(UnitOpen(20, "    ", old), iostat::kBadFileName);
+  EXPECT_EQ(UnitOpen(20, "    ", old, &message), iostat::kBadFileName);
+  EXPECT_EQ(message, "no file name given");
   EXPECT_EQ(UnitOpen(20, dir_.string(), {}), iostat::kCannotOpen);
   WriteFileBytes(Path("there.dat"), "x\n");
   UnitOpenSpec fresh;
@@ -61,6 +63,62 @@ TEST_F(UnitsTest, OpenFailuresGiveTheirStatus) {
   UnitOpenSpec direct;
   direct.access = "direct";
   EXPECT_EQ(UnitOpen(20, Path("d.bin"), direct), iostat::kWrongForm);  // no record length
+}
+
+// A reader takes lines up to its limit: a file without line ends (a device, a binary file) must
+// not grow one record without bound.
+TEST_F(UnitsTest, LinesBeyondTheReadersLimitAreRefused) {
+  WriteFileBytes(Path("long.txt"), "abcd\nabcde\nabcdef");
+  UnitOpenSpec old;
+  old.status = "old";
+  ASSERT_EQ(UnitOpen(32, Path("long.txt"), old), iostat::kOk);
+  // Under the limit, at it, beyond it; the unit stays inside the long record, whose rest is what
+  // a reader that went on would get.
+  const std::pair<int, std::string> reads[] = {
+      {iostat::kOk, "abcd"}, {iostat::kOk, "abcde"}, {iostat::kRecordTooLong, "abcde"}, {iostat::kOk, "f"}};
+  std::string line;
+  for (const auto& [status, text] : reads) {
+    EXPECT_EQ(UnitReadLine(32, line, 5), status);
+    EXPECT_EQ(line, text);
+  }
+
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  ASSERT_EQ(UnitOpen(33, "/dev/zero", old), iostat::kOk);
+  EXPECT_EQ(UnitReadLine(33, line), iostat::kRecordTooLong);
+  EXPECT_EQ(line.size(), kLongestTextRecord);
+}
+
+// Input files must be regular files: a device or a pipe never ends (and opening a pipe would wait
+// for a writer), a directory holds no lines. The message says why, in plain words.
+TEST_F(UnitsTest, OnlyRegularFilesWhenAsked) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  WriteFileBytes(Path("plain.txt"), "x\n");
+  UnitOpenSpec input;
+  input.status = "old";
+  input.action = "read";
+  input.regular_file = true;
+  struct Case {
+    std::string name;
+    int iostat;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/dev/zero", iostat::kCannotOpen, "/dev/zero is not a regular file"},
+      {Path("pipe"), iostat::kCannotOpen, Path("pipe") + " is not a regular file"},
+      {dir_.string(), iostat::kCannotOpen, dir_.string() + " is a directory"},
+      {Path("none.txt"), iostat::kFileNotFound, Path("none.txt") + ": no such file or directory"},
+      {Path("plain.txt"), iostat::kOk, ""},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_EQ(UnitOpen(34, c.name, input, &message), c.iostat) << c.name;
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(UnitIsOpen(34), c.iostat == iostat::kOk);
+    UnitClose(34);
+  }
+  // Without the request a device opens as before.
+  input.regular_file = false;
+  EXPECT_EQ(UnitOpen(34, "/dev/zero", input), iostat::kOk);
 }
 
 TEST_F(UnitsTest, SecondFileOnAnOpenUnitIsRefused) {

@@ -191,6 +191,31 @@ TEST_F(DataDirectivesTest, ChecksReportTheFirstConflictOrTheFaultyLine) {
   }
 }
 
+// A second cell or a second reflection file in one job would silently replace the first: the job
+// stops at the second line and says why.
+TEST_F(DataDirectivesTest, OneCellAndOneReflectionFilePerJob) {
+  const struct {
+    std::vector<std::string> lines;
+    const char* why;
+    const char* faulty;
+  } cases[] = {
+      {{"cell 10 10 10 90 90 90", "fosq", "cell 11 10 10 90 90 90"}, " A data job takes one cell: this is its second cell line.",
+       "cell 11 10 10 90 90 90"},
+      {{"refl a.hkl", "cell 10 10 10 90 90 90", "refl b.hkl"},
+       " A data job reads one reflection file: this is its second reflections line.", "refl b.hkl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.faulty);
+    test::ListingCapture listing;
+    std::string format, model;
+    int unique = 0, status = 0, calc = 0, refm = 0, unkn = 0, supe = 0;
+    CheckDataDirectiveLines(c.lines, format, unique, status, model, calc, refm, unkn, supe);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(MessageText, std::string(" Error in directive : ") + c.faulty);
+    EXPECT_EQ(listing.Text().find(std::string(c.why) + "\n"), 0u) << listing.Text();
+  }
+}
+
 TEST_F(DataDirectivesTest, ChecksPrintTheCellAndSetUpTheGroup) {
   ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
   const std::string saved_xen = XenFilePath;

@@ -151,5 +151,32 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
   }
 }
 
+// Reflection files once taken without a word: a sigma "nan" crashed the statistics of the
+// normalised amplitudes, a foreign line became the reflection 12 34 56.
+TEST_F(DataJobTest, BadReflectionFilesAreNamedByTheirLine) {
+  const std::string data = std::string(KET_TEST_DATA) + "/bad_input/";
+  const std::vector<std::string> cssncl3{"cell 5.5592 5.5592 5.5592 90 90 90", "spacegroup P m -3 m",
+                                         "content Cs 1 Sn 1 Cl 3", "wavelength mo", "fosq"};
+  std::vector<std::string> lines = cssncl3;
+  lines.push_back("reflections " + data + "nan_sigma.hkl");
+  Queue(lines);
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(MessageText, " Line 2 of file " + data + "nan_sigma.hkl: the sigma is not a number (NaN)");
+
+  lines = cssncl3;
+  lines.push_back("reflections " + data + "foreign_line.hkl");
+  Queue(lines);
+  status = 0;
+  ReadDataJob(status);
+  EXPECT_GE(status, 0) << listing.Text();
+  EXPECT_NE(listing.Text().find(" *** Warning: lines of " + data +
+                                "foreign_line.hkl that do not fit the columns of the format (3i4,2f8.2): 1 (the "
+                                "first is line 4); read as they stand\n"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace ket

@@ -115,14 +115,14 @@ class ReflectionFileTest : public ::testing::Test {
     ASSERT_EQ(status, 0);
   }
   void Write(const std::string& text) { std::ofstream(path_) << text; }
-  // Reads the file; returns the status and leaves the message in message_.
-  int Read(int skip_absence = 0) {
+  // Reads the file; returns the status and leaves the message in message_, the listing in listing_.
+  int Read(int skip_absence = 0, std::string format = kDefaultReflectionFormat) {
     test::ListingCapture listing;
-    std::string format = kDefaultReflectionFormat;
     int status = 0;
     MessageText.clear();
     ReadReflectionFile(format, count_, status, skip_absence);
     message_ = MessageText;
+    listing_ = listing.Text();
     return status;
   }
   // Words 4, 5, 7, 8 of stored entry e of the first block.
@@ -134,6 +134,7 @@ class ReflectionFileTest : public ::testing::Test {
   std::filesystem::path path_;
   int count_ = 0;
   std::string message_;
+  std::string listing_;
 };
 
 TEST_F(ReflectionFileTest, HeaderMarkersAndFailures) {
@@ -144,7 +145,8 @@ TEST_F(ReflectionFileTest, HeaderMarkersAndFailures) {
 
   Write("> only\n> comments\n");
   EXPECT_EQ(Read(), -1);
-  EXPECT_EQ(message_, " EOF on channel #34. Reflections expected");
+  EXPECT_EQ(message_, " EOF on channel #34. Reflections expected\n The file " + path_.string() +
+                          " holds no reflection lines: it is empty or has only comment lines (\">\")");
 
   Write("   1   2   3   12.50    1.20\n> late\n");
   EXPECT_EQ(Read(), -1);
@@ -160,6 +162,89 @@ TEST_F(ReflectionFileTest, HeaderMarkersAndFailures) {
   ReflectionFileName = path_.string() + ".missing";
   EXPECT_EQ(Read(), -1);
   EXPECT_EQ(message_.substr(0, 19), " Open error, code =");
+}
+
+// Values no measurement has are refused where they are read, with the line that holds them: they
+// would otherwise travel as NaN or as wrapped integers into every statistic of the job.
+TEST_F(ReflectionFileTest, ValuesThatCannotBeAReflectionAreRefusedWithTheirLine) {
+  struct Case {
+    const char* format;
+    const char* text;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"(3i4,2f8.2)", "   1   2   3   12.50     nan\n", "Line 1 of file %: the sigma is not a number (NaN)"},
+      {"(3i4,2f8.2)", "> note\n   1   2   3   12.50    1.20\n   2   0   0    -inf    1.00\n",
+       "Line 3 of file %: the intensity is infinite"},
+      {"(3i4,2f8.2)", "   1   2   3 1.0E+30    1.00\n", "Line 1 of file %: the intensity = 1.0000E+30 is larger than 1.0000E+15"},
+      {"(3i11,2f8.2)", "-2147483648          0          1   12.50    1.20\n",
+       "Line 1 of file %: index h = -2.1475E+09 is beyond the integer range"},
+      {"free", "1 2 3 12.5 1.2\n1 2 3e38 12.5 1.2\n", "Line 2 of file %: index l = 3.0000E+38 is beyond the integer range"},
+      {"free", "1 0 1 12.5 1e39\n", "Line 1 of file %: the sigma is infinite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write(c.text);
+    EXPECT_EQ(Read(0, c.format), -1);
+    std::string problem = c.problem;
+    problem.replace(problem.find('%'), 1, path_.string());
+    EXPECT_EQ(message_, " " + problem);
+  }
+  // The sigma of a file read without sigmas is not looked at.
+  SigmaLevel = 0;
+  Write("   1   2   3   12.50     nan\n");
+  EXPECT_EQ(Read(), 0) << message_;
+}
+
+// A reflection file is read line by line up to a length no reflection line comes near; a file
+// without line ends cannot make one line fill the memory.
+TEST_F(ReflectionFileTest, OverlongLinesAndFilesThatAreNoFiles) {
+  Write("   1   2   3   12.50    1.20\n" + std::string(5000, '1') + "\n");
+  EXPECT_EQ(Read(), -1);
+  EXPECT_EQ(message_, " Line 2 of file " + path_.string() + " is longer than 1280 characters");
+  Write(std::string(5000, ' ') + "\n");
+  EXPECT_EQ(Read(), -1);
+  EXPECT_EQ(message_, " Line 1 of file " + path_.string() + " is longer than 1280 characters");
+
+  ReflectionFileName = "/dev/zero";
+  EXPECT_EQ(Read(), -1);
+  EXPECT_EQ(message_, " Open error, code =   17 file is /dev/zero. Reflections expected\n /dev/zero is not a regular file");
+}
+
+// Lines that read, but not as the file means them, are taken as before with a warning: numbers out
+// of the columns of the format (a foreign line), and reflections after an early end. Well-formed
+// files, with a batch column beyond the format or instructions after the end marker, get none.
+TEST_F(ReflectionFileTest, DoubtfulLinesAreWarnedAboutOncePerDataJob) {
+  const std::string row = "   2   0   0   10.00    1.00\n";
+  struct Case {
+    const char* format;
+    std::string text;
+    int count;
+    std::string warning;  // "" for none
+  };
+  const Case cases[] = {
+      {"(3i4,2f8.2)", row + "1 2 3 4 5 6 7 8 9 10 11 12\n" + row, 3,
+       "lines of % that do not fit the columns of the format (3i4,2f8.2): 1 (the first is line 2); read as they stand"},
+      {"(3i4,2f8.2)", row + "   0   0   0    0.00    0.00\n" + row + "\n" + row, 1,
+       "the reflections of % end at line 2, but lines after it read as reflections: 2; they were not read"},
+      {"free", "1 2 3 12.5 1.2\n\n3 3 3 1 1\n", 1,
+       "the reflections of % end at line 2, but lines after it read as reflections: 1; they were not read"},
+      {"(3i4,2f8.2)", "   0   0   2 76582.1 333.170   8\n   0   0   0    0.00    0.00   0\n\nTITL x in C2/c\nHKLF 4\nEND\n",
+       1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetDataDirectiveSettings();
+    Write(c.text);
+    ASSERT_EQ(Read(0, c.format), 0) << message_;
+    EXPECT_EQ(count_, c.count);
+    std::string warning = c.warning;
+    if (!warning.empty()) warning = " *** Warning: " + warning.replace(warning.find('%'), 1, path_.string()) + "\n";
+    EXPECT_EQ(listing_, warning);
+    // Read again in the same data job (the space-group search reads the file several times).
+    ASSERT_EQ(Read(0, c.format), 0);
+    EXPECT_EQ(listing_, "");
+  }
 }
 
 TEST_F(ReflectionFileTest, ConversionsAndRejections) {
@@ -178,6 +263,15 @@ TEST_F(ReflectionFileTest, ConversionsAndRejections) {
   EXPECT_FLOAT_EQ(Word(2, 5), 1.0f);
   EXPECT_FLOAT_EQ(Word(2, 7), -4.0f);
   EXPECT_FLOAT_EQ(Word(2, 8), 1.0f);
+
+  // An index matrix that takes an index beyond the integer range drops the reflection.
+  ReindexFlag = 1;
+  ReindexMatrix = FixedArray<int, 3, 3>({4, 0, 0, 0, 1, 0, 0, 0, 1});
+  Write("          1          0          0   10.00    1.00\n 1000000000          0          1   12.50    1.20\n");
+  ASSERT_EQ(Read(0, "(3i11,2f8.2)"), 0) << message_;
+  EXPECT_EQ(count_, 1);
+  EXPECT_EQ(IndexOutOfRange, 1);
+  ReindexFlag = 0;
 
   // Amplitudes without a sigma column: every sigma 1.0.
   ObservedDataKind = 1;

@@ -22,6 +22,35 @@ void SetCell(float a, float b, float c, float su_a) {
   SetCellFromRecord(record);
 }
 
+// The check every reader applies to a reflection as read (text files and MTZ rows), at the edges
+// of what can still be taken.
+TEST(ReflectionUtils, ValuesThatCannotBeAReflection) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  struct Case {
+    double h, k, l, f, sig, phase;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {2147483647.0, -2147483647.0, 0, 1.0e15, 1.0e15, -1.0e6, ""},
+      {2147483648.0, 0, 0, 1, 1, 0, "index h = 2.1475E+09 is beyond the integer range"},
+      {0, -2147483648.0, 0, 1, 1, 0, "index k = -2.1475E+09 is beyond the integer range"},
+      {0, 0, nan, 1, 1, 0, "index l is not a number (NaN)"},
+      {0, 0, -inf, 1, 1, 0, "index l is infinite"},
+      {0, 0, 1, nan, 1, 0, "the intensity is not a number (NaN)"},
+      {0, 0, 1, -1.1e15, 1, 0, "the intensity = -1.1000E+15 is larger than 1.0000E+15"},
+      {0, 0, 1, 1, inf, 0, "the sigma is infinite"},
+      {0, 0, 1, 1, 1, 1.1e6, "the phase = 1.1000E+06 is larger than 1.0000E+06 degrees"},
+      {nan, 0, 1, nan, nan, nan, "index h is not a number (NaN)"},  // the first problem is named
+  };
+  const int saved_kind = ObservedDataKind;
+  ObservedDataKind = 2;
+  for (const Case& c : cases) EXPECT_EQ(ReflectionValueProblem(c.h, c.k, c.l, c.f, c.sig, c.phase), c.problem);
+  ObservedDataKind = 1;
+  EXPECT_EQ(ReflectionValueProblem(0, 0, 1, nan, 1), "the amplitude is not a number (NaN)");
+  ObservedDataKind = saved_kind;
+}
+
 TEST(ReflectionUtils, InverseSpacingAndIndexLimits) {
   SetCell(10.0f, 20.0f, 5.0f, 0.0f);
   EXPECT_EQ(InvDSpacing(CellMetric, 0, 0, 0), 0.0f);

@@ -83,7 +83,9 @@ TEST_F(ReflectionWorkFileTest, ACountMismatchStopsTheRun) {
     LoadReflectionsFromWorkFile(expected);
   });
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(out, testing_support::StopListing("", "Errore NPQ ").substr(1));
+  EXPECT_EQ(out, testing_support::StopListing(" The reflections loaded (4) are not the 5 counted by the merge: an "
+                                              "observation that is not a number (NaN) in the input can do this",
+                                              "Errore NPQ "));
   EXPECT_EQ(err.substr(0, 40), "nrefl,numbgen,nrefl-numbgen,npq, Added\n ");
 }
 
