@@ -11,6 +11,7 @@
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/numerics/sorting.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/species_scattering.hpp"
@@ -85,7 +86,7 @@ void AverageElectronFactors() {
       const float fk = static_cast<float>(kk);
       const float fl = static_cast<float>(l);
       const float rho = fh * fh * g(1) + fk * fk * g(2) + fl * fl * g(3) + fh * fk * g(4) + fh * fl * g(5) + fk * fl * g(6);
-      const int shell = std::min(static_cast<int>(static_cast<float>(k) * rho / RhoMax + 1.0f), k);
+      const int shell = TruncateInto(static_cast<float>(k) * rho / RhoMax + 1.0f, 1, k);
       ++counts[static_cast<std::size_t>(shell)];
       sums[static_cast<std::size_t>(shell)] += rho;
     }
