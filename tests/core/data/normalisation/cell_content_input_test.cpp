@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "core/crystal/cell_metric.hpp"
@@ -30,6 +31,11 @@ TEST(ParseCellContent, PairsOfSymbolAndCount) {
       {"c 12 h x", -1, {}},
       {"", -1, {}},
       {"c 12.7", 1, {12}},
+      {"c 100000000 h 0", 2, {100000000, 0}},
+      {"c 100000001", -2, {}},
+      {"c 6 ga 99999999999", -2, {6}},
+      {"cs -1 sn 1", -2, {}},
+      {"c -0.5", -2, {}},
   };
   for (const ContentCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -148,6 +154,41 @@ TEST_F(SizeClassTest, CellContentMomentsAndCounts) {
   for (int k = 1; k <= 3; ++k) SpeciesCellCount(k) = 0;
   ProcessCellContent(1, status);
   EXPECT_EQ(status, -1);
+}
+
+// Counts at the bound keep F(000) beyond the int range exact; counts that got past the readers
+// are summed wide and held at the end of the int range, so that a large content never reads as
+// "not enough atoms".
+TEST_F(SizeClassTest, LargeCountsKeepTheirSums) {
+  const std::string saved = SpgFilePath;
+  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
+  SymmetryData = SYMMETRY_DATA_TYPE();
+  SymmetryData.SpaceGroupSymbol = "p 1             ";
+  int status = 0;
+  SetupSpaceGroup(status);
+  SpgFilePath = saved;
+  ASSERT_EQ(status, 0);
+  SpeciesCount = 2;
+  const int z[2] = {6, 82};
+  for (int k = 1; k <= 2; ++k) {
+    SpeciesAtomicNumber(k) = z[k - 1];
+    SpeciesCellCount(k) = kMaxSpeciesCellCount;
+    SpeciesNames(k) = "Element";
+    SpeciesSymbols(k) = "x";
+  }
+  {
+    test::ListingCapture listing;
+    ProcessCellContent(1, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(CellAtomCount, 200000000);
+    EXPECT_NE(listing.Text().find("F(000)                          =  8800000000\n"), std::string::npos)
+        << listing.Text();
+  }
+  for (int k = 1; k <= 2; ++k) SpeciesCellCount(k) = INT_MAX;
+  test::ListingCapture listing;
+  ProcessCellContent(1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CellAtomCount, INT_MAX);
 }
 
 TEST(StrongReflections, CountFromAtomsOperatorsAndResolution) {
