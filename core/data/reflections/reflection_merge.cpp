@@ -123,6 +123,8 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
   FlushStdout();
 
   ReportProgress(" Merging reflections ", 0, 0);
+  CheckIndexGridBudget(status);
+  if (status < 0) return;
   AllocateIndexGrid();
   AddedDataResolution = 9999.0f;
   if (AddedReflectionCount == 1) {
@@ -131,6 +133,8 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
     int blocks = WorkBlockCounter, fill = WorkBlockFill;
     ReadMTZData(blocks, fill, HklIndexGrid, GridMultiplierH, GridMultiplierK);
     ReleaseIndexGrid();
+    CheckIndexGridBudget(status);
+    if (status < 0) return;
     AllocateIndexGrid();
   }
   const int n_total = count + AddedReflectionCount;
@@ -266,7 +270,12 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
 
   RaiseIndexLimits(4.0f * std::max(0.25f, GenerationRhoLimit));
   ReleaseIndexGrid();
-  AllocateIndexGrid();
+  AllocateSearchGrid(saved_max, GenerationRhoLimit, GenerateUnobservedSetting >= 0, status);
+  if (status < 0) {
+    MaxIndex = saved_max;
+    EquivalentLink.deallocate();
+    return;
+  }
   MarkObservedReflections();
   CheckUnobservedReflections(GenerationRhoLimit, GenerationLimit);
   if (ExtendedReflectionCount > 0) ExtendedMaxIndex = MaxIndex;
