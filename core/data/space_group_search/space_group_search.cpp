@@ -19,6 +19,7 @@
 #include "core/data/space_group_search/laue_determination.hpp"
 #include "core/data/space_group_search/laue_tables.hpp"
 #include "core/data/reflections/reflection_file.hpp"
+#include "core/data/reflections/unobserved.hpp"
 #include "core/data/space_group_search/twin_tests.hpp"
 #include "core/data/normalisation/working_set.hpp"
 #include "core/base/services/bridge.hpp"
@@ -193,6 +194,17 @@ void CheckSearchReflectionCount(int count, int& status) {
     ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
     status = -1;
   }
+}
+
+bool SearchBoxWithinBudget(double bytes) {
+  if (bytes <= static_cast<double>(kIndexSearchBudgetBytes)) return true;
+  MessageText = " The reflections read reach indices up to " + EditI(MaxIndex(1), 0) + " " + EditI(MaxIndex(2), 0) +
+                " " + EditI(MaxIndex(3), 0) + ":\n the index box of the space-group search would take " +
+                EditI(static_cast<long>(std::min(bytes, 1e15) / 1048576.0), 0) + " MB, beyond the budget of " +
+                EditI(kIndexSearchBudgetBytes >> 20, 0) + " MB. Check the indices in the reflection file.";
+  int answer = 0;
+  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+  return false;
 }
 
 bool SearchWilsonPlotFailed(int status) {

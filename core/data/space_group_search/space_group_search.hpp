@@ -58,6 +58,11 @@ void ReadReflectionsForSpaceGroup(std::string& format, int& count, int& status, 
 void CheckSearchReflectionCount(int count, int& status);
 void DetermineSpaceGroup();
 
+// Whether an index box of the search that takes bytes keeps to the memory budget of the index
+// grids (kIndexSearchBudgetBytes); when not, an error box names the indices the data reach. Such
+// a box comes from wrong indices, and would take gigabytes.
+bool SearchBoxWithinBudget(double bytes);
+
 // After a quiet Wilson plot of the determination: true, with an error box saying why, when it
 // failed. The failure releases the working list, so the determination must stop; without a
 // ranked extinction group the choice then refuses.
