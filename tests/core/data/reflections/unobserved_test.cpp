@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "core/base/services/bridge.hpp"
@@ -13,6 +12,7 @@
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/reflections/reflection_work_file.hpp"
 #include "core/base/services/run_values.hpp"
+#include "tests/core/data/normalisation/normalisation_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {
@@ -20,21 +20,12 @@ namespace {
 
 class SearchGridTest : public ::testing::Test {
  protected:
-  void SetUpGroup(const std::string& symbol, std::initializer_list<float> cell) {
+  // The group and cell, an empty work file and no reflection measured.
+  void SetUpGroup(const std::string& symbol, const CellRecord& cell) {
     CloseReflectionWorkFile();
     ResetDataDirectiveSettings();
-    if (saved_spg_.empty()) saved_spg_ = SpgFilePath;
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-    CellRecord record;
-    int i = 1;
-    for (float v : cell) record(i++) = v;
-    SetCellFromRecord(record);
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SymmetryData.SpaceGroupSymbol = symbol;
-    SymmetryData.SpaceGroupSymbol.resize(16, ' ');
+    test::SetUpGroup(symbol, cell);
     int status = 0;
-    SetupSpaceGroup(status);
-    ASSERT_EQ(status, 0) << symbol;
     OpenReflectionWorkFile(status);
     ASSERT_EQ(status, 0);
     nrefl = 0;
@@ -42,7 +33,6 @@ class SearchGridTest : public ::testing::Test {
   void TearDown() override {
     CloseReflectionWorkFile();
     ReleaseIndexGrid();
-    SpgFilePath = saved_spg_;
     ResetDataDirectiveSettings();
     MaxIndex = FixedArray<int, 3>();
   }
@@ -54,7 +44,6 @@ class SearchGridTest : public ::testing::Test {
     CheckUnobservedReflections(rho_limit, -99.0f);
     return {ShellCountTable, unobserved::UnobservedCount};
   }
-  std::string saved_spg_;
 };
 
 // The search walks the box of its resolution sphere, not the whole box of the index limits: the
@@ -63,7 +52,7 @@ class SearchGridTest : public ::testing::Test {
 TEST_F(SearchGridTest, TheSphereBoxFindsWhatTheWholeBoxFinds) {
   struct Case {
     const char* symbol;
-    std::initializer_list<float> cell;
+    CellRecord cell;
   };
   const Case cases[] = {
       {"p 1", {7.1f, 8.3f, 9.2f, 78.0f, 84.0f, 96.0f}},
