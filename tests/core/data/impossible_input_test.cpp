@@ -1,16 +1,19 @@
 // Replays of directive and data files that once crashed the data job, overflowed, ate memory or
 // ended OK with NaN (tests/data/impossible_input, provenance in its README): each run must end
-// with status -1 and an error that says what is wrong.
+// with status -1, or through the fatal stop of an allocation refused, and an error box that says
+// what is wrong.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/directive_values.hpp"
+#include "core/data/normalisation/working_set.hpp"
 #include "core/data/reflections/data_job.hpp"
 #include "tests/core/data/reflections/data_job_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
@@ -46,6 +49,7 @@ struct ReplayCase {
   const char* example;
   // A part of the error message; empty where the data may be refused by their reader first.
   const char* reason;
+  bool stops = false;  // the run ends through the fatal stop, as allocation errors do
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
@@ -65,25 +69,39 @@ class ImpossibleInputTest : public test::DataJobFixture, public ::testing::WithP
       fs::copy_file(entry.path(), data / entry.path().filename(), fs::copy_options::overwrite_existing);
       if (entry.path().extension() == ".ket") ket = entry.path();
     }
-    // The run reads its files from where it runs, as in the folder of a directive file.
-    const fs::path saved = fs::current_path();
+    // The run reads its files from where it runs, as in the folder of a directive file. (A test
+    // before may have left the process in a directory it removed.)
+    std::error_code no_directory;
+    fs::path saved = fs::current_path(no_directory);
+    if (no_directory) saved = fs::temp_directory_path();
     fs::current_path(data);
     Queue(DataLines(ket));
+    ExtendedReflectionCount = 0;  // as at the start of a run: no reflections generated yet
     test::ListingCapture capture;
     ::testing::internal::CaptureStderr();
     int status = 0;
-    ReadDataJob(status);
+    stopped_ = false;
+    try {
+      ReadDataJob(status);
+    } catch (const RunStopped&) {
+      stopped_ = true;
+    }
     ::testing::internal::GetCapturedStderr();
     fs::current_path(saved);
     listing_ = capture.Text();
     return status;
   }
   std::string listing_;
+  bool stopped_ = false;
 };
 
 TEST_P(ImpossibleInputTest, EndsWithAClearError) {
   const ReplayCase& c = GetParam();
-  EXPECT_EQ(Replay(c), -1);
+  const int status = Replay(c);
+  EXPECT_EQ(stopped_, c.stops);
+  if (!c.stops) {
+    EXPECT_EQ(status, -1);
+  }
   EXPECT_NE(listing_.find("*                                ERROR                                 *"), std::string::npos)
       << listing_;
   EXPECT_NE(MessageText.find(c.reason), std::string::npos) << MessageText;
@@ -101,6 +119,7 @@ const ReplayCase kReplays[] = {
     {"nan_sigma", "cssncl3", ""},
     {"mtz_huge_amplitude", "rnase", ""},
     {"index_512", "cssncl3", ""},
+    {"index_512_space_group_auto", "cssncl3", "the index box of the space-group search would take 2054 MB", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replays, ImpossibleInputTest, ::testing::ValuesIn(kReplays),
