@@ -1,6 +1,7 @@
 #include "core/crystal/cell_content.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -221,7 +222,9 @@ bool FormatFormula(std::span<const std::string> symbols, std::span<const float> 
     const auto e = static_cast<std::size_t>(order(j) - 1);
     const float t = counts[e];
     if (t == 0.0f) continue;
-    const long v = std::lround(t);
+    // A count beyond the int range keeps its real form instead of wrapping round to another.
+    const bool in_range = std::fabs(t) < static_cast<float>(INT_MAX);
+    const long v = in_range ? std::lround(t) : 0;
     std::string number;
     if (std::fabs(static_cast<float>(v) - t) > 0.05f || v == 0) {
       number = UsedPart(FormatReal(t, 2));

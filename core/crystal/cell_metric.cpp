@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/base/text/number_format.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/crystal/permissible_origins.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -18,7 +19,36 @@ namespace {
 
 float Clamp1(float c) { return c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c); }
 
+// (V / abc)^2 at or below this is a flat cell: the single-precision metric cannot tell it from a
+// plane (V / abc below 1e-3, where ordinary cells have 0.3 to 1).
+constexpr double kFlatCellVolumeFactor = 1e-6;
+
 }  // namespace
+
+std::string CellProblem(std::span<const float, 6> cell) {
+  static const char* const kNames[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
+  for (int i = 0; i < 6; ++i) {
+    if (!std::isfinite(cell[i])) return std::string("cell parameter ") + kNames[i] + " is not a number";
+  }
+  for (int i = 0; i < 3; ++i) {
+    const std::string value = std::string(kNames[i]) + " = " + FormatDoubleG(cell[i]);
+    if (!(cell[i] > 0.0f)) return "cell edge " + value + " is not positive";
+    if (cell[i] > kMaxCellEdge) return "cell edge " + value + " is beyond " + FormatReal(kMaxCellEdge) + " Angstrom";
+  }
+  for (int i = 3; i < 6; ++i) {
+    if (!(cell[i] > 0.0f && cell[i] < 180.0f))
+      return "cell angle " + std::string(kNames[i]) + " = " + FormatDoubleG(cell[i]) +
+             " is not between 0 and 180 degrees";
+  }
+  const double ca = std::cos(cell[3] * static_cast<double>(kDegreesToRadians));
+  const double cb = std::cos(cell[4] * static_cast<double>(kDegreesToRadians));
+  const double cg = std::cos(cell[5] * static_cast<double>(kDegreesToRadians));
+  const double factor = 1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg;
+  if (factor <= kFlatCellVolumeFactor)
+    return "cell angles " + FormatDoubleG(cell[3]) + " " + FormatDoubleG(cell[4]) + " " + FormatDoubleG(cell[5]) +
+           " make no cell: each must be less than the sum of the other two, and all three less than 360";
+  return {};
+}
 
 void SetCellFromRecord(const CellRecord& record) {
   WorkingCell = record;

@@ -3,6 +3,9 @@
 // between fractional positions under lattice translations.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "core/base/arrays.hpp"
 
 namespace ket {
@@ -58,9 +61,21 @@ extern CELL_METRIC_TYPE CellMetric;
 // coordinate i of the image under operator k.
 extern FixedArray<float, 192, 3> EquivalentPositionList;
 
+// The longest cell edge taken (Angstrom). The largest cells ever measured have edges of about a
+// thousand Angstrom; an edge beyond this comes from a typing error or a broken file, and would
+// overflow the fixed-width fields of the listings and of the MTZ header.
+constexpr float kMaxCellEdge = 10000.0f;
+
+// Why a, b, c (Angstrom), alpha, beta, gamma (degrees) make no cell, or an empty text when they
+// make one. A cell needs finite numbers, edges in (0, kMaxCellEdge], each angle strictly between
+// 0 and 180 degrees, and a positive definite metric: (V / abc)^2 = 1 - cos^2 alpha - cos^2 beta -
+// cos^2 gamma + 2 cos alpha cos beta cos gamma > 0. A cell flatter than rounding can tell from a
+// plane counts as flat: its reciprocal cell, and every resolution, would be noise.
+std::string CellProblem(std::span<const float, 6> cell);
+
 // Makes record the current cell and derives every quantity of CellMetric from it except the
 // distance coefficients and the metric state; marks the cell as present. The cell must close
-// (positive edges, reciprocal cosines within [-1, 1]): nothing is checked here.
+// (CellProblem empty): nothing is checked here.
 void SetCellFromRecord(const CellRecord& record);
 
 // Distance coefficients, lattice-point count and polar axes of the current cell and group, then

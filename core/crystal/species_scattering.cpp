@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -429,11 +430,12 @@ void ReadSpeciesScatteringData(int dataset, std::span<int> positions, int& statu
   record.SpeciesCount = found;
   record.Wavelength = SpeciesWavelength;
   record.RadiationModel = model;
-  int heavy = 0;
+  // Summed wide: the counts come from the user, and no sum of them may wrap around.
+  long heavy = 0;
   for (int p = 1; p <= found; ++p) {
     if (record.AtomicNumber(p) > 1) heavy += record.CellCount(p);
   }
-  record.NonHydrogenCount = heavy;
+  record.NonHydrogenCount = static_cast<int>(std::clamp<long>(heavy, INT_MIN, INT_MAX));
 }
 
 void FinishSpeciesRecord() {

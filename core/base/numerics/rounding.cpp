@@ -16,4 +16,11 @@ int Nint(float x) {
 
 float Anint(float x) { return std::round(x); }
 
+int TruncateInto(float x, int low, int high) {
+  // Compared as reals first: the conversion itself is undefined beyond the int range.
+  if (!(x > static_cast<float>(low))) return low;
+  if (x >= static_cast<float>(high)) return high;
+  return static_cast<int>(x);
+}
+
 }  // namespace ket

@@ -10,5 +10,8 @@ namespace ket {
 int Nint(float x);
 // The nearest whole number as a float, halves away from zero.
 float Anint(float x);
+// x truncated toward zero, as a conversion to int does, then held within [low, high]: the bin or
+// table index computed from a value that broken data can make huge or NaN. NaN gives low.
+int TruncateInto(float x, int low, int high);
 
 }  // namespace ket

@@ -1,11 +1,14 @@
 #include "core/data/normalisation/cell_content_input.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <span>
 
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -28,6 +31,10 @@ float VolumePerAtom = 0.0f;
 float ProteinFraction = 0.0f;
 float SolventFraction = 0.0f;
 int SizeClassCopy = 0;
+
+bool PossibleAtomCount(double count) { return count >= 0.0 && count <= kMaxSpeciesCellCount; }
+
+bool PossibleAtomCount(float real, int integer) { return real >= 0.0f && PossibleAtomCount(integer); }
 
 void ParseCellContent(std::string& text, std::string& word, FixedArray<int, kMaxSpecies>& flags, int mark_mode,
                       int& count) {
@@ -55,6 +62,10 @@ void ParseCellContent(std::string& text, std::string& word, FixedArray<int, kMax
       count = -1;
       return;
     }
+    if (!PossibleAtomCount(reals[0], integers[0])) {
+      count = -2;
+      return;
+    }
     SpeciesCellCount(i) = integers[0];
     if (mark_mode == 1) flags(i) = 1;
 
@@ -64,6 +75,13 @@ void ParseCellContent(std::string& text, std::string& word, FixedArray<int, kMax
 }
 
 namespace {
+
+// The atoms of all species in the cell, held within the int range whatever the counts.
+int CellAtomTotal() {
+  long total = 0;
+  for (int k = 1; k <= SpeciesCount; ++k) total += SpeciesCellCount(k);
+  return static_cast<int>(std::clamp<long>(total, INT_MIN, INT_MAX));
+}
 
 // Sets a normalisation switch only while the user left it automatic.
 void SetAutomatic(int request, int& value, int setting) {
@@ -97,7 +115,7 @@ int StructureSizeClass() {
       SetAutomatic(LowAngleCorrectionRequest, LowAngleCorrectionSwitch, correct);
 
       if (StructureType >= 3) {
-        int light_atoms = 0;
+        long light_atoms = 0;
         for (int k = 1; k <= SpeciesCount; ++k)
           if (SpeciesAtomicNumber(k) >= 2 && SpeciesAtomicNumber(k) <= 16) light_atoms += SpeciesCellCount(k);
         const float mass = 14.0f * static_cast<float>(light_atoms);
@@ -137,7 +155,8 @@ int StructureSizeClass() {
 }
 
 int StrongReflectionCount(float asymmetric_atoms, int operator_count) {
-  int n = static_cast<int>(4.5f * asymmetric_atoms + 100.5f);
+  // Held at half the int range: the largest contents give more, and the sums below must not wrap.
+  int n = TruncateInto(4.5f * asymmetric_atoms + 100.5f, 0, INT_MAX / 2);
   if (operator_count == 1) n += 50;
   const int m = std::min(100, 4000 - n);
   n += m / 2;
@@ -158,8 +177,7 @@ void ProcessCellContent(int flag, int& status) {
   const float c = SymmetryData.LatticeMultiplicity;
   const int n_op = SymmetryData.OperatorCount;
   const float positions = static_cast<float>((SymmetryData.Centrosymmetric + 1) * n_op) * c;
-  CellAtomCount = 0;
-  for (int k = 1; k <= SpeciesCount; ++k) CellAtomCount += SpeciesCellCount(k);
+  CellAtomCount = CellAtomTotal();
 
   // Moments of the electron scattering factors averaged over the data, or of Z.
   auto moments = [](bool of_electrons, double& sigma2, double& sigma3) {
@@ -235,7 +253,7 @@ void ProcessCellContent(int flag, int& status) {
   float f000 = 0.0f;
   for (int k = 1; k <= SpeciesCount; ++k) {
     mass += static_cast<float>(SpeciesCellCount(k)) * SpeciesMass(k);
-    f000 += static_cast<float>(SpeciesCellCount(k) * SpeciesAtomicNumber(k));
+    f000 += static_cast<float>(SpeciesCellCount(k)) * static_cast<float>(SpeciesAtomicNumber(k));
   }
   const float density = mass / (CellMetric.Volume * 0.602f);
   float mu = 0.0f;
@@ -247,7 +265,7 @@ void ProcessCellContent(int flag, int& status) {
   }
   WriteFormatted(out, "(20X,\"Density(calc) (Mg/m^3) (g/cm^3) =\",F12.3)", {density});
   WriteFormatted(out, "(20X,\"F(000)                          =\",I12,/,20X,\"Absorpt coefficient mu(mm^-1)   =\",F12.3)",
-                 {static_cast<int>(f000), mu});
+                 {static_cast<long>(f000), mu});
 
   moments(electron && ElectronScatteringMeans(1) > 0.0f, sigma2, sigma3);
   const float r = static_cast<float>(sigma3 / std::pow(sigma2, 1.5));
@@ -256,7 +274,9 @@ void ProcessCellContent(int flag, int& status) {
     StructureSizeClass();
     SigmaRatio = r * std::sqrt(c);
     SigmaRatioCopy = SigmaRatio;
-    EquivalentAtomCount = static_cast<int>(1.0f / (SigmaRatio * SigmaRatio) + 0.5f);
+    // A content without scattering power has no equivalent atoms.
+    const float equal_atoms = 1.0f / (SigmaRatio * SigmaRatio) + 0.5f;
+    EquivalentAtomCount = equal_atoms < static_cast<float>(INT_MAX) ? static_cast<int>(equal_atoms) : 0;
     if (electron && flag == 0) EquivalentAtomCount = 0;
   } else {
     SigmaRatio = r;

@@ -16,11 +16,23 @@ namespace ket {
 // One flag per species position: set for species added by "anom", "heta" or a content estimate.
 extern FixedArray<int, kMaxSpecies> ContentItemFlags;
 
+// The most atoms of one species that a cell content may give. The largest crystals known hold a
+// few million atoms of one kind per cell; the bound leaves room for them and keeps the sum over
+// all kMaxSpecies species inside the int range.
+constexpr int kMaxSpeciesCellCount = 100000000;
+
+// Whether a cell can hold count atoms of one species: a number from 0 to kMaxSpeciesCellCount.
+bool PossibleAtomCount(double count);
+// The same for a number read as a real and its integer part: the sign from the real, the size from
+// the integer part, which is exact where the real is rounded.
+bool PossibleAtomCount(float real, int integer);
+
 // Reads pairs of a species symbol and its number of atoms in the unit cell off the front of text
 // into species positions 1, 2, ... (symbol code, symbol, count as the integer part of the number),
 // at most kMaxSpecies of them (further pairs are ignored). With mark_mode 1 the flag of every
-// species read is set. count: the pairs read, or -1 for a symbol without a readable number (an
-// empty text included). word is scratch for one word.
+// species read is set. count: the pairs read, -1 for a symbol without a readable number (an
+// empty text included), -2 for a number that no cell holds (PossibleAtomCount). word is scratch
+// for one word.
 void ParseCellContent(std::string& text, std::string& word, FixedArray<int, kMaxSpecies>& flags, int mark_mode,
                       int& count);
 

@@ -10,6 +10,7 @@
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/blocks/shell_vectors.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/numerics/sorting.hpp"
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/reflections/unique_reflections.hpp"
@@ -101,7 +102,7 @@ void LowResolutionEStatistics(LOW_ANGLE_SHELL_TABLE& table, int& flag, int& leve
   for (int i = 1; i <= nrefl; ++i) {
     const float s2 = ReflectionS2(i);
     if (s2 > limit) continue;
-    const int b = std::min(static_cast<int>(9.0f * s2 / limit + 1.0f), 9);
+    const int b = TruncateInto(9.0f * s2 / limit + 1.0f, 1, 9);
     const float m = static_cast<float>(Multiplicity(i));
     count(b) += m;
     sum_e2(b) += Eobs(i) * Eobs(i) * m;
@@ -266,11 +267,14 @@ void EDistributionStatistics(int& /*mode*/) {
     const float e = Eobs(i);
     const float z = e * e;
     // A range of no width puts every reflection into the first shell.
-    const int k = o > 0.0f ? std::min(static_cast<int>((std::sqrt(ReflectionS2(i)) - s_min) / o + 1.0f), 10) : 1;
+    const int k = o > 0.0f ? TruncateInto((std::sqrt(ReflectionS2(i)) - s_min) / o + 1.0f, 1, 10) : 1;
     shell_w(k) += w;
     st.ShellMeanE2(k) += z * w;
-    int j = static_cast<int>(10.0f * z) + 1;
-    if (j > 10) j = (static_cast<int>(10.0f * z) - 8) / 2 + 10;
+    // 25 classes of z up to 4; a larger z falls in none (the cap at 6 only keeps the conversion
+    // defined).
+    const int tenth = TruncateInto(10.0f * z, 0, 60);
+    int j = tenth + 1;
+    if (j > 10) j = (tenth - 8) / 2 + 10;
     if (j <= 25) st.ZHistogram(j) += w;
     const float ae = std::abs(e), zm1 = z - 1.0f;
     const float terms[10] = {ae,
@@ -285,7 +289,7 @@ void EDistributionStatistics(int& /*mode*/) {
                              std::abs(zm1 * zm1 * zm1)};
     for (int t = 0; t < 10; ++t) sums(t + 1) += w * terms[t];
     st.TotalWeight += w;
-    const int b = std::min(static_cast<int>(10.0f * ae), 25);
+    const int b = TruncateInto(10.0f * ae, 0, 25);
     if (b != 0) st.EHistogram(b) += 1;
   }
   const float total = st.TotalWeight;

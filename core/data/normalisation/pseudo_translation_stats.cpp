@@ -8,6 +8,7 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/blocks/pseudo_translation.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -160,7 +161,7 @@ void TestIndexCondition(const Condition& c, int& accepted, DetectionState& state
   }
   const float f = all > 0.0f ? violating / all : 1.0f;
   if (f > 0.6f * kAcceptance) return;
-  if (Store(state.store, c, static_cast<int>(1.0e6f * f)) > 0) accepted = 1;
+  if (Store(state.store, c, TruncateInto(1.0e6f * f, 0, 1000000)) > 0) accepted = 1;
 }
 
 }  // namespace
@@ -706,7 +707,7 @@ void FitEstimateAgainstResolution(int chosen, float x_class, float& a, float& b)
   for (int i = 1; i <= nrefl; ++i) {
     if (EquivalentCode(i) != 1) continue;
     const float s2 = ReflectionS2(i);
-    const int s = std::min(shells, static_cast<int>(static_cast<float>(shells) * s2 / RhoMax) + 1);
+    const int s = TruncateInto(static_cast<float>(shells) * s2 / RhoMax, 0, shells - 1) + 1;
     const float m = static_cast<float>(Multiplicity(i));
     n_s[static_cast<std::size_t>(s)] += m;
     r_s[static_cast<std::size_t>(s)] += m * s2;

@@ -11,6 +11,7 @@
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/blocks/shell_vectors.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/numerics/sorting.hpp"
 #include "core/data/normalisation/e_statistics.hpp"
 
@@ -151,7 +152,7 @@ void StatErre_perShell(int& n) {
       delta(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) w[static_cast<std::size_t>(i)] = Fobs(i);
   ShellSortReals(-1, std::span<float>(w.data() + 1, static_cast<std::size_t>(n)), n);
-  const int cut_rank = std::max(1, static_cast<int>(static_cast<float>(n) * set.StatTopFraction));
+  const int cut_rank = std::max(1, TruncateInto(static_cast<float>(n) * set.StatTopFraction, 0, n));
   const float f_cut = w[static_cast<std::size_t>(std::min(cut_rank, n))];
 
   // Overall scale and R over the reflections that take part.

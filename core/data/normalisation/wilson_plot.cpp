@@ -6,12 +6,14 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/blocks/reflection_keys.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/species_tables.hpp"
+#include "core/base/text/number_format.hpp"
 #include "core/base/text/text.hpp"
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/normalisation/normalisation.hpp"
@@ -123,8 +125,7 @@ bool WilsonPass(bool quiet, bool last, int n, int& shells, float& scale, float& 
   const bool all_in = !derivative && DensityModificationActive == 0;
   const float c = SymmetryData.LatticeMultiplicity;
   auto shell_of = [&](float rho, float w_shells) {
-    const int b = static_cast<int>((rho - RhoMin) * w_shells / (RhoMax - RhoMin) + 1.0f);
-    return std::clamp(b, 1, shells);
+    return TruncateInto((rho - RhoMin) * w_shells / (RhoMax - RhoMin) + 1.0f, 1, shells);
   };
   float w = (RhoMax - RhoMin) / static_cast<float>(shells);
   if (!derivative) {
@@ -236,7 +237,7 @@ void ExpectedIntensityScale(float& b_factor, float& scale) {
 float ExpectedIntensity(float rho) {
   const float t = 100.0f * std::sqrt(rho);
   // The last interval serves every s beyond the table: no read past its end.
-  const int j = std::min(std::max(2, static_cast<int>(t + 1.5f)), kScatteringSumPoints - 1);
+  const int j = TruncateInto(t + 1.5f, 2, kScatteringSumPoints - 1);
   const float u = t - static_cast<float>(j - 1);
   const float t0 = ScatteringSumTable(j - 1, 2);
   const float t1 = ScatteringSumTable(j, 2);
@@ -432,6 +433,32 @@ void ComputeESquared(int n, int total, bool fitted, float b_factor, float& scale
   }
 }
 
+// The first reflection whose E squared is not a finite number, 0 when there is none. Only broken
+// data make one: an amplitude that is infinite, NaN or whose square overflows.
+int FirstNonFiniteE(int total) {
+  for (int i = 1; i <= total; ++i) {
+    if (DataKind == 2 && Fobs(i) < 0.0f) continue;
+    if (!std::isfinite(Eobs(i))) return i;
+  }
+  return 0;
+}
+
+// Names the reflection to blame: the first whose own F squared or intensity ratio is not finite,
+// else the first without a finite E (a non-finite sum spoils them all).
+void ReportNonFiniteE(int first, int total) {
+  int i = first;
+  for (int j = 1; j <= total; ++j) {
+    if (!std::isfinite(Fobs(j) * Fobs(j)) || !std::isfinite(QCopyA(j))) {
+      i = j;
+      break;
+    }
+  }
+  WriteListingLine("");
+  WriteListingLine(" The normalised intensity of reflection" + EditI(MillerIndices(1, i), 5) + EditI(MillerIndices(2, i), 5) +
+                   EditI(MillerIndices(3, i), 5) + " (F = " + FormatDoubleG(Fobs(i)) + ") is not a finite number:");
+  WriteListingLine(" check that reflection in the reflection file.");
+}
+
 // Hand over to the normalised structure factors.
 void ComputeNormalisedAmplitudes(bool normal, bool native, float b_factor, float scale, int quiet) {
   if (normal) {
@@ -503,6 +530,11 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   }
 
   ComputeESquared(n, total, fitted, b_factor, scale);
+  if (const int broken = FirstNonFiniteE(total); broken > 0) {
+    if (normal) ReportNonFiniteE(broken, total);
+    FailWilsonPlot(normal, status);
+    return;
+  }
   ComputeNormalisedAmplitudes(normal, native, b_factor, scale, quiet);
   EndWilsonPlot(false);
 }

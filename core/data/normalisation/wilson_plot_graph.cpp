@@ -5,6 +5,7 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/data/normalisation/wilson_plot.hpp"
 #include "core/base/services/run_values.hpp"
@@ -80,8 +81,7 @@ std::vector<std::string> WilsonCharacterPlot(const std::vector<float>& x, const 
   }
   const float y_span = y_max > y_min ? y_max - y_min : 1.0f;
   auto column = [&](float y) {
-    const int c = static_cast<int>(std::min(52.0f, (y - y_min) * 50.0f / y_span) + 1.0f);
-    return std::clamp(c, 1, 51);
+    return TruncateInto(std::min(52.0f, (y - y_min) * 50.0f / y_span) + 1.0f, 1, 51);
   };
 
   std::vector<std::string> rows;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "core/crystal/cell_content.hpp"
 #include "core/crystal/cell_metric.hpp"
@@ -317,6 +319,7 @@ struct DataLineReader {
   std::string rest;
   std::string rest_lower;
   int line_status = 0;  // -10 faulty arguments, -20 an unknown keyword
+  std::string why;      // what is wrong with a faulty line, when a value is impossible
   // What the lines hand back besides the settings.
   std::string reflection_format;
   std::string known_phases_model_file;
@@ -328,6 +331,12 @@ struct DataLineReader {
 };
 
 using DataKeyword = SubDirectiveKeyword<DataLineReader>;
+
+// A line whose values are impossible: faulty, with the reason.
+void Refuse(DataLineReader& r, std::string why) {
+  r.line_status = -10;
+  r.why = " " + std::move(why);
+}
 
 // "spac": a symbol, "scan", "auto", or a crystal system (the monoclinic one with its unique axis).
 void SpaceGroupLine(DataLineReader& r) {
@@ -382,6 +391,13 @@ void SpaceGroupLine(DataLineReader& r) {
   }
 }
 
+// What ParseCellContent returns for a number of atoms that no cell holds.
+constexpr int kImpossibleAtomCount = -2;
+
+void RefuseAtomCount(DataLineReader& r) {
+  Refuse(r, "the number of atoms of one species must lie between 0 and " + std::to_string(kMaxSpeciesCellCount));
+}
+
 // The cell content of "cont", given as species and counts, or of "formu", as a chemical formula.
 void TakeCellContent(DataLineReader& r, bool formula) {
   std::string content = r.rest_lower;
@@ -393,7 +409,9 @@ void TakeCellContent(DataLineReader& r, bool formula) {
   int count = 0;
   std::string word;
   if (formula_status == 0) ParseCellContent(content, word, ContentItemFlags, 0, count);
-  if (formula_status != 0 || count <= 0) {
+  if (count == kImpossibleAtomCount) {
+    RefuseAtomCount(r);
+  } else if (formula_status != 0 || count <= 0) {
     r.line_status = -10;
   } else {
     SpeciesCount = count;
@@ -453,6 +471,8 @@ void WavelengthLine(DataLineReader& r) {
     Numbers numbers;
     if (!ReadNumbers(r.rest, numbers) || numbers.count != 1) {
       r.line_status = -10;
+    } else if (!(numbers.reals(1) > 0.0f) || !std::isfinite(numbers.reals(1))) {
+      Refuse(r, "the wavelength must be a positive number of Angstrom");
     } else {
       Wavelength = numbers.reals(1);
       RadiationCode = RadiationCodeOfWavelength(Wavelength);
@@ -561,7 +581,9 @@ void HetAtomsLine(DataLineReader& r) {
   std::string word;
   int count = 0;
   ParseCellContent(content, word, ContentItemFlags, 1, count);
-  if (count <= 0) {
+  if (count == kImpossibleAtomCount) {
+    RefuseAtomCount(r);
+  } else if (count <= 0) {
     r.line_status = -10;
   } else {
     SpeciesCount = count;
@@ -717,6 +739,7 @@ void AnomalousLine(DataLineReader& r) {
     r.line_status = -10;
     return;
   }
+  if (!PossibleAtomCount(numbers.reals(1), numbers.integers(1))) return RefuseAtomCount(r);
   DeclaredSpecies declared;
   declared.code = CodeOf(species, 4);
   declared.count = numbers.integers(1);
@@ -758,6 +781,7 @@ void DerivativeLine(DataLineReader& r) {
     r.line_status = -10;
     return;
   }
+  if (!PossibleAtomCount(numbers.reals(1), numbers.integers(1))) return RefuseAtomCount(r);
   DeclaredSpecies declared;
   declared.code = CodeOf(species, 2);
   declared.count = numbers.integers(1);
@@ -849,6 +873,11 @@ void CellLine(DataLineReader& r, const Numbers& numbers) {
   }
   if (numbers.count != 6) {
     r.line_status = -10;
+    return;
+  }
+  const std::string problem = CellProblem(std::span<const float, 6>(numbers.reals.data(), 6));
+  if (!problem.empty()) {
+    Refuse(r, "the " + problem);
     return;
   }
   for (int i = 1; i <= 6; ++i) DataCellRecord(i) = numbers.reals(i);
@@ -1125,6 +1154,7 @@ std::string TakeDataLine(DataLineReader& r) {
   r.rest = TrimmedText(r.rest);
   r.rest_lower = LowerCaseCopy(r.rest);
   r.line_status = 0;
+  r.why.clear();
   return keyword;
 }
 
@@ -1146,7 +1176,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
     else entry->handle(r);
     if (r.line_status != 0) {
       status = r.line_status;
-      faulty_line = r.original;
+      faulty_line = r.why.empty() ? r.original : r.original + "\n" + r.why;
     }
   }
   reflection_format = r.reflection_format;
@@ -1233,9 +1263,11 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
       status = -1;
       return;
     }
-    SetCellFromRecord(DataCellRecord);
+    const std::string problem = CellProblem(std::span<const float, 6>(DataCellRecord.data(), 6));
+    if (problem.empty()) SetCellFromRecord(DataCellRecord);
     int known = 1, close_status = 0;
     OpenMTZInput(3, DataCellRecord, known, known, close_status);
+    if (!problem.empty()) return ShowDataError(" Error in MTZ file " + MtzFileName + ":\n the " + problem, status);
   }
   if (DataKind != 0 || TwinData == 1)
     return ShowDataError(" Anomalous, derivative and twinned data are not available in this version.", status);
@@ -1276,12 +1308,21 @@ void FinishDataDirectives(const std::string& faulty_line, int unknown_phases_fla
 
   if (MoleculeCount < 0) MoleculeCount = 1;
   const float scale = ContentScale * static_cast<float>(MoleculeCount);
+  // The counts times the molecules must stay counts that a cell can hold.
+  auto scale_count = [&](int k) {
+    if (!PossibleAtomCount(static_cast<double>(SpeciesCellCount(k)) * scale)) return false;
+    SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * scale);
+    return true;
+  };
+  bool possible = true;
   if (MoleculeCount > 1)
-    for (int k = 1; k <= SpeciesCount; ++k)
-      SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * scale);
-  for (int k = 1; k <= SpeciesCount; ++k)
-    if (ContentItemFlags(k) != 0)
-      SpeciesCellCount(k) = static_cast<int>(static_cast<float>(SpeciesCellCount(k)) * scale);
+    for (int k = 1; k <= SpeciesCount && possible; ++k) possible = scale_count(k);
+  for (int k = 1; k <= SpeciesCount && possible; ++k)
+    if (ContentItemFlags(k) != 0) possible = scale_count(k);
+  if (!possible)
+    return ShowDataError(" The cell content times the number of molecules gives more atoms of a species than " +
+                             std::to_string(kMaxSpeciesCellCount) + ", more than a cell can hold",
+                         status);
 
   if (ContentGiven == 1) {
     for (int k = 1; k <= SpeciesCount; ++k)

@@ -156,7 +156,8 @@ void ResetDataDirectiveSettings();
 
 // Reads the sub-directive lines of one data job into the settings (the line loop and keyword
 // table). status: 0 on entry; -10 a recognised keyword with wrong arguments, -20 an unrecognised
-// one; the loop stops after the faulty line, whose unaltered text goes to faulty_line.
+// one; the loop stops after the faulty line, whose unaltered text goes to faulty_line, followed on
+// a line of its own by what is wrong with it when a value is impossible.
 // lines_read counts the lines taken (sfac continuation lines included).
 void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format,
                             std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,

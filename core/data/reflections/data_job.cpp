@@ -1,11 +1,13 @@
 #include "core/data/reflections/data_job.hpp"
 
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "core/base/io/file_util.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/riflessi_new.hpp"
@@ -42,7 +44,7 @@ int SpaceGroupScanPass = 0;
 int PhasingReflectionCountFor(float asymmetric_atoms, int operator_count, float resolution_limit) {
   int n = StrongReflectionCount(asymmetric_atoms, operator_count);
   if (resolution_limit >= ExtrapolationResolution)
-    n = static_cast<int>(static_cast<float>(n) * resolution_limit);
+    n = TruncateInto(static_cast<float>(n) * resolution_limit, 0, INT_MAX);
   else if (n < 2000 && asymmetric_atoms > 200.0f)
     n = static_cast<int>(1.5f * static_cast<float>(n));
   return n;

@@ -59,6 +59,8 @@ void SearchSpaceGroup(std::string& format, int& read_count, int& unique, int& st
   SpaceGroupSymbolCopy = Symbol16(SymmetryData.SpaceGroupSymbol);
   ReadReflectionsForSpaceGroup(format, read_count, status, unique, 0);
   if (status < 0) return;
+  CheckSearchReflectionCount(read_count, status);
+  if (status < 0) return;
   SpaceGroupSymbolCopy = Symbol16(SymmetryData.SpaceGroupSymbol);
 
   ReloadWorkingReflections(unique);

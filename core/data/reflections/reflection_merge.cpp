@@ -11,6 +11,7 @@
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/numerics/sorting.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/species_scattering.hpp"
@@ -85,7 +86,7 @@ void AverageElectronFactors() {
       const float fk = static_cast<float>(kk);
       const float fl = static_cast<float>(l);
       const float rho = fh * fh * g(1) + fk * fk * g(2) + fl * fl * g(3) + fh * fk * g(4) + fh * fl * g(5) + fk * fl * g(6);
-      const int shell = std::min(static_cast<int>(static_cast<float>(k) * rho / RhoMax + 1.0f), k);
+      const int shell = TruncateInto(static_cast<float>(k) * rho / RhoMax + 1.0f, 1, k);
       ++counts[static_cast<std::size_t>(shell)];
       sums[static_cast<std::size_t>(shell)] += rho;
     }
@@ -122,6 +123,8 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
   FlushStdout();
 
   ReportProgress(" Merging reflections ", 0, 0);
+  CheckIndexGridBudget(status);
+  if (status < 0) return;
   AllocateIndexGrid();
   AddedDataResolution = 9999.0f;
   if (AddedReflectionCount == 1) {
@@ -130,6 +133,8 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
     int blocks = WorkBlockCounter, fill = WorkBlockFill;
     ReadMTZData(blocks, fill, HklIndexGrid, GridMultiplierH, GridMultiplierK);
     ReleaseIndexGrid();
+    CheckIndexGridBudget(status);
+    if (status < 0) return;
     AllocateIndexGrid();
   }
   const int n_total = count + AddedReflectionCount;
@@ -265,7 +270,12 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
 
   RaiseIndexLimits(4.0f * std::max(0.25f, GenerationRhoLimit));
   ReleaseIndexGrid();
-  AllocateIndexGrid();
+  AllocateSearchGrid(saved_max, GenerationRhoLimit, GenerateUnobservedSetting >= 0, status);
+  if (status < 0) {
+    MaxIndex = saved_max;
+    EquivalentLink.deallocate();
+    return;
+  }
   MarkObservedReflections();
   CheckUnobservedReflections(GenerationRhoLimit, GenerationLimit);
   if (ExtendedReflectionCount > 0) ExtendedMaxIndex = MaxIndex;

@@ -29,16 +29,36 @@ extern Array<int> HklIndexGrid;
 extern long GridMultiplierH;
 extern long GridMultiplierK;
 extern long GridSize;
+namespace unobserved {
+// hmax, kmax, lmax of the grid allocated last.
+extern FixedArray<int, 3> GridBox;
+}  // namespace unobserved
+
+// The memory that the index grid and the unmeasured reflections generated may take: 1 GiB. The
+// grid takes 4 bytes per index of its half box, so the budget holds a box of 400 indices along
+// each axis (a 400 Angstrom cell measured to 1 Angstrom), beyond any data set measured; a larger
+// box comes from wrong indices or an impossible resolution, and would take minutes to walk.
+constexpr long kIndexSearchBudgetBytes = 1L << 30;
+// What a generated reflection takes in the reflection lists (about 60 four-byte words).
+constexpr long kBytesPerListedReflection = 256;
+
 // Sets the multipliers and size from MaxIndex and allocates the grid cleared; ends the run with
 // "ibig Allocation error" when it cannot be held.
 void AllocateIndexGrid();
+// Status -1 with an error box when the grid of MaxIndex would pass the memory budget.
+void CheckIndexGridBudget(int& status);
+// The grid of the search for unmeasured reflections inside rho_limit: the box of the resolution
+// sphere, within MaxIndex, and never smaller than the box of the measured indices. Status -1 with
+// an error box when the sphere reaches indices that the packed codes cannot hold, or when the
+// grid, and with generate the reflections generated, would pass the memory budget.
+void AllocateSearchGrid(const FixedArray<int, 3>& measured, float rho_limit, bool generate, int& status);
 void ReleaseIndexGrid();
 long GridCell(int h, int k, int l);
 
 // Marks the grid cell of every stored reflection with non-negative F.
 void MarkObservedReflections();
-// Walks the asymmetric part of the index box for unmeasured reflections inside rho_limit; with
-// generation on, appends those with d >= generation_limit to the work file.
+// Walks the asymmetric part of the index box of the grid for unmeasured reflections inside
+// rho_limit; with generation on, appends those with d >= generation_limit to the work file.
 void CheckUnobservedReflections(float rho_limit, float generation_limit);
 
 }  // namespace ket

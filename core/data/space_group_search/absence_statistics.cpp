@@ -428,6 +428,7 @@ void RankLaueClassesAndExtinctions(int mode) {
     int quiet = 1;
     int status = 0;
     ComputeWilsonPlot(quiet, status);
+    if (SearchWilsonPlotFailed(status)) break;
     xstore.fill(0.0);
     for (int r = 1; r <= n; ++r) {
       const int h = MillerIndices(1, r), k = MillerIndices(2, r), l = MillerIndices(3, r);

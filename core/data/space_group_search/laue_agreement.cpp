@@ -14,6 +14,7 @@
 #include "core/data/reflections/reflection_file.hpp"
 #include "core/data/reflections/reflection_work_file.hpp"
 #include "core/data/reflections/unique_reflections.hpp"
+#include "core/data/space_group_search/space_group_search.hpp"
 #include "core/data/normalisation/working_set.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/text/text.hpp"
@@ -118,6 +119,7 @@ float SettingR(Array<float, 2>& records, std::vector<int>& first_of) {
   const long row = 2 * ll + 1, plane = (2 * kk + 1) * row;
   const long size = MaxIndex(1) * plane + kk * row + ll;
   std::vector<int> box;
+  if (!SearchBoxWithinBudget(4.0 * static_cast<double>(size))) AllocationFailure("ibig");
   try {
     box.assign(static_cast<std::size_t>(std::max(size, 0L)) + 1, 0);
   } catch (const std::bad_alloc&) {

@@ -210,6 +210,7 @@ void DetermineLaueClassFromE(int) {
     SetupLaueClassGroup(q);
     int status = 0;
     WilsonStatisticsForClass(status);
+    if (SearchWilsonPlotFailed(status)) return;
     // The Wilson statistics leave |E| in a working list that they rebuild for the class's group
     // (equivalents merged, order changed): each row of the store finds its E through its indices
     // or those of an equivalent.

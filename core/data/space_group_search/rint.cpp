@@ -79,9 +79,16 @@ void AllocateIndexBox(IndexBox& box, int h_half, int k_half, int l_half) {
   LaueBoxK = k_half;
   LaueBoxL = l_half;
   box.deallocate();
-  try {
-    box.allocate(Bounds{-h_half, h_half}, Bounds{-k_half, k_half}, Bounds{-l_half, l_half});
-  } catch (const std::bad_alloc&) {
+  const double cells = (2.0 * h_half + 1.0) * (2.0 * k_half + 1.0) * (2.0 * l_half + 1.0);
+  bool failed = !SearchBoxWithinBudget(4.0 * cells);
+  if (!failed) {
+    try {
+      box.allocate(Bounds{-h_half, h_half}, Bounds{-k_half, k_half}, Bounds{-l_half, l_half});
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  }
+  if (failed) {
     UnitWriteLine(OutputUnit, " sSphere Allocation error");
     FatalStop("sSphere Allocation error");
   }

@@ -43,7 +43,8 @@ extern double LaueSumP, LaueSumDeviation;
 // The cell of (h, k, l), or nullptr outside the box (such a position holds no data and is never
 // written, so a box too small loses comparisons rather than memory).
 float* BoxCell(IndexBox& box, int h, int k, int l);
-// Allocates the box (stopping the run with "sSphere Allocation error" on failure) and fills it with -1.
+// Allocates the box (stopping the run with "sSphere Allocation error" on failure or beyond the
+// memory budget) and fills it with -1.
 void AllocateIndexBox(IndexBox& box, int h_half, int k_half, int l_half);
 
 // Makes the group of class q (its 16-character symbol) current: left-justified, lower-cased,

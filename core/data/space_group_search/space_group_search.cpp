@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/io/file_util.hpp"
 #include "core/base/text/fortran_format.hpp"
+#include "core/base/text/text.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/data/space_group_search/absence_statistics.hpp"
@@ -16,9 +19,11 @@
 #include "core/data/space_group_search/laue_determination.hpp"
 #include "core/data/space_group_search/laue_tables.hpp"
 #include "core/data/reflections/reflection_file.hpp"
+#include "core/data/reflections/unobserved.hpp"
 #include "core/data/space_group_search/twin_tests.hpp"
 #include "core/data/normalisation/working_set.hpp"
 #include "core/base/services/bridge.hpp"
+#include "core/base/services/directive_values.hpp"
 #include "core/base/services/progress_reports.hpp"
 #include "core/base/services/run_values.hpp"
 
@@ -180,6 +185,37 @@ void ReadReflectionsForSpaceGroup(std::string& format, int& count, int& status, 
   SymmetryData.OperatorCount = operators;
 }
 
+void CheckSearchReflectionCount(int count, int& status) {
+  if (count < kMinSearchReflections) {
+    MessageText = " Only " + std::to_string(count) + " reflections read from " + TrimmedText(ReflectionFileName) +
+                  ":\n too few for the space-group determination, which needs at least " +
+                  std::to_string(kMinSearchReflections) + "." + (SpaceGroupGiven == 0 ? " Give the space group." : "");
+    int answer = 0;
+    ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+    status = -1;
+  }
+}
+
+bool SearchBoxWithinBudget(double bytes) {
+  if (bytes <= static_cast<double>(kIndexSearchBudgetBytes)) return true;
+  MessageText = " The reflections read reach indices up to " + EditI(MaxIndex(1), 0) + " " + EditI(MaxIndex(2), 0) +
+                " " + EditI(MaxIndex(3), 0) + ":\n the index box of the space-group search would take " +
+                EditI(static_cast<long>(std::min(bytes, 1e15) / 1048576.0), 0) + " MB, beyond the budget of " +
+                EditI(kIndexSearchBudgetBytes >> 20, 0) + " MB. Check the indices in the reflection file.";
+  int answer = 0;
+  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+  return false;
+}
+
+bool SearchWilsonPlotFailed(int status) {
+  if (status >= 0) return false;
+  MessageText = " The Wilson plot of the reflections cannot be made: too few of them, or all in one range of"
+                " resolution or without intensity.\n The space group cannot be determined.";
+  int answer = 0;
+  ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
+  return true;
+}
+
 void DetermineSpaceGroup() {
   if (GuiSessionState > 0) {
     SpgReportFileName = SpgReportNameFor(WorkFileNames(1));
@@ -213,10 +249,12 @@ void DetermineSpaceGroup() {
     if (CrystalSystemCode >= crystal_system::kOrthorhombic) {
       DetermineTwinning(1);
       // Tetragonal, trigonal/hexagonal and cubic cells choose among their Laue classes from E.
-      if (CrystalSystemCode > crystal_system::kOrthorhombic && CrystalSystemCode != crystal_system::kRhombohedral)
+      if (MillerIndices.allocated() && CrystalSystemCode > crystal_system::kOrthorhombic &&
+          CrystalSystemCode != crystal_system::kRhombohedral)
         DetermineLaueClassFromE(1);
     }
-    RankLaueClassesAndExtinctions(1);
+    // A step whose Wilson plot failed has released the working list and said why.
+    if (MillerIndices.allocated()) RankLaueClassesAndExtinctions(1);
   } else if (SemisphereCoverage >= CoverageThreshold * 0.5f) {
     const bool laue_step = CrystalSystemCode != crystal_system::kRhombohedral;
     if (laue_step) DetermineLaueClass(1);

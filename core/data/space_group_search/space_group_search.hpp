@@ -47,9 +47,25 @@ std::string EscapeReportText(std::string_view text);
 // Writes one line to the report file when it is open.
 void WriteSpgReportLine(std::string_view line);
 
+// The fewest reflections the determination takes: its statistics (the Wilson plot, the averages
+// over the reflections that each absence condition selects) say nothing about fewer.
+constexpr int kMinSearchReflections = 10;
+
 // format: the reflection format (a guessed one comes back); count and count_copy: reflections read;
 // status: the reader's, negative on failure; fifth: not used.
 void ReadReflectionsForSpaceGroup(std::string& format, int& count, int& status, int& count_copy, int fifth);
+// Status -1 with an error box when the count of reflections read is below kMinSearchReflections.
+void CheckSearchReflectionCount(int count, int& status);
 void DetermineSpaceGroup();
+
+// Whether an index box of the search that takes bytes keeps to the memory budget of the index
+// grids (kIndexSearchBudgetBytes); when not, an error box names the indices the data reach. Such
+// a box comes from wrong indices, and would take gigabytes.
+bool SearchBoxWithinBudget(double bytes);
+
+// After a quiet Wilson plot of the determination: true, with an error box saying why, when it
+// failed. The failure releases the working list, so the determination must stop; without a
+// ranked extinction group the choice then refuses.
+bool SearchWilsonPlotFailed(int status);
 
 }  // namespace ket

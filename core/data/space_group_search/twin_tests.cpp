@@ -16,6 +16,7 @@
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/species_tables.hpp"
 #include "core/data/space_group_search/laue_tables.hpp"
+#include "core/data/space_group_search/space_group_search.hpp"
 #include "core/data/reflections/reflection_merge.hpp"
 #include "core/data/reflections/reflection_utils.hpp"
 #include "core/data/normalisation/wilson_plot.hpp"
@@ -58,8 +59,9 @@ int StoreIndex(const ReflectionStore& store, int field, int row) {
 }
 
 // sigma3 / sigma2^(3/2) of the cell content becomes the run's normalisation ratio; the run
-// parameters are saved and the Wilson plot is recomputed quietly for the current group.
-void RenormaliseForCurrentGroup() {
+// parameters are saved and the Wilson plot is recomputed quietly for the current group. false
+// when the plot failed (and took the working list with it).
+bool RenormaliseForCurrentGroup() {
   const bool electron = RadiationKind == 2 && SpeciesCount >= 1 && ElectronScatteringMeans(1) > 0.0f;
   float sigma2 = 0.0f;
   float sigma3 = 0.0f;
@@ -74,6 +76,7 @@ void RenormaliseForCurrentGroup() {
   int quiet = 1;
   int status = 0;
   ComputeWilsonPlot(quiet, status);
+  return !SearchWilsonPlotFailed(status);
 }
 
 // Makes simulated group p current, re-derives the crystal-system code from it and copies its
@@ -291,9 +294,9 @@ void TestMerohedralTwinning(ReflectionStore& store, IndexBox& box, Array<float>&
   WriteListingLine("");
   WriteListingLine("  ***** Twin Symmetry Determination Section *****");
   WriteListingLine(" ");
-  RenormaliseForCurrentGroup();
+  if (!RenormaliseForCurrentGroup()) return;
   TestPerfectTwinning(store);
-  RenormaliseForCurrentGroup();
+  if (!RenormaliseForCurrentGroup()) return;
   WriteListingLine(" Partial Merohedral Twinning Test");
   WriteListingLine(" ");
   ClassOperatorStore ops;
@@ -305,7 +308,7 @@ void TestMerohedralTwinning(ReflectionStore& store, IndexBox& box, Array<float>&
     SetTwinLaws(p, law_texts, group_texts);
     if (TwinLawCount == 0) continue;
     const int n = CopyWorkingReflections(store, nrefl);
-    RenormaliseForCurrentGroup();
+    if (!RenormaliseForCurrentGroup()) return;
     FlagGeneralReflections(store, n, p, ops);
     std::fill(pairs.data(), pairs.data() + pairs.size(), 0.0f);
     ReportTwinOperators(p, store, box, pairs, law_texts, group_texts, GeneralReflectionCount, ops);

@@ -138,6 +138,8 @@ TEST_F(CellContentTest, FormatsFormulasInChemicalOrder) {
       {{"H", "C"}, {4, 1}, 2, true, true, "C H4"},
       {{"C", "O", "N"}, {2.04f, 0.5f, 2.5f}, 1, false, false, "C 2 O 0.50 N 2.50"},
       {{"C", "O"}, {3, 0}, 1, true, false, "C 3"},
+      // Beyond the int range a count keeps its real form: an integer form would wrap round.
+      {{"C"}, {4294967301.0f}, 1, false, false, "C 0.43E+10"},
       {{}, {}, 1, true, false, ""},
   };
   for (const Case& c : cases) {

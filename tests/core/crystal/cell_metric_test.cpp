@@ -414,5 +414,55 @@ TEST_F(CellMetricTest, RepeatedImagesAreFlaggedWithoutLatticeReduction) {
   EXPECT_EQ(EquivalentPositionList(1, 1), 7.0f);
 }
 
+struct CellProblemCase {
+  std::array<float, 6> cell;
+  const char* reason;  // a part of the reason, empty for a cell
+};
+
+// A cell needs finite positive edges up to the bound, angles strictly inside (0, 180) and a
+// positive volume; a flat cell has none, however the angles get there.
+TEST_F(CellMetricTest, CellProblemNamesWhatMakesNoCell) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  const CellProblemCase cases[] = {
+      {{10, 10, 10, 90, 90, 90}, ""},
+      {{5, 5, 5, 60, 60, 60}, ""},
+      {{10, 10, 10, 119.9f, 119.9f, 119.9f}, ""},
+      {{3, 4, 5, 20, 25, 30}, ""},
+      {{kMaxCellEdge, 1, 1, 90, 90, 90}, ""},
+      {{10, 10, 10, 90, 90, 179.9f}, ""},
+      {{0, 10, 10, 90, 90, 90}, "cell edge a = 0.00000 is not positive"},
+      {{10, -0.0f, 10, 90, 90, 90}, "cell edge b = -0.00000 is not positive"},
+      {{10, 10, -5, 90, 90, 90}, "cell edge c = -5.00000 is not positive"},
+      {{10, 1e20f, 10, 90, 90, 90}, "cell edge b = 0.100000E+21 is beyond 10000 Angstrom"},
+      {{nan, 10, 10, 90, 90, 90}, "cell parameter a is not a number"},
+      {{10, 10, 10, 90, inf, 90}, "cell parameter beta is not a number"},
+      {{10, 10, 10, 90, 90, 200}, "cell angle gamma = 200.000 is not between 0 and 180 degrees"},
+      {{10, 10, 10, 0, 90, 90}, "cell angle alpha = 0.00000 is not between 0 and 180 degrees"},
+      {{10, 10, 10, 90, 180, 90}, "cell angle beta = 180.000"},
+      {{10, 10, 10, 120, 120, 120}, "cell angles 120.000 120.000 120.000 make no cell"},
+      {{10, 10, 10, 60, 60, 130}, "make no cell"},
+      {{10, 10, 10, 100, 110, 170}, "make no cell"},
+      {{10, 10, 10, 90, 90, 0.0001f}, "make no cell"},
+      {{10, 10, 10, 90, 90, 179.99f}, "make no cell"},
+      {{3, 4, 5, 0.5f, 0.3f, 0.4f}, "make no cell"},
+  };
+  for (const CellProblemCase& c : cases) {
+    const std::string problem = CellProblem(c.cell);
+    SCOPED_TRACE(problem);
+    if (c.reason[0] == '\0') {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.reason), std::string::npos);
+    }
+  }
+  for (const ReferenceCase& c : cases_) {
+    const std::array<float, 6> cell = {static_cast<float>(c.cell[0]), static_cast<float>(c.cell[1]),
+                                       static_cast<float>(c.cell[2]), static_cast<float>(c.cell[3]),
+                                       static_cast<float>(c.cell[4]), static_cast<float>(c.cell[5])};
+    EXPECT_EQ(CellProblem(cell), "") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -237,6 +238,17 @@ TEST_F(SpeciesScatteringTest, RefusesCountsAndDataSetsOutsideTheDataModel) {
   EXPECT_EQ(status, -1);
   EXPECT_EQ(CurrentDataSet, 2);
   EXPECT_EQ(SpeciesRecordTable[1].SpeciesCount, 0);
+}
+
+// Counts that got past the readers (two at the end of the int range, as a clamped 49999999999
+// gives) are summed without wrapping round to a negative number of atoms.
+TEST_F(SpeciesScatteringTest, NonHydrogenCountHoldsToTheIntRange) {
+  SetContent({{"c", INT_MAX}, {"h", 10}, {"fe3+", INT_MAX}}, 0.71073f, 0);
+  std::array<int, kSpeciesTableSize> positions{};
+  int status = 0;
+  ReadSpeciesScatteringData(1, positions, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(SpeciesRecordTable[1].NonHydrogenCount, INT_MAX);
 }
 
 // --- The installation's tables ---

@@ -53,5 +53,23 @@ TEST(Rounding, NintHoldsToTheIntRange) {
   EXPECT_EQ(Nint(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
+// Inside the range TruncateInto is the conversion to int (toward zero, not down); beyond it, and
+// for values no conversion could take, the nearer end.
+TEST(Rounding, TruncateIntoKeepsTheRange) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float x;
+    int low, high, expected;
+  };
+  const Case cases[] = {
+      {3.99f, 1, 10, 3},    {1.0f, 1, 10, 1},     {0.999f, 1, 10, 1},  {10.0f, 1, 10, 10},
+      {9.999f, 1, 10, 9},   {-0.5f, -3, 3, 0},    {-2.5f, -3, 3, -2},  {-3.5f, -3, 3, -3},
+      {1e20f, 1, 25, 25},   {3e9f, 0, INT_MAX, INT_MAX},               {-3e9f, INT_MIN, 0, INT_MIN},
+      {inf, 1, 25, 25},     {-inf, 1, 25, 1},     {nan, 1, 25, 1},     {nan, -5, 5, -5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TruncateInto(c.x, c.low, c.high), c.expected) << c.x;
+}
+
 }  // namespace
 }  // namespace ket

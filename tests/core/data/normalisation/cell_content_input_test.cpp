@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/crystal/cell_metric.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -12,6 +16,7 @@
 #include "core/data/reflections/data_job.hpp"
 #include "core/data/normalisation/pseudo_translation_stats.hpp"
 #include "core/base/services/run_values.hpp"
+#include "tests/core/data/normalisation/normalisation_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 
 namespace ket {
@@ -30,6 +35,11 @@ TEST(ParseCellContent, PairsOfSymbolAndCount) {
       {"c 12 h x", -1, {}},
       {"", -1, {}},
       {"c 12.7", 1, {12}},
+      {"c 100000000 h 0", 2, {100000000, 0}},
+      {"c 100000001", -2, {}},
+      {"c 6 ga 99999999999", -2, {6}},
+      {"cs -1 sn 1", -2, {}},
+      {"c -0.5", -2, {}},
   };
   for (const ContentCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -67,6 +77,17 @@ class SizeClassTest : public ::testing::Test {
     SpeciesCount = 0;
   }
   void TearDown() override { ResetDataDirectiveSettings(); }
+  // The group of the symbol (in a 10 Angstrom cell) and a content of the atomic numbers and counts.
+  static void SetUpContent(const char* symbol, const std::vector<std::pair<int, int>>& z_and_count) {
+    test::SetUpGroup(symbol, CellRecord{10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
+    SpeciesCount = static_cast<int>(z_and_count.size());
+    for (int k = 1; k <= SpeciesCount; ++k) {
+      SpeciesAtomicNumber(k) = z_and_count[k - 1].first;
+      SpeciesCellCount(k) = z_and_count[k - 1].second;
+      SpeciesNames(k) = "Element";
+      SpeciesSymbols(k) = "x";
+    }
+  }
 };
 
 TEST_F(SizeClassTest, ClassFromAtomsInTheAsymmetricUnit) {
@@ -117,23 +138,8 @@ TEST_F(SizeClassTest, NormalisationDefaultsOncePerJobAndNeverOverUserRequests) {
 // 24 C, 4 N and 8 O in P21/c: 36 / (2 x 2 x 1) = 9 atoms in the asymmetric unit, sigma2 = 1572,
 // sigma3 = 10652, 34 equivalent equal atoms.
 TEST_F(SizeClassTest, CellContentMomentsAndCounts) {
-  const std::string saved = SpgFilePath;
-  SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-  SymmetryData = SYMMETRY_DATA_TYPE();
-  SymmetryData.SpaceGroupSymbol = "p 1 21/c 1       ";
+  SetUpContent("p 1 21/c 1", {{6, 24}, {7, 4}, {8, 8}});
   int status = 0;
-  SetupSpaceGroup(status);
-  SpgFilePath = saved;
-  ASSERT_EQ(status, 0);
-  SpeciesCount = 3;
-  const int z[3] = {6, 7, 8};
-  const int n[3] = {24, 4, 8};
-  for (int k = 1; k <= 3; ++k) {
-    SpeciesAtomicNumber(k) = z[k - 1];
-    SpeciesCellCount(k) = n[k - 1];
-    SpeciesNames(k) = "Element";
-    SpeciesSymbols(k) = "x";
-  }
   test::ListingCapture listing;
   ProcessCellContent(1, status);
   EXPECT_EQ(status, 0);
@@ -148,6 +154,27 @@ TEST_F(SizeClassTest, CellContentMomentsAndCounts) {
   for (int k = 1; k <= 3; ++k) SpeciesCellCount(k) = 0;
   ProcessCellContent(1, status);
   EXPECT_EQ(status, -1);
+}
+
+// Counts at the bound keep F(000) beyond the int range exact; counts that got past the readers
+// are summed wide and held at the end of the int range, so that a large content never reads as
+// "not enough atoms".
+TEST_F(SizeClassTest, LargeCountsKeepTheirSums) {
+  SetUpContent("p 1", {{6, kMaxSpeciesCellCount}, {82, kMaxSpeciesCellCount}});
+  int status = 0;
+  {
+    test::ListingCapture listing;
+    ProcessCellContent(1, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(CellAtomCount, 200000000);
+    EXPECT_NE(listing.Text().find("F(000)                          =  8800000000\n"), std::string::npos)
+        << listing.Text();
+  }
+  for (int k = 1; k <= 2; ++k) SpeciesCellCount(k) = INT_MAX;
+  test::ListingCapture listing;
+  ProcessCellContent(1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CellAtomCount, INT_MAX);
 }
 
 TEST(StrongReflections, CountFromAtomsOperatorsAndResolution) {

@@ -99,5 +99,33 @@ TEST_F(EStatisticsTest, LowAngleCorrectionInsideTheLimitOnly) {
   EXPECT_EQ(status, -1);
 }
 
+// E values that only broken data give (NaN, infinite, 1e20) stay inside the tables: a huge |E|
+// counts in the last class of the E distribution and in no class of n(z), a NaN in neither.
+TEST_F(EStatisticsTest, DistributionTablesHoldAnyE) {
+  SetCellFromRecord(CellRecord{10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
+  std::vector<test::MergedReflection> list;
+  for (int h = 1; h <= 6; ++h) list.push_back({h, 0, 0, 1.0f, 0.1f});
+  LoadReflections(list);
+  SymmetryData = SYMMETRY_DATA_TYPE();
+  SymmetryData.OperatorCount = 1;
+  int status = 0, task = 1;
+  PrepareWorkingReflections(status, task);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(nrefl, 6);
+  RhoMax = ReflectionS2(6);
+  const float e[6] = {0.05f, 1.0f, 1e20f, std::nanf(""), INFINITY, 3.0f};
+  for (int i = 1; i <= 6; ++i) Eobs(i) = e[i - 1];
+  int mode = 0;
+  EDistributionStatistics(mode);
+  const E_DISTRIBUTION_STATS& st = EDistributionStats;
+  // |E| >= 2.5: 1e20, infinity and 3.
+  EXPECT_EQ(st.EHistogram(25), 3);
+  // |E| >= 0.1: all but 0.05 and the NaN.
+  EXPECT_EQ(st.EHistogram(1), 4);
+  float counted = 0.0f;
+  for (int j = 1; j <= 25; ++j) counted += st.ZHistogram(j);
+  EXPECT_EQ(counted, 3.0f * static_cast<float>(Multiplicity(1)));  // 0.05, 1 and the NaN's first class
+}
+
 }  // namespace
 }  // namespace ket

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/services/bridge.hpp"
+#include "core/base/text/fortran_format.hpp"
 #include "core/data/normalisation/e_statistics.hpp"
 #include "tests/core/data/normalisation/normalisation_test_support.hpp"
 
@@ -159,6 +161,25 @@ TEST_F(WilsonPlotCasesTest, UserAndNegativeTemperatureFactors) {
   EXPECT_FLOAT_EQ(OverallScale, 1.0f);
   EXPECT_NE(Listing().find(" *** Warning *** Negative overall Thermal Factor  set to 0.001 ***"), std::string::npos);
   EXPECT_LT(NegativeOverallB, 0.0f);
+}
+
+// An amplitude whose square overflows, or that is no number, makes no E: the plot refuses the data
+// and names the reflection, however the sums came out.
+TEST_F(WilsonPlotCasesTest, NonFiniteAmplitudesAreRefusedByName) {
+  LoadDataSet("norm_sucrose.hkl");
+  for (const float bad : {3e38f, std::nanf("")}) {
+    SCOPED_TRACE(bad);
+    std::vector<test::MergedReflection> list = reflections_;
+    list[40].f = bad;
+    LoadReflections(list);
+    EXPECT_EQ(Run(), -1);
+    const std::string listing = Listing();
+    const test::MergedReflection& r = list[40];
+    EXPECT_NE(listing.find(" The normalised intensity of reflection" + EditI(r.h, 5) + EditI(r.k, 5) + EditI(r.l, 5)),
+              std::string::npos)
+        << listing;
+    EXPECT_EQ(MessageText, "Wilson-plot procedure in error. Check reflections");
+  }
 }
 
 }  // namespace

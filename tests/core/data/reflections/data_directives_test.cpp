@@ -86,6 +86,52 @@ TEST_F(DataDirectivesTest, KeywordsArgumentsAndStatus) {
   }
 }
 
+struct ImpossibleCase {
+  const char* line;
+  const char* reason;  // the line on which the faulty line goes on; empty for a line taken
+};
+
+// A cell, a wavelength or a number of atoms that no crystal has makes the line faulty, and the
+// faulty line says why; values at the edge of what is possible are taken.
+TEST_F(DataDirectivesTest, ImpossibleValuesMakeTheLineFaultyWithTheReason) {
+  const std::string atoms = " the number of atoms of one species must lie between 0 and 100000000";
+  const ImpossibleCase cases[] = {
+      {"cell 5.5592 5.5592 5.5592 90 90 90", ""},
+      {"cell 10 10 10 119.9 119.9 119.9", ""},
+      {"cell 10000 10 10 90 90 90", ""},
+      {"cell 6 5 2 0 3 0", " the cell angle alpha = 0.00000 is not between 0 and 180 degrees"},
+      {"cell 0 0 0 0 0 0", " the cell edge a = 0.00000 is not positive"},
+      {"cell 10 10 10 90 90 200", " the cell angle gamma = 200.000 is not between 0 and 180 degrees"},
+      {"cell 10 10 10 120 120 120", " the cell angles 120.000 120.000 120.000 make no cell: each must be less "
+                                    "than the sum of the other two, and all three less than 360"},
+      {"cell 13.1 99999999999999999999 8.5 90 90 90", " the cell edge b = 0.100000E+21 is beyond 10000 Angstrom"},
+      {"wave 0.0251", ""},
+      {"wave 0", " the wavelength must be a positive number of Angstrom"},
+      {"wave -1.54", " the wavelength must be a positive number of Angstrom"},
+      {"cont C 100000000 H 0", ""},
+      {"cont Cs -1 Sn 1 Cl 3", atoms.c_str()},
+      {"cont C 99999999999", atoms.c_str()},
+      {"cont HO 44 Al 4 Ga 49999999999", atoms.c_str()},
+      {"cont C 100000001", atoms.c_str()},
+      {"heta C -3", atoms.c_str()},
+      {"anom se -4 -8.0 4.5", atoms.c_str()},
+      {"der pt 4000000000", atoms.c_str()},
+  };
+  for (const ImpossibleCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetDataDirectiveSettings();
+    test::ListingCapture listing;
+    const bool taken = c.reason[0] == '\0';
+    EXPECT_EQ(Read({c.line}), taken ? 0 : -10);
+    EXPECT_EQ(faulty_, taken ? std::string() : std::string(c.line) + "\n" + c.reason);
+  }
+  // A faulty cell leaves the cell as it was.
+  ResetDataDirectiveSettings();
+  EXPECT_EQ(Read({"cell 10 10 10 90 90 200"}), -10);
+  EXPECT_EQ(CellGiven, 0);
+  EXPECT_EQ(DataCellRecord(6), 0.0f);
+}
+
 TEST_F(DataDirectivesTest, SettingsOfTheRows) {
   ASSERT_EQ(Read({"spac mono", "wave 1.5430", "size hug", "form (3i4,2f8.2,f8.0)k", "fobs", "noge",
                   "refl data/x.hkl 0 1 0 1 0 0 0 0 -1", "gene 1.25", "nmol 2", "list", "cont C 12 H 22 O 11"}),
@@ -177,6 +223,9 @@ TEST_F(DataDirectivesTest, ChecksReportTheFirstConflictOrTheFaultyLine) {
       {{"cell 10 10 10 90 90 90", "Zzzz 1 2"}, " Wrong directive in DATA modulus:   Zzzz 1 2"},
       {{"cell 10 10 10 90 90 90", "rint 0.01"}, " Error in directive : rint 0.01"},
       {{"spac p 1", "fosq"}, " No cell parameters supplied"},
+      {{"cell 10 10 10 90 90 90", "spac p 1", "heta c 60000000", "nmol 2"},
+       " The cell content times the number of molecules gives more atoms of a species than 100000000, more than a "
+       "cell can hold"},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.message);

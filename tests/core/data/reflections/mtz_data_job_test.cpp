@@ -221,5 +221,19 @@ TEST_F(MtzDataJobTest, AddedFileAfterThePrimaryOne) {
   EXPECT_NE(listing.find("403  independent input reflections"), std::string::npos) << listing;
 }
 
+// The cell of an MTZ file is checked as a cell line is: a flat one ends the job before any
+// reflection is read.
+TEST_F(MtzDataJobTest, AFileWithoutACellIsRefused) {
+  ASSERT_EQ(test::UseGroupAndCell("p 1", {10.0f, 10.0f, 10.0f, 120.0f, 120.0f, 120.0f}), 0);
+  const std::string mtz = dir_.File("flat.mtz");
+  ASSERT_EQ(test::WriteMtzTable(mtz, {"H", "K", "L", "F", "SIGF"}, "HHHFQ", {{1, 0, 0, 10.0f, 1.0f}}), 0);
+  ResetDataDirectiveSettings();
+  int status = 0;
+  const std::string listing = Run({"mtz " + mtz, "lab H K L F SIGF", "cont c 10"}, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(MessageText.find("cell"), std::string::npos) << MessageText;
+  EXPECT_EQ(listing.find("independent input reflections"), std::string::npos) << listing;
+}
+
 }  // namespace
 }  // namespace ket

@@ -74,6 +74,27 @@ TEST_F(ReadForSearchTest, ReadsWithoutSymmetryAndRestoresTheOperators) {
   ResetDataDirectiveSettings();
 }
 
+// Below ten reflections the determination refuses, naming the file; with a symbol given there is
+// nothing to advise.
+TEST(SgSearchTest, TooFewReflectionsForTheDetermination) {
+  ResetDataDirectiveSettings();
+  const std::string saved_name = ReflectionFileName;
+  ReflectionFileName = "tiny.hkl";
+  test::ListingCapture listing;
+  int status = 0;
+  CheckSearchReflectionCount(kMinSearchReflections, status);
+  EXPECT_EQ(status, 0);
+  CheckSearchReflectionCount(kMinSearchReflections - 1, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(MessageText, " Only 9 reflections read from tiny.hkl:\n too few for the space-group determination, which "
+                         "needs at least 10. Give the space group.");
+  SpaceGroupGiven = 1;
+  CheckSearchReflectionCount(0, status);
+  EXPECT_EQ(MessageText.substr(MessageText.size() - 12), "at least 10.");
+  ReflectionFileName = saved_name;
+  ResetDataDirectiveSettings();
+}
+
 class DetermineSpaceGroupTest : public test::NormalisationDataTest {
  protected:
   void TearDown() override {
