@@ -107,9 +107,9 @@ void AllocateGridOf(const FixedArray<int, 3>& box) {
   }
   if (failed) {
     WriteListDirected(OutputUnit, {std::string_view("ibig Allocation error")});
-    WriteListingLine(" The grid of indices up to h, k, l =" + EditI(static_cast<int>(hmax), 6) + EditI(static_cast<int>(kmax), 6) +
-                     EditI(static_cast<int>(lmax), 6) +
-                     " needs " + std::to_string(GridSize) +
+    WriteListingLine(" The grid of indices up to h, k, l =" + EditI(static_cast<int>(hmax), 6) +
+                     EditI(static_cast<int>(kmax), 6) + EditI(static_cast<int>(lmax), 6) + " needs " +
+                     std::to_string(GridSize) +
                      " cells: the reflection indices, or the cell at this resolution, are too large");
     FatalStop("");
   }
