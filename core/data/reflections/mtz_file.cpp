@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +28,7 @@
 #include "core/crystal/syminfo_lookup.hpp"
 #include "core/base/text/text.hpp"
 #include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/mtz_header.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/run_values.hpp"
 
@@ -78,39 +78,6 @@ std::uint32_t Word(const unsigned char* bytes, bool little_endian) {
            std::uint32_t(bytes[3]) << 24;
   return std::uint32_t(bytes[3]) | std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[1]) << 16 |
          std::uint32_t(bytes[0]) << 24;
-}
-
-// Blank-separated words of an 80-character header record, the keyword first.
-std::vector<std::string_view> RecordWords(std::string_view record) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < record.size()) {
-    while (i < record.size() && record[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < record.size() && record[j] != ' ') ++j;
-    if (j > i) words.push_back(record.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
-// Integers of an 80-character header record after its keyword.
-std::vector<long long> RecordIntegers(std::string_view record) {
-  std::vector<long long> values;
-  std::size_t i = record.find(' ');
-  while (i != std::string_view::npos && i < record.size()) {
-    while (i < record.size() && record[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < record.size() && record[j] != ' ') ++j;
-    if (j > i) {
-      long long v = 0;
-      const auto [end, ec] = std::from_chars(record.data() + i, record.data() + j, v);
-      if (ec != std::errc() || end != record.data() + j) break;
-      values.push_back(v);
-    }
-    i = j;
-  }
-  return values;
 }
 
 void FreeInput() {
@@ -406,13 +373,6 @@ void OpenInputFile(CellRecord& cell, int& cell_known, int& symmetry_known, int& 
 }
 
 void CheckInputColumns(int& status) {
-  for (int c = 1; c <= 3; ++c) {
-    if (MtzFileColumns.ColumnTypes(c) != 'H') {
-      status = -1;
-      ErrorBox("Non standard column types in MTZ file");
-      return;
-    }
-  }
   if (MtzLabelsPreset == 0) {
     if (ProgramMode == 1) {
       for (int i = 1; i <= kMtzColumnSlots; ++i) MtzColumnLabels(i).clear();
@@ -492,52 +452,19 @@ std::string CheckMtzFile(std::string_view name) {
   std::array<unsigned char, 20> head{};
   in.read(reinterpret_cast<char*>(head.data()), head.size());
   if (!in || std::memcmp(head.data(), "MTZ ", 4) != 0) return "not an MTZ file";
-  // Byte order of the integers from the machine stamp: 4 little-endian, 1 big-endian.
+  // The machine stamp: the form of the reals (1 and 4 IEEE big- and little-endian, 2 VAX, 5
+  // Convex, which the library converts) and the byte order of the integers (4 little-endian, 1
+  // big-endian).
+  const int real_form = head[8] >> 4;
   const int integer_form = head[9] >> 4;
   if (integer_form != 4 && integer_form != 1) return "unknown number format in the MTZ file";
+  if (real_form != 1 && real_form != 2 && real_form != 4 && real_form != 5)
+    return "unknown number format in the MTZ file";
   const std::int32_t header_word = static_cast<std::int32_t>(Word(&head[4], integer_form == 4));
   if (header_word < 21) return "damaged MTZ file (header position)";
   const std::uintmax_t header_offset = 4ull * static_cast<std::uintmax_t>(header_word - 1);
   if (header_offset + 80 > size) return "truncated MTZ file (header missing)";
-
-  in.seekg(static_cast<std::streamoff>(header_offset));
-  long long columns = -1, reflections = -1;
-  bool end_found = false;
-  std::array<char, 80> record{};
-  while (in.read(record.data(), record.size())) {
-    const std::string_view text(record.data(), record.size());
-    if (text.substr(0, 4) == "NCOL") {
-      const std::vector<long long> values = RecordIntegers(text);
-      if (values.size() >= 2) {
-        columns = values[0];
-        reflections = values[1];
-      }
-    } else if (text.substr(0, 7) == "COLUMN ") {
-      // The library copies the label and type into fixed fields without a length check.
-      const std::vector<std::string_view> words = RecordWords(text);
-      if (words.size() < 3 || words[1].size() > 30 || words[2].size() > 2)
-        return "damaged MTZ file (column record)";
-    } else if (text.substr(0, 4) == "END ") {
-      end_found = true;
-      break;
-    }
-  }
-  if (!end_found) return "truncated MTZ file (header incomplete)";
-  // The history and batch headers follow up to their closing record; the library reads on
-  // without end when the file stops before it.
-  bool headers_closed = false;
-  while (in.read(record.data(), record.size())) {
-    if (std::string_view(record.data(), 15) == "MTZENDOFHEADERS") {
-      headers_closed = true;
-      break;
-    }
-  }
-  if (!headers_closed) return "truncated MTZ file (header incomplete)";
-  if (columns < 3 || columns > MCOLUMNS || reflections < 0) return "damaged MTZ file (column or reflection count)";
-  if (80ull + 4ull * static_cast<unsigned long long>(columns) * static_cast<unsigned long long>(reflections) >
-      header_offset)
-    return "truncated MTZ file (reflection data)";
-  return {};
+  return CheckMtzHeader(in, header_offset);
 }
 
 void OpenMTZInput(int mode, CellRecord& cell, int& cell_known, int& symmetry_known, int& status) {
