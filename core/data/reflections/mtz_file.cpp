@@ -56,6 +56,9 @@ std::vector<CMtz::MTZCOL*> OutputColumns;
 constexpr std::array<int, 24> kOriginChoiceTwo = {48,  50,  59,  68,  70,  85,  86,  88,  125, 126, 129, 130,
                                                   133, 134, 137, 138, 141, 142, 201, 203, 222, 224, 227, 228};
 
+// A number in a message, in the exponent form that shows both 3e38 and 1.5 as they are.
+std::string ValueText(float value) { return TrimmedBothEnds(EditES(value, 15, 6)); }
+
 void ErrorBox(const std::string& text) {
   MessageText = text;
   int answer = 0;
@@ -414,6 +417,47 @@ void CheckInputColumns(int& status) {
   ErrorBox("Non standard column types in MTZ file");
 }
 
+// Value of column (file order) in row; NaN when missing.
+float FileValue(int column, int row) {
+  const CMtz::MTZCOL* col = InputColumns[column - 1];
+  const float value =
+      col != nullptr && col->ref != nullptr ? col->ref[row - 1] : std::numeric_limits<float>::quiet_NaN();
+  return CMtz::ccp4_ismnf(InputMtz, value) != 0 ? std::numeric_limits<float>::quiet_NaN() : value;
+}
+
+ReflectionValueKind KindOfColumn(char type) {
+  switch (type) {
+    case 'F':
+    case 'G':
+    case 'D':
+      return ReflectionValueKind::kAmplitude;
+    case 'P':
+      return ReflectionValueKind::kPhase;
+    default:
+      return ReflectionValueKind::kOther;
+  }
+}
+
+// Every requested value of every row, before the first row is handed out, so that a damaged row
+// stops the job before anything of the file has been taken. The first three requested columns
+// are the indices.
+void CheckInputRows(int& status) {
+  const std::string name = TrimmedText(MtzFileColumns.FileName);
+  for (int row = 1; row <= InputMtz->nref_filein; ++row) {
+    for (int i = 1; i <= MtzFileColumns.ColumnCount; ++i) {
+      const int c = MtzColumnLookup(i);
+      const float value = FileValue(c, row);
+      const std::string problem =
+          ReflectionValueProblem(value, i <= 3 ? ReflectionValueKind::kIndex : KindOfColumn(MtzFileColumns.ColumnTypes(c)));
+      if (problem.empty()) continue;
+      status = -1;
+      ErrorBox("MTZ file " + name + ", row " + std::to_string(row) + ": " + TrimmedText(MtzFileColumns.ColumnLabels(c)) +
+               " = " + ValueText(value) + " " + problem);
+      return;
+    }
+  }
+}
+
 float RecordValue(int column) {
   if (column < 1 || column > MtzRecord.size()) return std::numeric_limits<float>::quiet_NaN();
   return MtzRecord(column);
@@ -478,7 +522,12 @@ void OpenMTZInput(int mode, CellRecord& cell, int& cell_known, int& symmetry_kno
         ErrorBox("Error managing MTZ file");
         return;
       }
-      CheckInputColumns(status);
+      {
+        int column_status = 0;
+        CheckInputColumns(column_status);
+        if (column_status == 0) CheckInputRows(column_status);
+        if (column_status != 0) status = column_status;
+      }
       break;
     case 3:
       FreeInput();
@@ -497,16 +546,13 @@ void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end) {
   ++InputRecordNumber;
   // The whole file is in memory: the record is taken from the library's columns (its record
   // reader frees an unset pointer in this mode).
-  for (int c = 1; c <= static_cast<int>(InputColumns.size()); ++c) {
-    const CMtz::MTZCOL* col = InputColumns[c - 1];
-    const float value = col != nullptr && col->ref != nullptr ? col->ref[InputRecordNumber - 1]
-                                                              : std::numeric_limits<float>::quiet_NaN();
-    MtzRecord(c) = CMtz::ccp4_ismnf(InputMtz, value) != 0 ? std::numeric_limits<float>::quiet_NaN() : value;
-  }
+  for (int c = 1; c <= static_cast<int>(InputColumns.size()); ++c) MtzRecord(c) = FileValue(c, InputRecordNumber);
 
+  // Opening refuses a file whose indices are not whole numbers within kLargestIndexRead; a reader
+  // that skips the opening still gets no undefined conversion.
   auto index = [](int i) {
     const float v = RecordValue(MtzColumnLookup(i));
-    return std::isfinite(v) ? static_cast<int>(v) : 0;
+    return ReflectionValueProblem(v, ReflectionValueKind::kIndex).empty() ? static_cast<int>(v) : 0;
   };
   h = index(1);
   k = index(2);
@@ -521,6 +567,27 @@ void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end) {
 }
 
 bool IsNotANumber(float value) { return std::isnan(value); }
+
+std::string ReflectionValueProblem(float value, ReflectionValueKind kind) {
+  if (kind == ReflectionValueKind::kIndex) {
+    if (std::isnan(value)) return "is missing, an index";
+    if (std::fabs(value) > kLargestIndexRead) return "is beyond " + std::to_string(kLargestIndexRead) + ", not an index";
+    if (value != std::trunc(value)) return "is not a whole number, an index";
+    return {};
+  }
+  if (std::isnan(value)) return {};
+  if (!std::isfinite(value)) return "is not a finite number";
+  const float largest = kind == ReflectionValueKind::kAmplitude ? kLargestAmplitudeRead
+                        : kind == ReflectionValueKind::kPhase   ? kLargestPhaseRead
+                                                                : kLargestValueRead;
+  if (std::fabs(value) > largest)
+    return "is beyond " + ValueText(largest) + ", the largest " +
+           (kind == ReflectionValueKind::kAmplitude ? "amplitude"
+            : kind == ReflectionValueKind::kPhase   ? "phase"
+                                                    : "value") +
+           " taken";
+  return {};
+}
 
 void PrintMTZColumnSummary() {
   const bool window_copy = ProgramMode == 2 && UnitIsOpen(kSecondOutputUnit);

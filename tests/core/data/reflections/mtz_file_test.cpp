@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "core/blocks/run_parameters.hpp"
 #include "core/base/text/text.hpp"
@@ -193,6 +195,59 @@ TEST_F(MtzFileTest, DamagedFilesGiveClearErrors) {
   EXPECT_EQ(CheckMtzFile(test::kMtz5e5z), "");
   EXPECT_EQ(Open(dir_.File("absent.mtz")), -1);
   EXPECT_EQ(MessageText, "Error opening MTZ file " + dir_.File("absent.mtz"));
+}
+
+// The values of the rows are checked where the file is opened, before the first row is handed out,
+// in the columns asked for: indices whole and within ±9999, other values finite (or missing) and
+// within the bound of their kind.
+TEST_F(MtzFileTest, RowValuesOutsideTheirRangeRefuseTheFile) {
+  test::ListingCapture listing;
+  ASSERT_EQ(test::UseGroupAndCell("p 1", {20, 30, 40, 90, 90, 90}), 0);
+  const std::string good = dir_.File("rows.mtz");
+  ASSERT_EQ(test::WriteMtzTable(good, {"H", "K", "L", "F", "SIGF", "PHI", "FOM"}, "HHHFQPW",
+                                {{1, 2, 3, 100, 2, 45, 0.5f}, {2, 0, 1, 50, 1, 90, 0.7f}}),
+            0)
+      << MessageText;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int column;  // of row 2
+    float value;
+    const char* missing_flag;  // of the VALM record
+    const char* message;       // empty: the file is taken
+  };
+  const Case cases[] = {
+      {1, 1.5f, "NAN", "H = 1.500000E+00 is not a whole number, an index"},
+      {2, nan, "NAN", "K = NaN is missing, an index"},
+      {3, 10000.0f, "NAN", "L = 1.000000E+04 is beyond 9999, not an index"},
+      {3, -9999.0f, "NAN", ""},
+      {4, 1.0e7f, "NAN", ""},
+      {4, 1.1e7f, "NAN", "F = 1.100000E+07 is beyond 1.000000E+07, the largest amplitude taken"},
+      {4, nan, "NAN", ""},  // a missing amplitude
+      {4, inf, "NAN", ""},  // the library reads any non-finite number as missing under the NaN flag
+      {4, inf, "-999", "F = Infinity is not a finite number"},
+      {5, 2.0e14f, "NAN", "SIGF = 2.000000E+14 is beyond 1.000000E+14, the largest value taken"},
+      {6, -3600.0f, "NAN", ""},
+      {6, 3601.0f, "NAN", "PHI = 3.601000E+03 is beyond 3.600000E+03, the largest phase taken"},
+      {7, 1.0e30f, "NAN", ""},  // a column not asked for
+  };
+  const std::string bytes = test::FileBytes(good);
+  const std::size_t valm = bytes.find("VALM NAN ");
+  ASSERT_NE(valm, std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.value) + " " + c.missing_flag);
+    std::string damaged = bytes;
+    damaged.replace(valm + 5, 4, (std::string(c.missing_flag) + "    ").substr(0, 4));
+    std::memcpy(&damaged[80 + 4 * (7 + c.column - 1)], &c.value, 4);  // row 2, little-endian as written
+    const std::string path = dir_.File("row.mtz");
+    std::ofstream(path, std::ios::binary) << damaged;
+    MessageText.clear();
+    SetLabels({"H", "K", "L", "F", "SIGF", "PHI"});
+    const std::string expected = *c.message == '\0' ? "" : "MTZ file " + path + ", row 2: " + c.message;
+    EXPECT_EQ(Open(path), expected.empty() ? 0 : -1);
+    EXPECT_EQ(MessageText, expected);
+    Close();
+  }
 }
 
 // Only the first 100 columns fit the table: they are read with a warning, the rest cannot be
