@@ -149,6 +149,43 @@ void LibrarySpaceGroupName(int& number, std::string& name, char& lattice) {
   }
 }
 
+// The library formats the header into 80-character records: the cell in fields F9.4 (CELL, and
+// DCELL where a wider number runs into the one before it), the wavelength in F10.5 (DWAVEL), the
+// resolution range, 1/d squared, in F20.16 (RESO), and a column label in 30 characters. A wider
+// value overflows the library's record buffer or leaves records that no reader takes apart, so
+// the writers check every such value before the library sees it.
+bool FitsHeaderField(float value, int width, int decimals) {
+  return std::isfinite(value) && EditF(value, width, decimals).find('*') == std::string::npos;
+}
+
+// Why the cell, the wavelength or a label of the columns 1 to count cannot be written into the
+// header; empty when they can.
+std::string UnfitHeaderValue(const float cell[6], float wavelength, int count) {
+  static const char* const kNames[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
+  for (int i = 0; i < 6; ++i)
+    if (!FitsHeaderField(cell[i], 9, 4))
+      return "cell " + std::string(kNames[i]) + " = " + ValueText(cell[i]) +
+             " does not fit its header field (F9.4)";
+  if (!FitsHeaderField(wavelength, 10, 5))
+    return "wavelength " + ValueText(wavelength) + " does not fit its header field (F10.5)";
+  for (int i = 1; i <= count; ++i)
+    if (TrimmedLength(MtzFileColumns.ColumnLabels(i)) > kMtzLabelLength)
+      return "column label " + TrimmedText(MtzFileColumns.ColumnLabels(i)) + " does not fit its header field (" +
+             std::to_string(kMtzLabelLength) + " characters)";
+  return {};
+}
+
+// Why the resolution range of the rows written (1/d squared, from the cell and the indices)
+// cannot be written into the header; empty when it can.
+std::string UnfitResolution(const CMtz::MTZ* mtz) {
+  for (int x = 0; x < mtz->nxtal; ++x)
+    for (const float limit : {mtz->xtal[x]->resmin, mtz->xtal[x]->resmax})
+      if (!FitsHeaderField(limit, 20, 16))
+        return "resolution limit 1/d**2 = " + ValueText(limit) +
+               " does not fit its header field (F20.16)";
+  return {};
+}
+
 // Standard output silenced while the symmetry library runs: it prints its own complaints there,
 // and this program reports a missing group itself.
 class QuietStandardOutput {
@@ -641,6 +678,15 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   FreeOutput(false);
   file_index = 1;
   OutputFileName = TrimmedText(file_name);
+  float cell[6];
+  for (int i = 0; i < 6; ++i) cell[i] = WorkingCell(i + 1);
+  const float wavelength = Wavelength;
+  const int columns = std::min(MtzLabelCount, kMtzColumnSlots);
+  if (const std::string unfit = UnfitHeaderValue(cell, wavelength, columns); !unfit.empty()) {
+    status = -1;
+    ErrorBox("Error writing MTZ file " + OutputFileName + "\n" + unfit);
+    return;
+  }
   CCP4::ccp4_liberr_verbosity(0);
   // A file that cannot be created is found here: the library leaks what it set up when its own
   // open fails.
@@ -656,15 +702,12 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   }
 
   CMtz::ccp4_lwtitl(OutputMtz, FitText(JobTitle, kJobTitleLength).c_str(), 0);
-  float cell[6];
-  for (int i = 0; i < 6; ++i) cell[i] = WorkingCell(i + 1);
-  const float wavelength = Wavelength;
   const std::string crystal = TrimmedText(FitText(crystal_name, kMtzNameLength));
   const std::string project = TrimmedText(FitText(project_name, kMtzNameLength));
   const std::string dataset = TrimmedText(FitText(dataset_name, kMtzNameLength));
   CMtz::MTZXTAL* xtal = CMtz::MtzAddXtal(OutputMtz, crystal.c_str(), project.c_str(), cell);
   CMtz::MTZSET* set = CMtz::MtzAddDataset(OutputMtz, xtal, dataset.c_str(), wavelength);
-  for (int i = 1; i <= MtzLabelCount && i <= kMtzColumnSlots; ++i) {
+  for (int i = 1; i <= columns; ++i) {
     const std::string label = TrimmedText(MtzFileColumns.ColumnLabels(i));
     const char type[2] = {MtzFileColumns.ColumnTypes(i), '\0'};
     OutputColumns.push_back(CMtz::MtzAddColumn(OutputMtz, set, label.c_str(), type));
@@ -730,12 +773,13 @@ void WriteMTZReflections(int /*file_index*/, const Array<float, 2>& table, int* 
     for (int i = p + 6; i <= ncol; ++i) row[i - 1] = table(i, j);
     written = CMtz::ccp4_lwrefl(OutputMtz, row.data(), OutputColumns.data(), ncol, j) == 1;
   }
-  if (written) written = CMtz::MtzPut(OutputMtz, " ") == 1;
+  const std::string unfit = written ? UnfitResolution(OutputMtz) : std::string();
+  written = written && unfit.empty() && CMtz::MtzPut(OutputMtz, " ") == 1;
   FreeOutput(!written);
   if (written) return;
-  if (status == nullptr) FatalStop("LWCLOS: failed to write output file");
+  if (status == nullptr) FatalStop(unfit.empty() ? "LWCLOS: failed to write output file" : unfit);
   *status = -1;
-  ErrorBox("Error writing MTZ file " + OutputFileName);
+  ErrorBox("Error writing MTZ file " + OutputFileName + (unfit.empty() ? std::string() : "\n" + unfit));
 }
 
 void ResetMtzFiles() {

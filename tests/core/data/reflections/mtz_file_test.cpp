@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -321,6 +322,52 @@ TEST_F(MtzFileTest, WrittenFilesReadBackWithTheSameColumnsCellSymmetryAndValues)
             "1.000 2.000 3.000 100.500 2.500 7.000 45.000 0.800\n"
             "0.000 0.000 4.000 nan nan 3.000 180.000 0.500\n"
             "5.000 1.000 0.000 12.250 0.750 19.000 90.000 -999.990\n");
+}
+
+// The library formats the cell (F9.4), the wavelength (F10.5), the resolution range (F20.16) and
+// the labels (30 characters) into 80-character records; a wider value overflowed its buffer. The writer refuses such a value
+// before the library sees it and leaves no file.
+TEST_F(MtzFileTest, WriterRefusesValuesWiderThanTheirHeaderFields) {
+  test::ListingCapture listing;
+  struct Case {
+    const char* what;
+    std::array<float, 6> cell;
+    float wavelength;
+    float h;              // index of the one row
+    std::string label;    // of the amplitude
+    const char* message;  // the line after "Error writing MTZ file PATH"; empty: written
+  };
+  const std::string f = "F";
+  const Case cases[] = {
+      {"an edge of 1e20", {7.716f, 1.0e20f, 10.81f, 90, 102.98f, 90}, 1.54f, 1, f, "cell b = 1.000000E+20"},
+      {"an edge with five digits", {10000, 20, 30, 90, 90, 90}, 1.54f, 1, f, "cell a = 1.000000E+04"},
+      {"the widest edge", {9999.9f, 20, 30, 90, 90, 90}, 1.54f, 1, f, ""},
+      {"a wavelength of 1e5", {10, 20, 30, 90, 90, 90}, 1.0e5f, 1, f, "wavelength 1.000000E+05"},
+      {"a NaN wavelength", {10, 20, 30, 90, 90, 90}, std::numeric_limits<float>::quiet_NaN(), 1, f, "wavelength NaN"},
+      {"1/d**2 of 512 on an edge of 0.01", {0.01f, 20, 30, 90, 90, 90}, 1.54f, 512, f, "resolution limit 1/d**2"},
+      {"a label of 31 characters", {10, 20, 30, 90, 90, 90}, 1.54f, 1, std::string(31, 'F'), "column label FFF"},
+      {"a label of 30 characters", {10, 20, 30, 90, 90, 90}, 1.54f, 1, std::string(30, 'F'), ""},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(test::UseGroupAndCell("p 1", {10, 20, 30, 90, 90, 90}), 0);
+    for (int i = 1; i <= 6; ++i) WorkingCell(i) = c.cell[i - 1];
+    Wavelength = c.wavelength;
+    const std::string path = dir_.File("fields_" + std::to_string(++serial) + ".mtz");
+    MessageText.clear();
+    const int status = test::WriteMtzTable(path, {"H", "K", "L", c.label, "SIGF"}, "HHHFQ", {{c.h, 0, 0, 10, 1}});
+    Wavelength = 0.0f;
+    if (*c.message == '\0') {
+      EXPECT_EQ(status, 0) << MessageText;
+      EXPECT_EQ(CheckMtzFile(path), "");
+      continue;
+    }
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(MessageText.starts_with("Error writing MTZ file " + path + "\n" + c.message)) << MessageText;
+    EXPECT_NE(MessageText.find("does not fit its header field"), std::string::npos) << MessageText;
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 TEST_F(MtzFileTest, OutputSpaceGroupNamesAndUnknownGroups) {
