@@ -198,6 +198,49 @@ TEST_F(MtzFileTest, DamagedFilesGiveClearErrors) {
   EXPECT_EQ(MessageText, "Error opening MTZ file " + dir_.File("absent.mtz"));
 }
 
+// The damaged files of the collection (tests/data/mtz/damaged, see PROVENANCE.md there): each
+// crashed, overflowed, leaked in or hung the library, or reached the statistics with a value no
+// sum holds. Each is refused with the header record or the row that holds its fault.
+TEST_F(MtzFileTest, DamagedFilesAreRefusedWithTheirRecordOrRow) {
+  test::ListingCapture listing;
+  const std::string damaged = std::string(KET_TEST_DATA) + "/mtz/damaged/";
+  // The example with its NCOL record one column short, as it was found (one byte changed).
+  std::string example = test::FileBytes(std::string(KET_SOURCE_DIR) + "/examples/rnase/rnase25_Nat_Derivs.mtz");
+  const std::size_t ncol = example.find("NCOL       18 ");
+  ASSERT_NE(ncol, std::string::npos);
+  example[ncol + 12] = '7';
+  const std::string one_short = dir_.File("ncol_one_short.mtz");
+  std::ofstream(one_short, std::ios::binary) << example;
+  struct Case {
+    std::string path;
+    std::string message;  // after "Error managing MTZ file PATH: " for a header
+  };
+  const Case cases[] = {
+      {damaged + "ncol_without_columns.mtz", "MTZ header record NCOL 1: 18 columns, but 0 COLUMN records"},
+      {damaged + "colsrc_label_too_long.mtz", "MTZ header record COLSRC 1: label longer than 30 characters"},
+      {damaged + "datasets_out_of_order.mtz",
+       "MTZ header record CRYSTAL 1: not in the order PROJECT, CRYSTAL, DATASET of dataset 2"},
+      {damaged + "colsrc_without_columns.mtz", "MTZ header record NCOL 1: 18 columns, but 0 COLUMN records"},
+      {damaged + "symm_dangling_point.mtz",
+       "MTZ header record SYMM 3: cannot read operator \"X+1/2,  -Y+1/2,  -Z .\""},
+      {one_short, "MTZ header record NCOL 1: 17 columns, but 18 COLUMN records"},
+      {damaged + "huge_amplitude_row.mtz",
+       "row 2: FNAT = 3.000000E+38 is beyond 1.000000E+07, the largest amplitude taken"},
+      {damaged + "index_beyond_int_row.mtz", "row 1: L = -1.128447E+12 is beyond 9999, not an index"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetLabels({"H", "K", "L", "FNAT", "SIGFNAT"});
+    EXPECT_EQ(Open(c.path), -1);
+    const std::string header = CheckMtzFile(c.path);
+    if (header.empty())
+      EXPECT_EQ(MessageText, "MTZ file " + c.path + ", " + c.message);
+    else
+      EXPECT_EQ(MessageText, "Error managing MTZ file " + c.path + ": " + c.message);
+    Close();
+  }
+}
+
 // The values of the rows are checked where the file is opened, before the first row is handed out,
 // in the columns asked for: indices whole and within ±9999, other values finite (or missing) and
 // within the bound of their kind.
