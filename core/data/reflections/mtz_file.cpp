@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/base/text/fortran_format.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -29,6 +30,7 @@
 #include "core/base/text/text.hpp"
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/reflections/mtz_header.hpp"
+#include "core/data/reflections/reflection_utils.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/run_values.hpp"
 
@@ -57,7 +59,7 @@ constexpr std::array<int, 24> kOriginChoiceTwo = {48,  50,  59,  68,  70,  85,  
                                                   133, 134, 137, 138, 141, 142, 201, 203, 222, 224, 227, 228};
 
 // A number in a message, in the exponent form that shows both 3e38 and 1.5 as they are.
-std::string ValueText(float value) { return TrimmedBothEnds(EditES(value, 15, 6)); }
+std::string ValueText(float value) { return TrimmedBothEnds(EditES(value, 16, 4)); }
 
 void ErrorBox(const std::string& text) {
   MessageText = text;
@@ -462,36 +464,43 @@ float FileValue(int column, int row) {
   return CMtz::ccp4_ismnf(InputMtz, value) != 0 ? std::numeric_limits<float>::quiet_NaN() : value;
 }
 
-ReflectionValueKind KindOfColumn(char type) {
-  switch (type) {
-    case 'F':
-    case 'G':
-    case 'D':
-      return ReflectionValueKind::kAmplitude;
-    case 'P':
-      return ReflectionValueKind::kPhase;
-    default:
-      return ReflectionValueKind::kOther;
-  }
+// Value of requested column i in row; NaN when missing or not asked for.
+float RequestedFileValue(int i, int row) {
+  const int c = MtzColumnLookup(i);
+  return c == 0 ? std::numeric_limits<float>::quiet_NaN() : FileValue(c, row);
 }
 
-// Every requested value of every row, before the first row is handed out, so that a damaged row
-// stops the job before anything of the file has been taken. The first three requested columns
-// are the indices.
+// Every row, before the first one is handed out, so that a damaged row stops the job before
+// anything of the file has been taken. The reflection goes through the check of the reflection
+// file reader (indices before they become integers, observation, sigma, phase); a row without its
+// observation is one the readers pass over, and a missing phase reads as none. The other columns
+// asked for must be finite or missing and within the largest observation (a phase column within
+// the largest phase).
 void CheckInputRows(int& status) {
   const std::string name = TrimmedText(MtzFileColumns.FileName);
+  const int p = KnownPhasesMode;
   for (int row = 1; row <= InputMtz->nref_filein; ++row) {
-    for (int i = 1; i <= MtzFileColumns.ColumnCount; ++i) {
+    auto value = [row](int i) { return RequestedFileValue(i, row); };
+    const float f = value(4 + p);
+    const float sig = value(5 + p);
+    const bool missing = std::isnan(f) || std::isnan(sig);
+    const float phase = p == 1 && !std::isnan(value(4)) ? value(4) : 0.0f;
+    std::string problem =
+        ReflectionValueProblem(value(1), value(2), value(3), missing ? 0.0f : f, missing ? 0.0f : sig, phase);
+    for (int i = 6 + p; i <= MtzFileColumns.ColumnCount && problem.empty(); ++i) {
+      const float v = value(i);
       const int c = MtzColumnLookup(i);
-      const float value = FileValue(c, row);
-      const std::string problem =
-          ReflectionValueProblem(value, i <= 3 ? ReflectionValueKind::kIndex : KindOfColumn(MtzFileColumns.ColumnTypes(c)));
-      if (problem.empty()) continue;
-      status = -1;
-      ErrorBox("MTZ file " + name + ", row " + std::to_string(row) + ": " + TrimmedText(MtzFileColumns.ColumnLabels(c)) +
-               " = " + ValueText(value) + " " + problem);
-      return;
+      const std::string column = "column " + TrimmedText(MtzFileColumns.ColumnLabels(c));
+      const double largest = MtzFileColumns.ColumnTypes(c) == 'P' ? kLargestPhase : kLargestObservation;
+      if (std::isinf(v))
+        problem = column + " is infinite";
+      else if (std::fabs(v) > largest)
+        problem = column + " = " + ValueText(v) + " is larger than " + ValueText(static_cast<float>(largest));
     }
+    if (problem.empty()) continue;
+    status = -1;
+    ErrorBox("Row " + std::to_string(row) + " of MTZ file " + name + ": " + problem);
+    return;
   }
 }
 
@@ -585,12 +594,9 @@ void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end) {
   // reader frees an unset pointer in this mode).
   for (int c = 1; c <= static_cast<int>(InputColumns.size()); ++c) MtzRecord(c) = FileValue(c, InputRecordNumber);
 
-  // Opening refuses a file whose indices are not whole numbers within kLargestIndexRead; a reader
-  // that skips the opening still gets no undefined conversion.
-  auto index = [](int i) {
-    const float v = RecordValue(MtzColumnLookup(i));
-    return ReflectionValueProblem(v, ReflectionValueKind::kIndex).empty() ? static_cast<int>(v) : 0;
-  };
+  // Opening refuses a file whose indices an int cannot hold; a reader that skips the opening
+  // still gets no undefined conversion.
+  auto index = [](int i) { return Nint(RecordValue(MtzColumnLookup(i))); };
   h = index(1);
   k = index(2);
   l = index(3);
@@ -604,27 +610,6 @@ void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end) {
 }
 
 bool IsNotANumber(float value) { return std::isnan(value); }
-
-std::string ReflectionValueProblem(float value, ReflectionValueKind kind) {
-  if (kind == ReflectionValueKind::kIndex) {
-    if (std::isnan(value)) return "is missing, an index";
-    if (std::fabs(value) > kLargestIndexRead) return "is beyond " + std::to_string(kLargestIndexRead) + ", not an index";
-    if (value != std::trunc(value)) return "is not a whole number, an index";
-    return {};
-  }
-  if (std::isnan(value)) return {};
-  if (!std::isfinite(value)) return "is not a finite number";
-  const float largest = kind == ReflectionValueKind::kAmplitude ? kLargestAmplitudeRead
-                        : kind == ReflectionValueKind::kPhase   ? kLargestPhaseRead
-                                                                : kLargestValueRead;
-  if (std::fabs(value) > largest)
-    return "is beyond " + ValueText(largest) + ", the largest " +
-           (kind == ReflectionValueKind::kAmplitude ? "amplitude"
-            : kind == ReflectionValueKind::kPhase   ? "phase"
-                                                    : "value") +
-           " taken";
-  return {};
-}
 
 void PrintMTZColumnSummary() {
   const bool window_copy = ProgramMode == 2 && UnitIsOpen(kSecondOutputUnit);

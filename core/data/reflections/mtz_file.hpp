@@ -76,24 +76,6 @@ void OpenMTZInput(int mode, CellRecord& cell, int& cell_known, int& symmetry_kno
 // its standard deviation is missing; end: true after the last record (nothing else changes).
 void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end);
 bool IsNotANumber(float value);
-
-// The check of one number of a reflection read from a file, before the program computes with it.
-// An index must be a whole number within kLargestIndexRead: the program's own range is ±512 (rows
-// beyond it are counted and left out), and within ±9999 every product and square of indices fits
-// an int, while no crystal gives such indices. A missing value (NaN) is taken except as an index;
-// an infinite one never. The other bounds keep the sums over a whole data set finite in single
-// precision: the twin and intensity statistics add F^4 (and I^2) over every reflection, so with
-// up to 10^7 reflections an amplitude must stay within 10^7 and an intensity, the square of one,
-// within 10^14, which is also the bound of standard deviations and the other columns. A phase in
-// degrees is converted to a whole number of degrees: it must stay within ten turns.
-enum class ReflectionValueKind { kIndex, kAmplitude, kPhase, kOther };
-constexpr int kLargestIndexRead = 9999;
-constexpr float kLargestAmplitudeRead = 1.0e7f;
-constexpr float kLargestValueRead = 1.0e14f;
-constexpr float kLargestPhaseRead = 3600.0f;
-// Why value cannot be taken as a number of the kind, to follow the value in a message ("is not a
-// finite number"); empty when it can.
-std::string ReflectionValueProblem(float value, ReflectionValueKind kind);
 // For readers that take the observation and its standard deviation from the requested columns 4
 // and 5 (5 and 6 with a phase column): after a successful column check, status becomes -1 with an
 // "ERROR" box unless the first is an amplitude or intensity (F, G, J, K) and the second a standard

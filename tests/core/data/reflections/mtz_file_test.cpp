@@ -213,7 +213,7 @@ TEST_F(MtzFileTest, DamagedFilesAreRefusedWithTheirRecordOrRow) {
   std::ofstream(one_short, std::ios::binary) << example;
   struct Case {
     std::string path;
-    std::string message;  // after "Error managing MTZ file PATH: " for a header
+    std::string message;  // of a row; after "Error managing MTZ file PATH: " for a header
   };
   const Case cases[] = {
       {damaged + "ncol_without_columns.mtz", "MTZ header record NCOL 1: 18 columns, but 0 COLUMN records"},
@@ -224,32 +224,29 @@ TEST_F(MtzFileTest, DamagedFilesAreRefusedWithTheirRecordOrRow) {
       {damaged + "symm_dangling_point.mtz",
        "MTZ header record SYMM 3: cannot read operator \"X+1/2,  -Y+1/2,  -Z .\""},
       {one_short, "MTZ header record NCOL 1: 17 columns, but 18 COLUMN records"},
-      {damaged + "huge_amplitude_row.mtz",
-       "row 2: FNAT = 3.000000E+38 is beyond 1.000000E+07, the largest amplitude taken"},
-      {damaged + "index_beyond_int_row.mtz", "row 1: L = -1.128447E+12 is beyond 9999, not an index"},
+      {damaged + "huge_amplitude_row.mtz", "Row 2 of MTZ file PATH: the amplitude = 3.0000E+38 is larger than 1.0000E+15"},
+      {damaged + "index_beyond_int_row.mtz", "Row 1 of MTZ file PATH: index l = -1.1284E+12 is beyond the integer range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     SetLabels({"H", "K", "L", "FNAT", "SIGFNAT"});
     EXPECT_EQ(Open(c.path), -1);
-    const std::string header = CheckMtzFile(c.path);
-    if (header.empty())
-      EXPECT_EQ(MessageText, "MTZ file " + c.path + ", " + c.message);
+    if (CheckMtzFile(c.path).empty())
+      EXPECT_EQ(MessageText, c.message.substr(0, c.message.find("PATH")) + c.path + c.message.substr(c.message.find("PATH") + 4));
     else
       EXPECT_EQ(MessageText, "Error managing MTZ file " + c.path + ": " + c.message);
     Close();
   }
 }
 
-// The values of the rows are checked where the file is opened, before the first row is handed out,
-// in the columns asked for: indices whole and within ±9999, other values finite (or missing) and
-// within the bound of their kind.
-TEST_F(MtzFileTest, RowValuesOutsideTheirRangeRefuseTheFile) {
+// The rows are checked where the file is opened, before the first row is handed out, by the check
+// of one reflection that the reflection file reader makes, and the other columns asked for as well.
+TEST_F(MtzFileTest, RowValuesThatCannotBeAReflectionRefuseTheFile) {
   test::ListingCapture listing;
   ASSERT_EQ(test::UseGroupAndCell("p 1", {20, 30, 40, 90, 90, 90}), 0);
   const std::string good = dir_.File("rows.mtz");
-  ASSERT_EQ(test::WriteMtzTable(good, {"H", "K", "L", "F", "SIGF", "PHI", "FOM"}, "HHHFQPW",
-                                {{1, 2, 3, 100, 2, 45, 0.5f}, {2, 0, 1, 50, 1, 90, 0.7f}}),
+  ASSERT_EQ(test::WriteMtzTable(good, {"H", "K", "L", "PHI", "F", "SIGF", "FOM", "HLA"}, "HHHPFQWA",
+                                {{1, 2, 3, 45, 100, 2, 0.5f, 1}, {2, 0, 1, 90, 50, 1, 0.7f, 1}}),
             0)
       << MessageText;
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -261,19 +258,20 @@ TEST_F(MtzFileTest, RowValuesOutsideTheirRangeRefuseTheFile) {
     const char* message;       // empty: the file is taken
   };
   const Case cases[] = {
-      {1, 1.5f, "NAN", "H = 1.500000E+00 is not a whole number, an index"},
-      {2, nan, "NAN", "K = NaN is missing, an index"},
-      {3, 10000.0f, "NAN", "L = 1.000000E+04 is beyond 9999, not an index"},
-      {3, -9999.0f, "NAN", ""},
-      {4, 1.0e7f, "NAN", ""},
-      {4, 1.1e7f, "NAN", "F = 1.100000E+07 is beyond 1.000000E+07, the largest amplitude taken"},
-      {4, nan, "NAN", ""},  // a missing amplitude
-      {4, inf, "NAN", ""},  // the library reads any non-finite number as missing under the NaN flag
-      {4, inf, "-999", "F = Infinity is not a finite number"},
-      {5, 2.0e14f, "NAN", "SIGF = 2.000000E+14 is beyond 1.000000E+14, the largest value taken"},
-      {6, -3600.0f, "NAN", ""},
-      {6, 3601.0f, "NAN", "PHI = 3.601000E+03 is beyond 3.600000E+03, the largest phase taken"},
-      {7, 1.0e30f, "NAN", ""},  // a column not asked for
+      {2, nan, "NAN", "index k is not a number (NaN)"},
+      {3, -3.0e9f, "NAN", "index l = -3.0000E+09 is beyond the integer range"},
+      {3, 2.0e9f, "NAN", ""},
+      {5, 2.0e15f, "NAN", "the amplitude = 2.0000E+15 is larger than 1.0000E+15"},
+      {5, 1.0e15f, "NAN", ""},
+      {5, nan, "NAN", ""},  // a row without its observation, which the readers pass over
+      {5, inf, "NAN", ""},  // under the NaN flag the library reads any non-finite number as missing
+      {5, inf, "-999", "the amplitude is infinite"},
+      {6, -2.0e15f, "NAN", "the sigma = -2.0000E+15 is larger than 1.0000E+15"},
+      {4, 2.0e6f, "NAN", "the phase = 2.0000E+06 is larger than 1.0000E+06 degrees"},
+      {4, nan, "NAN", ""},  // a missing phase
+      {7, inf, "-999", "column FOM is infinite"},
+      {7, 3.0e15f, "NAN", "column FOM = 3.0000E+15 is larger than 1.0000E+15"},
+      {8, 1.0e30f, "NAN", ""},  // a column not asked for
   };
   const std::string bytes = test::FileBytes(good);
   const std::size_t valm = bytes.find("VALM NAN ");
@@ -282,12 +280,12 @@ TEST_F(MtzFileTest, RowValuesOutsideTheirRangeRefuseTheFile) {
     SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.value) + " " + c.missing_flag);
     std::string damaged = bytes;
     damaged.replace(valm + 5, 4, (std::string(c.missing_flag) + "    ").substr(0, 4));
-    std::memcpy(&damaged[80 + 4 * (7 + c.column - 1)], &c.value, 4);  // row 2, little-endian as written
+    std::memcpy(&damaged[80 + 4 * (8 + c.column - 1)], &c.value, 4);  // row 2, little-endian as written
     const std::string path = dir_.File("row.mtz");
     std::ofstream(path, std::ios::binary) << damaged;
     MessageText.clear();
-    SetLabels({"H", "K", "L", "F", "SIGF", "PHI"});
-    const std::string expected = *c.message == '\0' ? "" : "MTZ file " + path + ", row 2: " + c.message;
+    SetLabels({"H", "K", "L", "PHI", "F", "SIGF", "FOM"});
+    const std::string expected = *c.message == '\0' ? "" : "Row 2 of MTZ file " + path + ": " + c.message;
     EXPECT_EQ(Open(path), expected.empty() ? 0 : -1);
     EXPECT_EQ(MessageText, expected);
     Close();
@@ -382,10 +380,10 @@ TEST_F(MtzFileTest, WriterRefusesValuesWiderThanTheirHeaderFields) {
   };
   const std::string f = "F";
   const Case cases[] = {
-      {"an edge of 1e20", {7.716f, 1.0e20f, 10.81f, 90, 102.98f, 90}, 1.54f, 1, f, "cell b = 1.000000E+20"},
-      {"an edge with five digits", {10000, 20, 30, 90, 90, 90}, 1.54f, 1, f, "cell a = 1.000000E+04"},
+      {"an edge of 1e20", {7.716f, 1.0e20f, 10.81f, 90, 102.98f, 90}, 1.54f, 1, f, "cell b = 1.0000E+20"},
+      {"an edge with five digits", {10000, 20, 30, 90, 90, 90}, 1.54f, 1, f, "cell a = 1.0000E+04"},
       {"the widest edge", {9999.9f, 20, 30, 90, 90, 90}, 1.54f, 1, f, ""},
-      {"a wavelength of 1e5", {10, 20, 30, 90, 90, 90}, 1.0e5f, 1, f, "wavelength 1.000000E+05"},
+      {"a wavelength of 1e5", {10, 20, 30, 90, 90, 90}, 1.0e5f, 1, f, "wavelength 1.0000E+05"},
       {"a NaN wavelength", {10, 20, 30, 90, 90, 90}, std::numeric_limits<float>::quiet_NaN(), 1, f, "wavelength NaN"},
       {"1/d**2 of 512 on an edge of 0.01", {0.01f, 20, 30, 90, 90, 90}, 1.54f, 512, f, "resolution limit 1/d**2"},
       {"a label of 31 characters", {10, 20, 30, 90, 90, 90}, 1.54f, 1, std::string(31, 'F'), "column label FFF"},

@@ -158,7 +158,7 @@ TEST_F(PhaseOutputTest, StartingFileOfACellBeyondTheHeaderIsRefused) {
   WriteStartMTZMain(0, status);
   EXPECT_EQ(status, -1);
   const std::string path = dir_.File("abc_start.mtz");
-  EXPECT_EQ(MessageText, "Error writing MTZ file " + path + "\ncell b = 1.000000E+20 does not fit its header field (F9.4)");
+  EXPECT_EQ(MessageText, "Error writing MTZ file " + path + "\ncell b = 1.0000E+20 does not fit its header field (F9.4)");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
