@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "core/base/text/fortran_format.hpp"
+#include "core/base/numerics/rounding.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -29,6 +29,8 @@
 #include "core/crystal/syminfo_lookup.hpp"
 #include "core/base/text/text.hpp"
 #include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/mtz_header.hpp"
+#include "core/data/reflections/reflection_utils.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/run_values.hpp"
 
@@ -56,6 +58,9 @@ std::vector<CMtz::MTZCOL*> OutputColumns;
 constexpr std::array<int, 24> kOriginChoiceTwo = {48,  50,  59,  68,  70,  85,  86,  88,  125, 126, 129, 130,
                                                   133, 134, 137, 138, 141, 142, 201, 203, 222, 224, 227, 228};
 
+// A number in a message, in the exponent form that shows both 3e38 and 1.5 as they are.
+std::string ValueText(float value) { return TrimmedBothEnds(EditES(value, 16, 4)); }
+
 void ErrorBox(const std::string& text) {
   MessageText = text;
   int answer = 0;
@@ -78,39 +83,6 @@ std::uint32_t Word(const unsigned char* bytes, bool little_endian) {
            std::uint32_t(bytes[3]) << 24;
   return std::uint32_t(bytes[3]) | std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[1]) << 16 |
          std::uint32_t(bytes[0]) << 24;
-}
-
-// Blank-separated words of an 80-character header record, the keyword first.
-std::vector<std::string_view> RecordWords(std::string_view record) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < record.size()) {
-    while (i < record.size() && record[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < record.size() && record[j] != ' ') ++j;
-    if (j > i) words.push_back(record.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
-// Integers of an 80-character header record after its keyword.
-std::vector<long long> RecordIntegers(std::string_view record) {
-  std::vector<long long> values;
-  std::size_t i = record.find(' ');
-  while (i != std::string_view::npos && i < record.size()) {
-    while (i < record.size() && record[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < record.size() && record[j] != ' ') ++j;
-    if (j > i) {
-      long long v = 0;
-      const auto [end, ec] = std::from_chars(record.data() + i, record.data() + j, v);
-      if (ec != std::errc() || end != record.data() + j) break;
-      values.push_back(v);
-    }
-    i = j;
-  }
-  return values;
 }
 
 void FreeInput() {
@@ -177,6 +149,43 @@ void LibrarySpaceGroupName(int& number, std::string& name, char& lattice) {
     name[0] = 'H';
     number = 0;
   }
+}
+
+// The library formats the header into 80-character records: the cell in fields F9.4 (CELL, and
+// DCELL where a wider number runs into the one before it), the wavelength in F10.5 (DWAVEL), the
+// resolution range, 1/d squared, in F20.16 (RESO), and a column label in 30 characters. A wider
+// value overflows the library's record buffer or leaves records that no reader takes apart, so
+// the writers check every such value before the library sees it.
+bool FitsHeaderField(float value, int width, int decimals) {
+  return std::isfinite(value) && EditF(value, width, decimals).find('*') == std::string::npos;
+}
+
+// Why the cell, the wavelength or a label of the columns 1 to count cannot be written into the
+// header; empty when they can.
+std::string UnfitHeaderValue(const float cell[6], float wavelength, int count) {
+  static const char* const kNames[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
+  for (int i = 0; i < 6; ++i)
+    if (!FitsHeaderField(cell[i], 9, 4))
+      return "cell " + std::string(kNames[i]) + " = " + ValueText(cell[i]) +
+             " does not fit its header field (F9.4)";
+  if (!FitsHeaderField(wavelength, 10, 5))
+    return "wavelength " + ValueText(wavelength) + " does not fit its header field (F10.5)";
+  for (int i = 1; i <= count; ++i)
+    if (TrimmedLength(MtzFileColumns.ColumnLabels(i)) > kMtzLabelLength)
+      return "column label " + TrimmedText(MtzFileColumns.ColumnLabels(i)) + " does not fit its header field (" +
+             std::to_string(kMtzLabelLength) + " characters)";
+  return {};
+}
+
+// Why the resolution range of the rows written (1/d squared, from the cell and the indices)
+// cannot be written into the header; empty when it can.
+std::string UnfitResolution(const CMtz::MTZ* mtz) {
+  for (int x = 0; x < mtz->nxtal; ++x)
+    for (const float limit : {mtz->xtal[x]->resmin, mtz->xtal[x]->resmax})
+      if (!FitsHeaderField(limit, 20, 16))
+        return "resolution limit 1/d**2 = " + ValueText(limit) +
+               " does not fit its header field (F20.16)";
+  return {};
 }
 
 // Standard output silenced while the symmetry library runs: it prints its own complaints there,
@@ -406,13 +415,6 @@ void OpenInputFile(CellRecord& cell, int& cell_known, int& symmetry_known, int& 
 }
 
 void CheckInputColumns(int& status) {
-  for (int c = 1; c <= 3; ++c) {
-    if (MtzFileColumns.ColumnTypes(c) != 'H') {
-      status = -1;
-      ErrorBox("Non standard column types in MTZ file");
-      return;
-    }
-  }
   if (MtzLabelsPreset == 0) {
     if (ProgramMode == 1) {
       for (int i = 1; i <= kMtzColumnSlots; ++i) MtzColumnLabels(i).clear();
@@ -454,6 +456,54 @@ void CheckInputColumns(int& status) {
   ErrorBox("Non standard column types in MTZ file");
 }
 
+// Value of column (file order) in row; NaN when missing.
+float FileValue(int column, int row) {
+  const CMtz::MTZCOL* col = InputColumns[column - 1];
+  const float value =
+      col != nullptr && col->ref != nullptr ? col->ref[row - 1] : std::numeric_limits<float>::quiet_NaN();
+  return CMtz::ccp4_ismnf(InputMtz, value) != 0 ? std::numeric_limits<float>::quiet_NaN() : value;
+}
+
+// Value of requested column i in row; NaN when missing or not asked for.
+float RequestedFileValue(int i, int row) {
+  const int c = MtzColumnLookup(i);
+  return c == 0 ? std::numeric_limits<float>::quiet_NaN() : FileValue(c, row);
+}
+
+// Every row, before the first one is handed out, so that a damaged row stops the job before
+// anything of the file has been taken. The reflection goes through the check of the reflection
+// file reader (indices before they become integers, observation, sigma, phase); a row without its
+// observation is one the readers pass over, and a missing phase reads as none. The other columns
+// asked for must be finite or missing and within the largest observation (a phase column within
+// the largest phase).
+void CheckInputRows(int& status) {
+  const std::string name = TrimmedText(MtzFileColumns.FileName);
+  const int p = KnownPhasesMode;
+  for (int row = 1; row <= InputMtz->nref_filein; ++row) {
+    auto value = [row](int i) { return RequestedFileValue(i, row); };
+    const float f = value(4 + p);
+    const float sig = value(5 + p);
+    const bool missing = std::isnan(f) || std::isnan(sig);
+    const float phase = p == 1 && !std::isnan(value(4)) ? value(4) : 0.0f;
+    std::string problem =
+        ReflectionValueProblem(value(1), value(2), value(3), missing ? 0.0f : f, missing ? 0.0f : sig, phase);
+    for (int i = 6 + p; i <= MtzFileColumns.ColumnCount && problem.empty(); ++i) {
+      const float v = value(i);
+      const int c = MtzColumnLookup(i);
+      const std::string column = "column " + TrimmedText(MtzFileColumns.ColumnLabels(c));
+      const double largest = MtzFileColumns.ColumnTypes(c) == 'P' ? kLargestPhase : kLargestObservation;
+      if (std::isinf(v))
+        problem = column + " is infinite";
+      else if (std::fabs(v) > largest)
+        problem = column + " = " + ValueText(v) + " is larger than " + ValueText(static_cast<float>(largest));
+    }
+    if (problem.empty()) continue;
+    status = -1;
+    ErrorBox("Row " + std::to_string(row) + " of MTZ file " + name + ": " + problem);
+    return;
+  }
+}
+
 float RecordValue(int column) {
   if (column < 1 || column > MtzRecord.size()) return std::numeric_limits<float>::quiet_NaN();
   return MtzRecord(column);
@@ -492,52 +542,19 @@ std::string CheckMtzFile(std::string_view name) {
   std::array<unsigned char, 20> head{};
   in.read(reinterpret_cast<char*>(head.data()), head.size());
   if (!in || std::memcmp(head.data(), "MTZ ", 4) != 0) return "not an MTZ file";
-  // Byte order of the integers from the machine stamp: 4 little-endian, 1 big-endian.
+  // The machine stamp: the form of the reals (1 and 4 IEEE big- and little-endian, 2 VAX, 5
+  // Convex, which the library converts) and the byte order of the integers (4 little-endian, 1
+  // big-endian).
+  const int real_form = head[8] >> 4;
   const int integer_form = head[9] >> 4;
   if (integer_form != 4 && integer_form != 1) return "unknown number format in the MTZ file";
+  if (real_form != 1 && real_form != 2 && real_form != 4 && real_form != 5)
+    return "unknown number format in the MTZ file";
   const std::int32_t header_word = static_cast<std::int32_t>(Word(&head[4], integer_form == 4));
   if (header_word < 21) return "damaged MTZ file (header position)";
   const std::uintmax_t header_offset = 4ull * static_cast<std::uintmax_t>(header_word - 1);
   if (header_offset + 80 > size) return "truncated MTZ file (header missing)";
-
-  in.seekg(static_cast<std::streamoff>(header_offset));
-  long long columns = -1, reflections = -1;
-  bool end_found = false;
-  std::array<char, 80> record{};
-  while (in.read(record.data(), record.size())) {
-    const std::string_view text(record.data(), record.size());
-    if (text.substr(0, 4) == "NCOL") {
-      const std::vector<long long> values = RecordIntegers(text);
-      if (values.size() >= 2) {
-        columns = values[0];
-        reflections = values[1];
-      }
-    } else if (text.substr(0, 7) == "COLUMN ") {
-      // The library copies the label and type into fixed fields without a length check.
-      const std::vector<std::string_view> words = RecordWords(text);
-      if (words.size() < 3 || words[1].size() > 30 || words[2].size() > 2)
-        return "damaged MTZ file (column record)";
-    } else if (text.substr(0, 4) == "END ") {
-      end_found = true;
-      break;
-    }
-  }
-  if (!end_found) return "truncated MTZ file (header incomplete)";
-  // The history and batch headers follow up to their closing record; the library reads on
-  // without end when the file stops before it.
-  bool headers_closed = false;
-  while (in.read(record.data(), record.size())) {
-    if (std::string_view(record.data(), 15) == "MTZENDOFHEADERS") {
-      headers_closed = true;
-      break;
-    }
-  }
-  if (!headers_closed) return "truncated MTZ file (header incomplete)";
-  if (columns < 3 || columns > MCOLUMNS || reflections < 0) return "damaged MTZ file (column or reflection count)";
-  if (80ull + 4ull * static_cast<unsigned long long>(columns) * static_cast<unsigned long long>(reflections) >
-      header_offset)
-    return "truncated MTZ file (reflection data)";
-  return {};
+  return CheckMtzHeader(in, header_offset);
 }
 
 void OpenMTZInput(int mode, CellRecord& cell, int& cell_known, int& symmetry_known, int& status) {
@@ -551,7 +568,12 @@ void OpenMTZInput(int mode, CellRecord& cell, int& cell_known, int& symmetry_kno
         ErrorBox("Error managing MTZ file");
         return;
       }
-      CheckInputColumns(status);
+      {
+        int column_status = 0;
+        CheckInputColumns(column_status);
+        if (column_status == 0) CheckInputRows(column_status);
+        if (column_status != 0) status = column_status;
+      }
       break;
     case 3:
       FreeInput();
@@ -570,17 +592,11 @@ void ReadMTZReflection(int& missing, int& h, int& k, int& l, bool& end) {
   ++InputRecordNumber;
   // The whole file is in memory: the record is taken from the library's columns (its record
   // reader frees an unset pointer in this mode).
-  for (int c = 1; c <= static_cast<int>(InputColumns.size()); ++c) {
-    const CMtz::MTZCOL* col = InputColumns[c - 1];
-    const float value = col != nullptr && col->ref != nullptr ? col->ref[InputRecordNumber - 1]
-                                                              : std::numeric_limits<float>::quiet_NaN();
-    MtzRecord(c) = CMtz::ccp4_ismnf(InputMtz, value) != 0 ? std::numeric_limits<float>::quiet_NaN() : value;
-  }
+  for (int c = 1; c <= static_cast<int>(InputColumns.size()); ++c) MtzRecord(c) = FileValue(c, InputRecordNumber);
 
-  auto index = [](int i) {
-    const float v = RecordValue(MtzColumnLookup(i));
-    return std::isfinite(v) ? static_cast<int>(v) : 0;
-  };
+  // Opening refuses a file whose indices an int cannot hold; a reader that skips the opening
+  // still gets no undefined conversion.
+  auto index = [](int i) { return Nint(RecordValue(MtzColumnLookup(i))); };
   h = index(1);
   k = index(2);
   l = index(3);
@@ -647,6 +663,15 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   FreeOutput(false);
   file_index = 1;
   OutputFileName = TrimmedText(file_name);
+  float cell[6];
+  for (int i = 0; i < 6; ++i) cell[i] = WorkingCell(i + 1);
+  const float wavelength = Wavelength;
+  const int columns = std::min(MtzLabelCount, kMtzColumnSlots);
+  if (const std::string unfit = UnfitHeaderValue(cell, wavelength, columns); !unfit.empty()) {
+    status = -1;
+    ErrorBox("Error writing MTZ file " + OutputFileName + "\n" + unfit);
+    return;
+  }
   CCP4::ccp4_liberr_verbosity(0);
   // A file that cannot be created is found here: the library leaks what it set up when its own
   // open fails.
@@ -662,15 +687,12 @@ void OpenMTZOutput(int& file_index, const std::string& file_name, const std::str
   }
 
   CMtz::ccp4_lwtitl(OutputMtz, FitText(JobTitle, kJobTitleLength).c_str(), 0);
-  float cell[6];
-  for (int i = 0; i < 6; ++i) cell[i] = WorkingCell(i + 1);
-  const float wavelength = Wavelength;
   const std::string crystal = TrimmedText(FitText(crystal_name, kMtzNameLength));
   const std::string project = TrimmedText(FitText(project_name, kMtzNameLength));
   const std::string dataset = TrimmedText(FitText(dataset_name, kMtzNameLength));
   CMtz::MTZXTAL* xtal = CMtz::MtzAddXtal(OutputMtz, crystal.c_str(), project.c_str(), cell);
   CMtz::MTZSET* set = CMtz::MtzAddDataset(OutputMtz, xtal, dataset.c_str(), wavelength);
-  for (int i = 1; i <= MtzLabelCount && i <= kMtzColumnSlots; ++i) {
+  for (int i = 1; i <= columns; ++i) {
     const std::string label = TrimmedText(MtzFileColumns.ColumnLabels(i));
     const char type[2] = {MtzFileColumns.ColumnTypes(i), '\0'};
     OutputColumns.push_back(CMtz::MtzAddColumn(OutputMtz, set, label.c_str(), type));
@@ -736,12 +758,13 @@ void WriteMTZReflections(int /*file_index*/, const Array<float, 2>& table, int* 
     for (int i = p + 6; i <= ncol; ++i) row[i - 1] = table(i, j);
     written = CMtz::ccp4_lwrefl(OutputMtz, row.data(), OutputColumns.data(), ncol, j) == 1;
   }
-  if (written) written = CMtz::MtzPut(OutputMtz, " ") == 1;
+  const std::string unfit = written ? UnfitResolution(OutputMtz) : std::string();
+  written = written && unfit.empty() && CMtz::MtzPut(OutputMtz, " ") == 1;
   FreeOutput(!written);
   if (written) return;
-  if (status == nullptr) FatalStop("LWCLOS: failed to write output file");
+  if (status == nullptr) FatalStop(unfit.empty() ? "LWCLOS: failed to write output file" : unfit);
   *status = -1;
-  ErrorBox("Error writing MTZ file " + OutputFileName);
+  ErrorBox("Error writing MTZ file " + OutputFileName + (unfit.empty() ? std::string() : "\n" + unfit));
 }
 
 void ResetMtzFiles() {

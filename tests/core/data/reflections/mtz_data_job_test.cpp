@@ -35,9 +35,11 @@ class MtzDataJobTest : public ::testing::Test {
     saved_xen_ = XenFilePath;
     XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
     ReadElementTable(XenFilePath);
-    WorkFileNames(1) = dir_.File("pep.bin");
+    // The data job writes the starting file of protein data next to the structure's files.
+    test::UseBaseName(dir_.File("pep"));
   }
   void TearDown() override {
+    StructureBaseName.clear();
     XenFilePath = saved_xen_;
     ReleaseElementTable();
     ClearJobList();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "core/blocks/run_parameters.hpp"
 #include "core/base/text/text.hpp"
@@ -195,6 +198,100 @@ TEST_F(MtzFileTest, DamagedFilesGiveClearErrors) {
   EXPECT_EQ(MessageText, "Error opening MTZ file " + dir_.File("absent.mtz"));
 }
 
+// The damaged files of the collection (tests/data/mtz/damaged, see PROVENANCE.md there): each
+// crashed, overflowed, leaked in or hung the library, or reached the statistics with a value no
+// sum holds. Each is refused with the header record or the row that holds its fault.
+TEST_F(MtzFileTest, DamagedFilesAreRefusedWithTheirRecordOrRow) {
+  test::ListingCapture listing;
+  const std::string damaged = std::string(KET_TEST_DATA) + "/mtz/damaged/";
+  // The example with its NCOL record one column short, as it was found (one byte changed).
+  std::string example = test::FileBytes(std::string(KET_SOURCE_DIR) + "/examples/rnase/rnase25_Nat_Derivs.mtz");
+  const std::size_t ncol = example.find("NCOL       18 ");
+  ASSERT_NE(ncol, std::string::npos);
+  example[ncol + 12] = '7';
+  const std::string one_short = dir_.File("ncol_one_short.mtz");
+  std::ofstream(one_short, std::ios::binary) << example;
+  struct Case {
+    std::string path;
+    std::string message;  // of a row; after "Error managing MTZ file PATH: " for a header
+  };
+  const Case cases[] = {
+      {damaged + "ncol_without_columns.mtz", "MTZ header record NCOL 1: 18 columns, but 0 COLUMN records"},
+      {damaged + "colsrc_label_too_long.mtz", "MTZ header record COLSRC 1: label longer than 30 characters"},
+      {damaged + "datasets_out_of_order.mtz",
+       "MTZ header record CRYSTAL 1: not in the order PROJECT, CRYSTAL, DATASET of dataset 2"},
+      {damaged + "colsrc_without_columns.mtz", "MTZ header record NCOL 1: 18 columns, but 0 COLUMN records"},
+      {damaged + "symm_dangling_point.mtz",
+       "MTZ header record SYMM 3: cannot read operator \"X+1/2,  -Y+1/2,  -Z .\""},
+      {one_short, "MTZ header record NCOL 1: 17 columns, but 18 COLUMN records"},
+      {damaged + "huge_amplitude_row.mtz", "Row 2 of MTZ file PATH: the amplitude = 3.0000E+38 is larger than 1.0000E+15"},
+      {damaged + "index_beyond_int_row.mtz", "Row 1 of MTZ file PATH: index l = -1.1284E+12 is beyond the integer range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetLabels({"H", "K", "L", "FNAT", "SIGFNAT"});
+    EXPECT_EQ(Open(c.path), -1);
+    if (CheckMtzFile(c.path).empty())
+      EXPECT_EQ(MessageText, c.message.substr(0, c.message.find("PATH")) + c.path + c.message.substr(c.message.find("PATH") + 4));
+    else
+      EXPECT_EQ(MessageText, "Error managing MTZ file " + c.path + ": " + c.message);
+    Close();
+  }
+}
+
+// The rows are checked where the file is opened, before the first row is handed out, by the check
+// of one reflection that the reflection file reader makes, and the other columns asked for as well.
+TEST_F(MtzFileTest, RowValuesThatCannotBeAReflectionRefuseTheFile) {
+  test::ListingCapture listing;
+  ASSERT_EQ(test::UseGroupAndCell("p 1", {20, 30, 40, 90, 90, 90}), 0);
+  const std::string good = dir_.File("rows.mtz");
+  ASSERT_EQ(test::WriteMtzTable(good, {"H", "K", "L", "PHI", "F", "SIGF", "FOM", "HLA"}, "HHHPFQWA",
+                                {{1, 2, 3, 45, 100, 2, 0.5f, 1}, {2, 0, 1, 90, 50, 1, 0.7f, 1}}),
+            0)
+      << MessageText;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int column;  // of row 2
+    float value;
+    const char* missing_flag;  // of the VALM record
+    const char* message;       // empty: the file is taken
+  };
+  const Case cases[] = {
+      {2, nan, "NAN", "index k is not a number (NaN)"},
+      {3, -3.0e9f, "NAN", "index l = -3.0000E+09 is beyond the integer range"},
+      {3, 2.0e9f, "NAN", ""},
+      {5, 2.0e15f, "NAN", "the amplitude = 2.0000E+15 is larger than 1.0000E+15"},
+      {5, 1.0e15f, "NAN", ""},
+      {5, nan, "NAN", ""},  // a row without its observation, which the readers pass over
+      {5, inf, "NAN", ""},  // under the NaN flag the library reads any non-finite number as missing
+      {5, inf, "-999", "the amplitude is infinite"},
+      {6, -2.0e15f, "NAN", "the sigma = -2.0000E+15 is larger than 1.0000E+15"},
+      {4, 2.0e6f, "NAN", "the phase = 2.0000E+06 is larger than 1.0000E+06 degrees"},
+      {4, nan, "NAN", ""},  // a missing phase
+      {7, inf, "-999", "column FOM is infinite"},
+      {7, 3.0e15f, "NAN", "column FOM = 3.0000E+15 is larger than 1.0000E+15"},
+      {8, 1.0e30f, "NAN", ""},  // a column not asked for
+  };
+  const std::string bytes = test::FileBytes(good);
+  const std::size_t valm = bytes.find("VALM NAN ");
+  ASSERT_NE(valm, std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.value) + " " + c.missing_flag);
+    std::string damaged = bytes;
+    damaged.replace(valm + 5, 4, (std::string(c.missing_flag) + "    ").substr(0, 4));
+    std::memcpy(&damaged[80 + 4 * (8 + c.column - 1)], &c.value, 4);  // row 2, little-endian as written
+    const std::string path = dir_.File("row.mtz");
+    std::ofstream(path, std::ios::binary) << damaged;
+    MessageText.clear();
+    SetLabels({"H", "K", "L", "PHI", "F", "SIGF", "FOM"});
+    const std::string expected = *c.message == '\0' ? "" : "Row 2 of MTZ file " + path + ": " + c.message;
+    EXPECT_EQ(Open(path), expected.empty() ? 0 : -1);
+    EXPECT_EQ(MessageText, expected);
+    Close();
+  }
+}
+
 // Only the first 100 columns fit the table: they are read with a warning, the rest cannot be
 // asked for, and the records still carry every column.
 TEST_F(MtzFileTest, FilesWithMoreColumnsThanTheTable) {
@@ -266,6 +363,52 @@ TEST_F(MtzFileTest, WrittenFilesReadBackWithTheSameColumnsCellSymmetryAndValues)
             "1.000 2.000 3.000 100.500 2.500 7.000 45.000 0.800\n"
             "0.000 0.000 4.000 nan nan 3.000 180.000 0.500\n"
             "5.000 1.000 0.000 12.250 0.750 19.000 90.000 -999.990\n");
+}
+
+// The library formats the cell (F9.4), the wavelength (F10.5), the resolution range (F20.16) and
+// the labels (30 characters) into 80-character records; a wider value overflowed its buffer. The writer refuses such a value
+// before the library sees it and leaves no file.
+TEST_F(MtzFileTest, WriterRefusesValuesWiderThanTheirHeaderFields) {
+  test::ListingCapture listing;
+  struct Case {
+    const char* what;
+    std::array<float, 6> cell;
+    float wavelength;
+    float h;              // index of the one row
+    std::string label;    // of the amplitude
+    const char* message;  // the line after "Error writing MTZ file PATH"; empty: written
+  };
+  const std::string f = "F";
+  const Case cases[] = {
+      {"an edge of 1e20", {7.716f, 1.0e20f, 10.81f, 90, 102.98f, 90}, 1.54f, 1, f, "cell b = 1.0000E+20"},
+      {"an edge with five digits", {10000, 20, 30, 90, 90, 90}, 1.54f, 1, f, "cell a = 1.0000E+04"},
+      {"the widest edge", {9999.9f, 20, 30, 90, 90, 90}, 1.54f, 1, f, ""},
+      {"a wavelength of 1e5", {10, 20, 30, 90, 90, 90}, 1.0e5f, 1, f, "wavelength 1.0000E+05"},
+      {"a NaN wavelength", {10, 20, 30, 90, 90, 90}, std::numeric_limits<float>::quiet_NaN(), 1, f, "wavelength NaN"},
+      {"1/d**2 of 512 on an edge of 0.01", {0.01f, 20, 30, 90, 90, 90}, 1.54f, 512, f, "resolution limit 1/d**2"},
+      {"a label of 31 characters", {10, 20, 30, 90, 90, 90}, 1.54f, 1, std::string(31, 'F'), "column label FFF"},
+      {"a label of 30 characters", {10, 20, 30, 90, 90, 90}, 1.54f, 1, std::string(30, 'F'), ""},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(test::UseGroupAndCell("p 1", {10, 20, 30, 90, 90, 90}), 0);
+    for (int i = 1; i <= 6; ++i) WorkingCell(i) = c.cell[i - 1];
+    Wavelength = c.wavelength;
+    const std::string path = dir_.File("fields_" + std::to_string(++serial) + ".mtz");
+    MessageText.clear();
+    const int status = test::WriteMtzTable(path, {"H", "K", "L", c.label, "SIGF"}, "HHHFQ", {{c.h, 0, 0, 10, 1}});
+    Wavelength = 0.0f;
+    if (*c.message == '\0') {
+      EXPECT_EQ(status, 0) << MessageText;
+      EXPECT_EQ(CheckMtzFile(path), "");
+      continue;
+    }
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(MessageText.starts_with("Error writing MTZ file " + path + "\n" + c.message)) << MessageText;
+    EXPECT_NE(MessageText.find("does not fit its header field"), std::string::npos) << MessageText;
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 TEST_F(MtzFileTest, OutputSpaceGroupNamesAndUnknownGroups) {

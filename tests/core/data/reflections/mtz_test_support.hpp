@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@
 namespace ket::test {
 
 inline const std::string kMtz5e5z = std::string(KET_TEST_DATA) + "/mtz/5e5z.mtz";
+
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A scratch directory removed with the object.
 class ScratchDirectory {

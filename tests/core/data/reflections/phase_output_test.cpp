@@ -149,6 +149,19 @@ TEST_F(PhaseOutputTest, StartingFile) {
   EXPECT_EQ(CheckMtzFile(path), "");
 }
 
+// A data job whose cell reached the writer with b = 99999999999999999999 overflowed the CELL
+// record inside the library while writing the starting file: the writer refuses it instead.
+TEST_F(PhaseOutputTest, StartingFileOfACellBeyondTheHeaderIsRefused) {
+  test::ListingCapture listing;
+  WorkingCell(2) = 99999999999999999999.0f;
+  int status = 0;
+  WriteStartMTZMain(0, status);
+  EXPECT_EQ(status, -1);
+  const std::string path = dir_.File("abc_start.mtz");
+  EXPECT_EQ(MessageText, "Error writing MTZ file " + path + "\ncell b = 1.0000E+20 does not fit its header field (F9.4)");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(PhaseOutputTest, OnePhaseSetOfTheMolecularReplacement) {
   LowResolutionMode = 1;
   StoreSets({4});
