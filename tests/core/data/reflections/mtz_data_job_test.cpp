@@ -225,10 +225,28 @@ TEST_F(MtzDataJobTest, AddedFileAfterThePrimaryOne) {
 
 // The cell of an MTZ file is checked as a cell line is: a flat one ends the job before any
 // reflection is read.
+// The cell records of a written file rewritten with a cell of the given angles: the writer itself
+// refuses a flat cell, so the damage is done to the file afterwards.
+void RewriteCellRecords(const std::string& mtz, const std::string& angles) {
+  std::ifstream in(mtz, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  for (const std::string kind : {"CELL ", "DCELL "}) {
+    for (std::size_t at = bytes.find(kind); at != std::string::npos; at = bytes.find(kind, at + 80)) {
+      if (at % 4 != 0) continue;  // header records start on a word
+      std::string record = kind == "CELL " ? "CELL 10 10 10 " + angles : bytes.substr(at, 16) + " 10 10 10 " + angles;
+      record.resize(80, ' ');
+      bytes.replace(at, 80, record);
+    }
+  }
+  std::ofstream(mtz, std::ios::binary) << bytes;
+}
+
 TEST_F(MtzDataJobTest, AFileWithoutACellIsRefused) {
-  ASSERT_EQ(test::UseGroupAndCell("p 1", {10.0f, 10.0f, 10.0f, 120.0f, 120.0f, 120.0f}), 0);
+  ASSERT_EQ(test::UseGroupAndCell("p 1", {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f}), 0);
   const std::string mtz = dir_.File("flat.mtz");
   ASSERT_EQ(test::WriteMtzTable(mtz, {"H", "K", "L", "F", "SIGF"}, "HHHFQ", {{1, 0, 0, 10.0f, 1.0f}}), 0);
+  RewriteCellRecords(mtz, "120 120 120");
   ResetDataDirectiveSettings();
   int status = 0;
   const std::string listing = Run({"mtz " + mtz, "lab H K L F SIGF", "cont c 10"}, status);
