@@ -193,6 +193,12 @@ void ReadDataJob(int& status) {
         int start_status = 0;
         WriteStartMTZMain(0, start_status);
         nreflDim = capacity;
+        // The error box has been shown: the job must not end as if the file were there.
+        if (start_status < 0) {
+          status = -1;
+          CloseReflectionWorkFile();
+          return;
+        }
       }
 
       if (LoadedDataStatus(data_flag::kCellContent) == 1) {

@@ -213,6 +213,15 @@ TEST_F(MtzDataJobTest, StartingFileOfRealDataReadsBackWithTheInputValues) {
 
 // "addm" adds a second file's reflections whatever the order of the two directives: here the
 // intensities of the same file, all of them already present as amplitudes.
+TEST_F(MtzDataJobTest, AStartingFileThatCannotBeWrittenEndsTheJobInError) {
+  std::filesystem::create_directory(dir_.File("pep_start.mtz"));
+  const std::string source = std::string(KET_SOURCE_DIR) + "/examples/rnase/rnase25_Nat_Derivs.mtz";
+  int status = 0;
+  Run({"mtz " + source, "lab H K L FNAT SIGFNAT", "cont c 3720 n 976 o 1232 s 24 h 6144"}, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(MessageText.find("pep_start.mtz"), std::string::npos) << MessageText;
+}
+
 TEST_F(MtzDataJobTest, AddedFileAfterThePrimaryOne) {
   int status = 0;
   const std::string listing = Run({"addm " + test::kMtz5e5z, "addl H K L I SIGI", "mtz " + test::kMtz5e5z,
