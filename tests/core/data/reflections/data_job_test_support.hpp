@@ -14,6 +14,7 @@
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/riflessi_new.hpp"
 #include "core/crystal/species_scattering.hpp"
+#include "core/crystal/syminfo_lookup.hpp"
 #include "core/data/reflections/data_directives.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/installation_check.hpp"
@@ -41,6 +42,8 @@ class DataJobFixture : public ::testing::Test {
     saved_spg_ = SpgFilePath;
     saved_xen_ = XenFilePath;
     saved_egr_ = EgrTablePath;
+    saved_syminfo_ = syminfoPath;
+    SetSyminfoFileName(std::string(KET_FILES_DIR) + "/syminfo.lib");
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
     EgrTablePath = std::string(KET_FILES_DIR) + "/Ket.egr";
@@ -48,11 +51,15 @@ class DataJobFixture : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("ket_datajob_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     WorkFileNames(1) = (dir_ / work_file_).string();
+    // Files named after the structure (the starting MTZ file of protein-size data) go there too.
+    StructureBaseName = (dir_ / std::filesystem::path(work_file_).stem()).string();
   }
   void TearDown() override {
     SpgFilePath = saved_spg_;
     XenFilePath = saved_xen_;
     EgrTablePath = saved_egr_;
+    syminfoPath = saved_syminfo_;
+    StructureBaseName.clear();
     ReleaseElementTable();
     ResetDataDirectiveSettings();
     ClearJobList();
@@ -64,7 +71,7 @@ class DataJobFixture : public ::testing::Test {
   }
   void Queue(const std::vector<std::string>& lines) { QueueDataJob(lines); }
   std::string work_file_;
-  std::string saved_spg_, saved_xen_, saved_egr_;
+  std::string saved_spg_, saved_xen_, saved_egr_, saved_syminfo_;
   std::filesystem::path dir_;
 };
 
