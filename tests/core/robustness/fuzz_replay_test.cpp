@@ -23,11 +23,8 @@ namespace fs = std::filesystem;
 // Inputs that still crash, hang or leak (here or under the sanitizers), as KIND/TARGET/FILE. Each
 // names a fault that is being mended; the case runs again once its name leaves the list.
 const std::set<std::string> kKnownFailing = {
-    "corpus/directives/hostile-17-ket-devzero-memory-use-devzero.ket",
     "corpus/reflections/hostile-01.txt",
-    "corpus/reflections/hostile-02.txt",
     "corpus/reflections/hostile-04.txt",
-    "corpus/reflections/hostile-09.txt",
     "corpus/reflections/hostile-19.txt",
     "corpus/reflections/hostile-20.txt",
     "corpus/mtz/hostile-10-mtz-header-segv-library.mtz",

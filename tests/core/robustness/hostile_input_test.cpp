@@ -21,11 +21,8 @@ namespace fs = std::filesystem;
 // fault that is being mended; the case runs again once its name leaves the list.
 const std::set<std::string> kKnownFailing = {
     "01-ket-negative-content-estats/cssncl3.ket",
-    "02-hkl-huge-intensity-estats/cssncl3.ket",
-    "03-mtz-huge-F-estats/rnase.ket",
     "04-hkl-tiny-file-spacegroup-auto/alga.ket",
     "05-ket-degenerate-cell-spacegroup-auto/alga.ket",
-    "06-mtz-index-beyond-int-range/rnase.ket",
     "07-ket-content-count-overflow-species/alga.ket",
     "08-ket-content-count-overflow-f000/phos.ket",
     "09-ket-cell-overflow-unique-codes/cssncl3.ket",
@@ -36,9 +33,6 @@ const std::set<std::string> kKnownFailing = {
     "14-ket-huge-cell-start-mtz-overflow/sucrose.ket",
     "15-mtz-symm-record-infinite-loop/rnase.ket",
     "16-mtz-ncol-one-short-memory/rnase.ket",
-    "17-ket-devzero-memory/cssncl3.ket",
-    "17-ket-devzero-memory/use-devzero.ket",
-    "18-hkl-devzero-memory/cssncl3.ket",
     "19-hkl-index-512-memory/cssncl3.ket",
     "20-hkl-slow-in-sanitizer-build/cssncl3.ket",
 };
