@@ -23,18 +23,7 @@ namespace fs = std::filesystem;
 // Inputs that still crash, hang or leak (here or under the sanitizers), as KIND/TARGET/FILE. Each
 // names a fault that is being mended; the case runs again once its name leaves the list.
 const std::set<std::string> kKnownFailing = {
-    "corpus/reflections/hostile-01.txt",
-    "corpus/reflections/hostile-04.txt",
-    "corpus/reflections/hostile-19.txt",
     "corpus/reflections/hostile-20.txt",
-    "corpus/mtz/hostile-10-mtz-header-segv-library.mtz",
-    "corpus/mtz/hostile-11-mtz-header-strcpy-overflow-library.mtz",
-    "corpus/mtz/hostile-13-mtz-header-leak-library.mtz",
-    "corpus/mtz/hostile-15-mtz-symm-record-infinite-loop.mtz",
-    "crashers/mtz/crash-7ded5d5def729bc4690d7825b108a0d7925acad0",
-    "crashers/mtz/crash-e0e36d7d7bf4afef5e19622339c6be469be0f763",
-    "crashers/mtz/leak-a97f8a6d3f55ca8258d4503c8d1ac1eb18f55bdd",
-    "crashers/mtz/leak-edea05ac4ce7876411d82f85dea2f3c827bd7a26",
     "crashers/reflections/timeout-518d6f4476b217bfe2a035fd0b23b4921b815b2b",
 };
 

@@ -20,20 +20,6 @@ namespace fs = std::filesystem;
 // Runs that still fail (here or under the sanitizers), as FOLDER/DIRECTIVE-FILE. Each names a
 // fault that is being mended; the case runs again once its name leaves the list.
 const std::set<std::string> kKnownFailing = {
-    "01-ket-negative-content-estats/cssncl3.ket",
-    "04-hkl-tiny-file-spacegroup-auto/alga.ket",
-    "05-ket-degenerate-cell-spacegroup-auto/alga.ket",
-    "07-ket-content-count-overflow-species/alga.ket",
-    "08-ket-content-count-overflow-f000/phos.ket",
-    "09-ket-cell-overflow-unique-codes/cssncl3.ket",
-    "10-mtz-header-segv-library/rnase.ket",
-    "11-mtz-header-strcpy-overflow-library/rnase.ket",
-    "12-mtz-header-stack-underflow-library/rnase.ket",
-    "13-mtz-header-leak-library/rnase.ket",
-    "14-ket-huge-cell-start-mtz-overflow/sucrose.ket",
-    "15-mtz-symm-record-infinite-loop/rnase.ket",
-    "16-mtz-ncol-one-short-memory/rnase.ket",
-    "19-hkl-index-512-memory/cssncl3.ket",
     "20-hkl-slow-in-sanitizer-build/cssncl3.ket",
 };
 

@@ -41,8 +41,6 @@ const std::set<std::string> kKnownFailing = {
     "reflections/missing_field",
     "reflections/duplicate_keyword",
     "mtz/nan_inf",
-    "mtz/missing_field",
-    "mtz/duplicate_keyword",
 };
 
 constexpr char kKet[] = "cssncl3.ket";
