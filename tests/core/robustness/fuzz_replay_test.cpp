@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 
 // Inputs that still crash, hang or leak (here or under the sanitizers), as KIND/TARGET/FILE. Each
 // names a fault that is being mended; the case runs again once its name leaves the list.
-const std::set<std::string> kKnownFailing = {
-    "corpus/reflections/hostile-20.txt",
-    "crashers/reflections/timeout-518d6f4476b217bfe2a035fd0b23b4921b815b2b",
-};
+const std::set<std::string> kKnownFailing = {};
 
 struct ReplayInput {
   std::string kind;    // corpus or crashers

@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 
 // Runs that still fail (here or under the sanitizers), as FOLDER/DIRECTIVE-FILE. Each names a
 // fault that is being mended; the case runs again once its name leaves the list.
-const std::set<std::string> kKnownFailing = {
-    "20-hkl-slow-in-sanitizer-build/cssncl3.ket",
-};
+const std::set<std::string> kKnownFailing = {};
 
 const fs::path kHostile = fs::path(KET_TEST_DATA) / "hostile_inputs";
 
