@@ -37,8 +37,8 @@ const BlockMember kMembers[] = {
 
 }  // namespace
 
-void AllocMAD(int& mode) {
-  if (mode == 1) {
+void AllocMAD(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {nrefl, nrefl / 2, WavelengthCount};
     AllocateKeptMembers(kMembers, counts, {"MAD Allocation error", ReportUnit::kOutputUnit});
     ZeroBlockMembers(kMembers);

@@ -22,6 +22,6 @@ extern Array<float, 2> MadTable;            // (n, 20)
 
 // Mode 1 allocates the arrays that are absent and clears all eleven; any other mode releases
 // the block.
-void AllocMAD(int& mode);
+void AllocMAD(int mode);
 
 }  // namespace ket

@@ -39,8 +39,8 @@ void SetHydroRecordLabel(HydroAtomRecord& record, std::string_view label) {
   record.label[kWidth] = '\0';
 }
 
-void AllocHydroStuff(int& mode) {
-  if (mode == 1) {
+void AllocHydroStuff(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {HydroCapacity};
     AllocateKeptMembers(kMembers, counts, {"HydroStuff Allocation Error"});
   } else {

@@ -68,7 +68,7 @@ const InstructionList kByUser{LsqUserInstructionCount,
 
 // The current and the saved list clear both vectors; release is gated on the keys.
 void AllocInstructionList(const InstructionList& list, int mode) {
-  if (mode == 1) {
+  if (mode == kAllocate) {
     list.Allocate();
     const BlockMember members[] = {list.keys, list.lines};
     ZeroBlockMembers(members);
@@ -95,13 +95,13 @@ const BlockMember kParsedMembers[] = {
 
 }  // namespace
 
-void AllocLsqStuff12(int& mode) { AllocInstructionList(kCurrent, mode); }
+void AllocLsqStuff12(int mode) { AllocInstructionList(kCurrent, mode); }
 
-void AllocLsqStuff12Sav(int& mode) { AllocInstructionList(kSaved, mode); }
+void AllocLsqStuff12Sav(int mode) { AllocInstructionList(kSaved, mode); }
 
 // The user's keys are left as the memory holds them: the callers fill them before reading.
-void AllocLsqStuff12ByUser(int& mode) {
-  if (mode == 1) {
+void AllocLsqStuff12ByUser(int mode) {
+  if (mode == kAllocate) {
     kByUser.Allocate();
     ZeroBlockMembers({&kByUser.lines, 1});
   } else {
@@ -109,8 +109,8 @@ void AllocLsqStuff12ByUser(int& mode) {
   }
 }
 
-void AllocLsqStuff12RT(int& mode) {
-  if (mode == 1) {
+void AllocLsqStuff12RT(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {LsqParsedInstructionCount};
     AllocateKeptMembers(kParsedMembers, counts, kParsedAllocationError);
     ZeroBlockMembers(kParsedMembers);

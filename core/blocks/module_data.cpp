@@ -120,7 +120,7 @@ void ReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember
 void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<const long> counts,
                     std::span<const BlockMember> cleared, const BlockMessage& allocation_failure,
                     const BlockMessage& release_failure) {
-  if (mode == 1) {
+  if (mode == kAllocate) {
     AllocateKeptMembers(block, counts, allocation_failure);
     ZeroBlockMembers(cleared);
   } else {

@@ -26,6 +26,17 @@
 
 namespace ket {
 
+// The modes of the allocate-and-release routines. Every block allocates with kAllocate and releases
+// with kRelease (most release with any mode but kAllocate); the other modes belong to the blocks
+// named beside them.
+inline constexpr int kAllocate = 1;
+inline constexpr int kRelease = 2;
+inline constexpr int kAllocateModule = 0;            // KanuModel, Connectivity: the module, before a model's arrays
+inline constexpr int kReleaseAll = 99;               // Connectivity: every model's bonds and the module
+inline constexpr int kAllocateFromWorkingList = -1;  // Atomi: sized by WorkingAtomCount; ArraysMR: by nreflDim
+inline constexpr int kAllocateForTranslations = 3;   // ArraysMR: sized by TraReflCount
+inline constexpr int kAllocateGroupB = 3;            // CorrMod: the second group
+
 // One dimension of a member's shape: a fixed extent, or one of the sizing counts given to the
 // allocation pass (a negative count gives extent 0, so the array exists with no elements).
 class Extent {
@@ -167,7 +178,7 @@ int TryReleaseMembers(std::span<const BlockMember> members);
 // The same, but only when gate is allocated (0 otherwise).
 int TryReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate);
 
-// The routine of most kept blocks: mode 1 allocates the members that are absent (AllocateKeptMembers)
+// The routine of most kept blocks: kAllocate allocates the members that are absent (AllocateKeptMembers)
 // and sets the members of cleared to zero; any other mode releases the block when its first member
 // is allocated (ReleaseGatedMembers).
 void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<const long> counts,

@@ -100,8 +100,8 @@ void ReleaseMolcom() {
 
 }  // namespace
 
-void AllocMolcom(int& mode) {
-  if (mode != 1) {
+void AllocMolcom(int mode) {
+  if (mode != kAllocate) {
     ReleaseMolcom();
     return;
   }

@@ -110,8 +110,8 @@ void WriteBuiltInCandidates() {
 }
 }  // namespace
 
-void AllocPseudoStuff(int& mode) {
-  if (mode == 1) {
+void AllocPseudoStuff(int mode) {
+  if (mode == kAllocate) {
     AllocateFreshMembers(kPseudoStuff, {}, BlockMessage{"PseudoStuff Allocation Error"});
     WriteBuiltInCandidates();
     ZeroBlockMembers(kCleared);

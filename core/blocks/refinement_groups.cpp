@@ -94,8 +94,8 @@ constexpr auto kClearedMembers = std::size(kMembers) - 1;
 
 }  // namespace
 
-void AllocGroups(int& mode) {
-  if (mode == 1) {
+void AllocGroups(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {GroupCount, GroupMaxAtoms, GroupLineCount};
     AllocateKeptMembers(kMembers, counts, kAllocationError);
     ZeroBlockMembers(std::span(kMembers).first(kClearedMembers));

@@ -66,16 +66,16 @@ void SplitBalanced(std::int64_t value, int stride, std::int64_t& q, int& r) {
 }
 }  // namespace
 
-void AllocIsr(int& mode) {
+void AllocIsr(int mode) {
   // The key table is left as it is: the stages that fill it clear it first.
   const long counts[] = {ReflectionKeyCount};
   AllocKeptBlock(mode, kIsr, counts, {}, BlockMessage{"Isr Allocation error ", ReportUnit::kOutputUnit},
                  BlockMessage{"Isr DeAllocation Error"});
 }
 
-void AllocInvarStuff(int& mode) {
+void AllocInvarStuff(int mode) {
   AllocIsr(mode);
-  if (mode == 1) {
+  if (mode == kAllocate) {
     const long counts[] = {EquivCapacity};
     int statuses[kStatusWords] = {};
     if (TryAllocateMissingMembers(kInvarStuff, counts, statuses) != 0) {

@@ -16,8 +16,8 @@ constexpr BlockMessage kAllocationError{"RfacMatrix Allocation Error", ReportUni
 constexpr BlockMessage kReleaseError{"RfacMatrix DeAllocation Error", ReportUnit::kOutputUnit};
 }  // namespace
 
-void AllocRfacMatrix(int& mode) {
-  if (mode == 1) {
+void AllocRfacMatrix(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {TrialSlotCount, TrialBlockCount};
     RenewBlockMembers(kRfacMatrix, counts, kAllocationError, kReleaseError);
   } else {

@@ -143,7 +143,7 @@ const BlockMember kDataSetGroup[] = {
 
 int RiflessiCapacity() { return MillerIndices.allocated() ? static_cast<int>(MillerIndices.size(2)) : 0; }
 
-void AllocRiflessiArrays(int& count, int& data_kind, int& twin_data, int& derivative_count) {
+void AllocRiflessiArrays(int count, int data_kind, int twin_data, int derivative_count) {
   const int counts[] = {count, derivative_count};
   AllocateBlockMembers(kCoreGroup, counts, kAllocationError);
   if (data_kind != 0 || twin_data == 1) {
@@ -153,8 +153,8 @@ void AllocRiflessiArrays(int& count, int& data_kind, int& twin_data, int& deriva
   }
 }
 
-void AllocRiflessi(int& mode) {
-  if (mode == 1) {
+void AllocRiflessi(int mode) {
+  if (mode == kAllocate) {
     // A list allocated for more reflections is reused; it is never shrunk.
     int capacity = std::max(nreflDim, RiflessiCapacity());
     AllocRiflessiArrays(capacity, DataKind, TwinData, DerivativeCount);

@@ -32,8 +32,8 @@ constexpr std::size_t kClearedMembers = 7;
 
 int FullSymmetryCount() { return (1 + SymmetryData.Centrosymmetric) * SymmetryData.OperatorCount; }
 
-void AllocRuotaRiflessi(int& mode) {
-  if (mode == 1) {
+void AllocRuotaRiflessi(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {RotReflCount, FullSymmetryCount()};
     AllocateKeptMembers(kMembers, counts, {"RuotaRiflessi Allocation error", ReportUnit::kOutputUnit});
     ZeroBlockMembers(std::span(kMembers).first(kClearedMembers));

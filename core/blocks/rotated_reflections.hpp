@@ -24,6 +24,6 @@ extern Array<float> RotReflS2;             // (n)
 
 // Mode 1 allocates the absent arrays and clears all but RotWeightPair; any other mode releases
 // the block.
-void AllocRuotaRiflessi(int& mode);
+void AllocRuotaRiflessi(int mode);
 
 }  // namespace ket

@@ -41,8 +41,8 @@ bool VectorsHoldShellReflections() {
 }
 }  // namespace
 
-void AllocArrays(int& mode) {
-  if (mode == 1) {
+void AllocArrays(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {std::max(nreflDim, shell_vectors::NreflDim), NShell};
     AllocateKeptMembers(kArrays, counts, kArraysAllocationError);
     if (!VectorsHoldShellReflections()) StopOnBlockFailure(kArraysAllocationError);
@@ -53,7 +53,7 @@ void AllocArrays(int& mode) {
   }
 }
 
-void AllocPhaseStuff(int& mode) {
+void AllocPhaseStuff(int mode) {
   const long counts[] = {PhaseRelationsLength};
   AllocKeptBlock(mode, kPhaseStuff, counts, kPhaseStuff,
                  BlockMessage{"PhaseStuff Allocation error ", ReportUnit::kOutputUnit},

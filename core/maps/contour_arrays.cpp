@@ -16,13 +16,13 @@ const BlockMember kContorno[] = {{ContourPoints, {4, kCount1}}};
 
 }  // namespace
 
-void AllocMapCont(int& mode) {
+void AllocMapCont(int mode) {
   if (GuiSessionState == 0) return;
   AllocKeptBlock(mode, kMapCont, FFTGridExtents(), kMapCont, BlockMessage{"MapCont Allocation Error"},
                  BlockMessage{"MapCont DeAllocation Error"});
 }
 
-void AllocContorno(int& mode) {
+void AllocContorno(int mode) {
   if (GuiSessionState == 0) return;
   ContourPointCapacity = kContourPointCapacity;
   const long counts[] = {ContourPointCapacity};
