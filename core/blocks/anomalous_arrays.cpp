@@ -47,4 +47,6 @@ void AllocMAD(int mode) {
   }
 }
 
+void ResetMAD() { ResetBlock({kMembers}); }
+
 }  // namespace ket

@@ -502,4 +502,10 @@ void EnsureAtomCapacity(int count) {
   AllocAtomi(kAllocateFromWorkingList);
 }
 
+namespace {
+const StartValue kStartValues[] = {WorkingAtomCount, AtomCapacity, BondCapacity, BestAtomCount, MolcomCapacity};
+}  // namespace
+
+void ResetAtomi() { ResetBlock({CoreMembers(), DlsqMembers(), NeutronMembers()}, kStartValues); }
+
 }  // namespace ket

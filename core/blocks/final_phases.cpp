@@ -215,4 +215,9 @@ void GetInitialPhaseList(std::span<float> foms, std::span<int> tags, int& count)
   if (kInitial.GetList(foms, tags, count)) LoadedDataStatus(data_flag::kInitialPhases) = 1;
 }
 
+void ResetPhaseSets() {
+  kFinal.Release();
+  kInitial.Release();
+}
+
 }  // namespace ket

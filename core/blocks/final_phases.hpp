@@ -54,6 +54,8 @@ void GetFinalPhaseList(std::span<float> foms, std::span<int> tags, int& count);
 
 // As AllocFinalPhases, with "initialPhases Allocation Error"; InitialSetTag(k) = k.
 void AllocInitialPhases(int mode, int reflection_count, int set_count);
+// Both stores released with their counts.
+void ResetPhaseSets();
 // Mode 1 packs the caller's weights (cut to 1.0 in the caller's vector too) and phases into set
 // n; any other mode unpacks set n into them.
 void PutGetInitialPhaseSet(int mode, int n, std::span<float> parameters, std::span<float> weights,

@@ -34,4 +34,6 @@ void AllocHistoStuff(int mode) {
   }
 }
 
+void ResetHistoStuff() { ResetBlock({kFirstPair, kSecondPair}); }
+
 }  // namespace ket

@@ -18,5 +18,7 @@ extern Array<float, 2> HistoPairsB;     // (2, n): (mapped value, reflection num
 // Allocation error " to the listing unit, or "HistoStuff DeAllocation Error" to standard output,
 // and stop the run.
 void AllocHistoStuff(int mode);
+// Both pairs released.
+void ResetHistoStuff();
 
 }  // namespace ket

@@ -48,4 +48,10 @@ void AllocHydroStuff(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {HydroCapacity};
+}  // namespace
+
+void ResetHydroStuff() { ResetBlock({kMembers}, kStartValues); }
+
 }  // namespace ket

@@ -319,4 +319,10 @@ void AllocKanuModel(int mode) {
   if (decisive != 0) StopOnBlockFailure(kReleaseError);
 }
 
+namespace {
+const StartValue kStartValues[] = {ModelCapacity, CurrentModel, ModelCopyCount, StoredModels, StoredModelOrders};
+}  // namespace
+
+void ResetKanuModel() { ResetBlock({PerModelMembers()}, kStartValues); }
+
 }  // namespace ket

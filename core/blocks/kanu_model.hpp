@@ -91,6 +91,9 @@ extern Array<StoredModelOrder> StoredModelOrders;
 // Error" when they cannot be had); any other mode releases everything ("KanuModel DeAllocation
 // Error").
 void AllocKanuModel(int mode);
+// No stored models: the per-model arrays and every slot released, the capacity, the current
+// model and the copy counts back to their definitions.
+void ResetKanuModel();
 // What mode 0 does.
 void AllocKanuModelWork();
 // Allocates and initialises the arrays of the slot unless they exist (then status 0). The slot

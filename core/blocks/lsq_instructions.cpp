@@ -1,5 +1,7 @@
 #include "core/blocks/lsq_instructions.hpp"
 
+#include <array>
+
 #include "core/blocks/module_data.hpp"
 #include "core/refinement/lsq_control.hpp"
 
@@ -117,6 +119,18 @@ void AllocLsqStuff12RT(int mode) {
   } else {
     ReleaseGatedMembers(kParsedMembers, kParsedMembers[0], kParsedReleaseError);
   }
+}
+
+namespace {
+const StartValue kStartValues[] = {LsqInstructionCount, LsqSavedInstructionCount, LsqUserInstructionCount,
+                                   LsqParsedInstructionCount};
+}  // namespace
+
+void ResetLsqInstructions() {
+  for (const InstructionList* list : {&kCurrent, &kSaved, &kByUser}) {
+    ReleaseBlockMembers(std::array{list->keys, list->lines});
+  }
+  ResetBlock({kParsedMembers}, kStartValues);
 }
 
 }  // namespace ket

@@ -54,5 +54,8 @@ extern Array<int> RtEntryAux;              // (e)
 // Mode 1 allocates the absent tables, then clears the numbers and blanks the texts; any other
 // mode releases them.
 void AllocLsqStuff12RT(int mode);
+// The three instruction lists and the parsed instructions released and their counts back to
+// their start.
+void ResetLsqInstructions();
 
 }  // namespace ket

@@ -85,4 +85,11 @@ void BlockSizeExtremes(int& max_size, int& max_triangle, int& total) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {BlockCount, MaxBlockSize, MaxBlockTriangle, DerivativeComponentCount,
+                                   RestraintLineCount};
+}  // namespace
+
+void ResetLsqMatrix() { ResetBlock({kBlockSizes, kWorkMembers, kRestraintMembers}, kStartValues); }
+
 }  // namespace ket

@@ -38,6 +38,8 @@ void AllocLsqStuff22Work(int mode);
 // Mode 1: allocates the restraint arrays that are absent, then clears the kinds and blanks the
 // lines. Other modes release them.
 void AllocLsqRestraint(int mode);
+// LsqStuff22 and LsqRestraint released and their sizes back to their start.
+void ResetLsqMatrix();
 
 // From BlockSize(1..BlockCount): the largest block size, its triangle q(q+1)/2 and the total
 // number of parameters; blocks of size 0 do not count.

@@ -48,4 +48,10 @@ void AllocLsqStuff(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {LsqOwnerCount};
+}  // namespace
+
+void ResetLsqStuff() { ResetBlock({kMembers}, kStartValues); }
+
 }  // namespace ket

@@ -222,4 +222,16 @@ void AllocTestModel(int mode) {
   ReleaseGatedMembers(TestModelMembers(), TestModelMembers().front(), kTestModelReleaseError);
 }
 
+namespace {
+const StartValue kConnectivityStart[] = {ModelBondCount, ModelBondLists};
+const StartValue kBuildStuffStart[] = {PeakCapacity, PeakLinkCapacity, PeakNeighbourLimit};
+const StartValue kTestModelStart[] = {TestModelCapacity};
+}  // namespace
+
+void ResetConnectivity() { RestoreStartValues(kConnectivityStart); }
+
+void ResetBuildStuff() { ResetBlock({BuildStuffMembers()}, kBuildStuffStart); }
+
+void ResetTestModel() { ResetBlock({TestModelMembers()}, kTestModelStart); }
+
 }  // namespace ket

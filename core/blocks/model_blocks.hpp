@@ -25,6 +25,8 @@ extern Array<ModelBondRecord> ModelBondLists;   // ModelCapacity records
 // ModelBondCount columns; 99 releases everything; any other mode releases the bond array of
 // CurrentModel. Mode 1 before mode 0 stops with "Connectivity Allocation-sequence Error".
 void AllocConnectivity(int mode);
+// The counts and every model's bond list released.
+void ResetConnectivity();
 
 // Stores a bond list (entry 1 the count n, bond k in entries 3k - 1 to 3k + 1) as the bonds of
 // model CurrentModel: the count as given, bonds 1..n as reals in columns 1..n (as many as the list
@@ -74,6 +76,8 @@ extern Array<int> NeighbourHeightSum;     // R
 // counts); any other mode releases through FreeBuildStuff. "BuildStuff Allocation Error" stops.
 void AllocBuildStuff(int mode);
 void FreeBuildStuff();
+// Every array released and the capacities back to their start.
+void ResetBuildStuff();
 
 // --- TestModel ---
 
@@ -94,5 +98,7 @@ extern Array<float> TestNearestDistance;   // n
 // Mode 1 allocates the arrays that are absent and clears the match; any other mode releases them
 // when TestAlignedSite exists.
 void AllocTestModel(int mode);
+// Every array released and the capacity back to its start.
+void ResetTestModel();
 
 }  // namespace ket

@@ -128,6 +128,11 @@ void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<cons
   }
 }
 
+void ResetBlock(std::initializer_list<std::span<const BlockMember>> member_tables, std::span<const StartValue> values) {
+  for (std::span<const BlockMember> members : member_tables) ReleaseBlockMembers(members);
+  RestoreStartValues(values);
+}
+
 void ZeroBlockMembers(std::span<const BlockMember> members) {
   for (const BlockMember& member : members) {
     if (member.Allocated()) member.Zero();
@@ -152,5 +157,11 @@ void StopOnBlockFailure(std::string_view message) { StopOnBlockFailure(BlockMess
 void SimulateBlockAllocationFailure(int n) { simulated_allocation_countdown = std::max(n, 0); }
 
 void SimulateBlockReleaseFailure(int n) { simulated_release_countdown = std::max(n, 0); }
+
+namespace {
+const StartValue kStartValues[] = {simulated_allocation_countdown, simulated_release_countdown};
+}  // namespace
+
+void ResetSimulatedBlockFailures() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -15,14 +15,21 @@
 // The keep and renew ways attempt every member, also after one has failed; any failure then writes
 // the block's message and stops the run. Releasing frees the members that are allocated and skips the others,
 // so a member that a user released on its own never turns a release into a failure.
+//
+// Each block also has a reset beside its allocate-and-release routine (through ResetBlock): its
+// members released, and its sizing counts and other values back to the start that their definitions
+// give, kept in a table of StartValue (core/base/run_state_reset.hpp). One table in core/run lists
+// the resets of every block.
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <type_traits>
 
 #include "core/base/arrays.hpp"
+#include "core/base/run_state_reset.hpp"
 
 namespace ket {
 
@@ -185,6 +192,11 @@ void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<cons
                     std::span<const BlockMember> cleared, const BlockMessage& allocation_failure,
                     const BlockMessage& release_failure);
 
+// A block's reset: releases every allocated member of its tables (without the simulated failures
+// below) and puts its other variables back to the values of their definitions.
+void ResetBlock(std::initializer_list<std::span<const BlockMember>> member_tables,
+                std::span<const StartValue> values = {});
+
 // Sets every element of every allocated member to zero.
 void ZeroBlockMembers(std::span<const BlockMember> members);
 // True when every member is allocated.
@@ -203,5 +215,7 @@ int ReportUnitNumber(ReportUnit unit);
 void SimulateBlockAllocationFailure(int n);
 // For tests: the n-th member release from now on fails (0 or less switches this off).
 void SimulateBlockReleaseFailure(int n);
+// Switches both simulations off.
+void ResetSimulatedBlockFailures();
 
 }  // namespace ket

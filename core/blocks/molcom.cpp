@@ -139,4 +139,10 @@ void AllocMolcom(int mode) {
   BondList.fill(0);
 }
 
+namespace {
+const StartValue kStartValues[] = {MolcomBondCapacity};
+}  // namespace
+
+void ResetMolcom() { ResetBlock({AllocationMembers()}, kStartValues); }
+
 }  // namespace ket

@@ -45,5 +45,8 @@ extern Array<int> PackingGroup;
 // list); any other mode releases every array but SavedPointStyle and sets the drawn-point count
 // to 0. Failure writes "Molcom Allocation Error" or "Molcom DeAllocation Error" and stops the run.
 void AllocMolcom(int mode);
+// Every array released (the saved styles too) and MolcomBondCapacity back to its start,
+// without the hand-over to the window that a release makes.
+void ResetMolcom();
 
 }  // namespace ket

@@ -50,4 +50,10 @@ void AllocArraysMR(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {mr::NShell};
+}  // namespace
+
+void ResetArraysMR() { ResetBlock({kMembers}, kStartValues); }
+
 }  // namespace ket

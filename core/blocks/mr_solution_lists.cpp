@@ -89,4 +89,10 @@ void AllocaTraslaSolution(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {SolutionCount, TraslaCount, TraReflCount};
+}  // namespace
+
+void ResetSolutionLists() { ResetBlock({kSolutions, kKeptGroup, kTrialGroup}, kStartValues); }
+
 }  // namespace ket

@@ -85,6 +85,8 @@ void AllocSolutions(int mode);
 // releases the kept list with its ranking, and the trial list with the amplitudes, each group
 // when it exists.
 void AllocaTraslaSolution(int mode);
+// Both blocks released and their counts back to their start.
+void ResetSolutionLists();
 
 // Stores record k of a list when k is within its capacity; false, storing nothing, otherwise. The
 // stages append one record per orientation or peak and stop at the capacity.

@@ -51,4 +51,10 @@ void AllocFinalSolution(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {FinalSolutionCount};
+}  // namespace
+
+void ResetFinalSolution() { ResetBlock({kVector}, kStartValues); }
+
 }  // namespace ket

@@ -29,5 +29,7 @@ int MaxModelCopies();
 // from an earlier call, clears the array fields (Corr, TFom and Mpe are left alone). Any other
 // mode releases the records and the vector.
 void AllocFinalSolution(int mode);
+// The records released and the count back to its start.
+void ResetFinalSolution();
 
 }  // namespace ket

@@ -72,4 +72,6 @@ bool StoreCaLinkCandidate(int k, float value, float azimuth, float polar) {
   return true;
 }
 
+void ResetStageArrays() { ResetBlock({kFinale, kModModel}); }
+
 }  // namespace ket

@@ -28,6 +28,8 @@ int FinaleSolutionSlots(int solution_count);
 // mode releases the block.
 void AllocFinale(int mode);
 void AllocModModel(int mode);
+// Both blocks released.
+void ResetStageArrays();
 
 // Appends a candidate point (map value, azimuth, polar angle) to those of C-alpha link k. Returns
 // false, storing nothing, when k is outside the links or the link's candidates are full.

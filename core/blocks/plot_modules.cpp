@@ -161,4 +161,16 @@ void AllocFomGraphData(int mode, int n, int pageFlag) {
   FomSeriesPoints.fill(0);
 }
 
+namespace {
+const StartValue kPlotterStart[] = {PlotAtomCount, PlotBondCount, PlotBondPoints};
+const StartValue kHistoMatcStart[] = {HistoTable};
+const StartValue kFomGraphStart[] = {FomSeriesLength, FomSeriesCount, GraphWidth, GraphHeight, FomSeriesSwitches};
+}  // namespace
+
+void ResetPlotter() { ResetBlock({PlotterMembers()}, kPlotterStart); }
+
+void ResetHistoMatc() { RestoreStartValues(kHistoMatcStart); }
+
+void ResetFomGraphData() { ResetBlock({FomGraphMembers()}, kFomGraphStart); }
+
 }  // namespace ket

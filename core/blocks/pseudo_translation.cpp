@@ -134,4 +134,6 @@ bool AddPseudoClassEntry(int candidate, float key, float weighted_intensity, flo
   return true;
 }
 
+void ResetPseudoStuff() { ResetBlock({kPseudoStuff}); }
+
 }  // namespace ket

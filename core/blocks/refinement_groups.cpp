@@ -187,4 +187,10 @@ void SetGroupRotation(int g) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {GroupCount, GroupMaxAtoms, GroupLineCount};
+}  // namespace
+
+void ResetGroups() { ResetBlock({kMembers}, kStartValues); }
+
 }  // namespace ket

@@ -141,4 +141,10 @@ int EquivCapacityFor(int operator_count, int strong_count, int weak_count) {
       std::clamp<std::int64_t>(wanted, kMinimumEquivCapacity, std::numeric_limits<int>::max()));
 }
 
+namespace {
+const StartValue kStartValues[] = {ReflectionKeyCount, KeyStrideK, KeyStrideH, EquivCapacity};
+}  // namespace
+
+void ResetInvarStuff() { ResetBlock({kIsr, kInvarStuff}, kStartValues); }
+
 }  // namespace ket

@@ -44,6 +44,8 @@ void AllocIsr(int mode);
 // the listing unit; a release failure "InvarStuff DeAllocation Error" to standard output; both
 // stop the run.
 void AllocInvarStuff(int mode);
+// Isr and InvarStuff released and the limits and capacity back to their start.
+void ResetInvarStuff();
 
 // Sets KeyStrideK, KeyStrideH and ReflectionKeyCount for the index limits (largest absolute h,
 // k, l, none negative). The arithmetic is done in 64 bits: when the largest key would not fit in

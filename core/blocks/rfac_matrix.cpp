@@ -25,4 +25,10 @@ void AllocRfacMatrix(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {TrialSlotCount, TrialBlockCount};
+}  // namespace
+
+void ResetRfacMatrix() { ResetBlock({kRfacMatrix}, kStartValues); }
+
 }  // namespace ket

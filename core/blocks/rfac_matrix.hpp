@@ -21,5 +21,7 @@ extern int TrialBlockCount;
 // are set by the callers); any other mode releases it. Failures write "RfacMatrix Allocation
 // Error" or "RfacMatrix DeAllocation Error" to the listing unit and stop the run.
 void AllocRfacMatrix(int mode);
+// Both tables released and the counts back to their start.
+void ResetRfacMatrix();
 
 }  // namespace ket

@@ -168,4 +168,14 @@ void AllocRiflessi(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {
+    nreflDim,       DerivativeCount, ExtendedWork1,  ExtendedWork2,  ExtendedWork3,  ExtendedWork4,  ExtendedWork5,
+    ExtendedWork6,  ExtendedWork7,   ExtendedWork8,  ExtendedWork9,  ExtendedWork10, ExtendedWork11, ExtendedWork12,
+    ExtendedWork13, ExtendedWork14,  ExtendedWork15, ExtendedWork16, ExtendedWork17, ExtendedWork18, ExtendedWork19,
+    ExtendedWork20, ExtendedWork21,  ExtendedSpare1, ExtendedSpare2, ExtendedSpare3, ExtendedSpare4, ExtendedSpare5};
+}  // namespace
+
+void ResetRiflessi() { ResetBlock({kCoreGroup, kDataSetGroup}, kStartValues); }
+
 }  // namespace ket

@@ -132,4 +132,10 @@ void BuildScatteringFactorTable() {
   table_inputs = std::move(inputs);
 }
 
+namespace {
+const StartValue kStartValues[] = {ScatteringFactorTable, table_inputs};
+}  // namespace
+
+void ResetRiflessiNew() { ResetBlock({kGroupA, kGroupB, kGroupC}, kStartValues); }
+
 }  // namespace ket

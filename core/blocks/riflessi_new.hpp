@@ -42,6 +42,9 @@ extern Array<float> DerivSpareVec1, DerivSpareVec2, DerivSpareVec3;
 // "RiflessiNew Allocation Error" when memory runs out. Any other mode releases every group that
 // is allocated, whatever the switches.
 void AllocRiflessiNew(int mode);
+// The three groups and the scattering-factor table released, and nothing remembered of what
+// the table was built from.
+void ResetRiflessiNew();
 
 // ScatteringFactorTable(t, j): the scattering factor of species t of the cell content at
 // ReflectionS2(j) of working reflection j, t = 1..SpeciesCount, j = 1..nrefl.

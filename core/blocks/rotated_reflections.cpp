@@ -42,4 +42,10 @@ void AllocRuotaRiflessi(int mode) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {RotReflCount};
+}  // namespace
+
+void ResetRuotaRiflessi() { ResetBlock({kMembers}, kStartValues); }
+
 }  // namespace ket

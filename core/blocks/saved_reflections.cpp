@@ -184,4 +184,15 @@ void AllocRiflessi_App(int mode) {
   }
 }
 
+namespace {
+const StartValue kCalcStart[] = {rc::CalcReflCount, rc::MaxIndexH,    rc::MaxIndexK,       rc::MaxIndexL,
+                                 rc::IndexStrideH,  rc::IndexStrideK, rc::IndexTableLength};
+}  // namespace
+
+void ResetRiflessi_c() { ResetBlock({kCalcGroup, kModelGroup, kTraslaWork}, kCalcStart); }
+
+void ResetRiflessi_mio() { ResetBlock({kSavedCopies}); }
+
+void ResetRiflessi_App() { ResetBlock({kAppMembers}); }
+
 }  // namespace ket

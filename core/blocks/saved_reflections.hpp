@@ -51,6 +51,8 @@ long CanonicalPackedIndex(int h, int k, int l);
 // only while the current stored model has atoms), then clears the look-up table, the intensities and
 // amplitudes and, with a model, CalcE2 and CalcS2. Any other mode releases each group that exists.
 void AllocRiflessi_c(int mode);
+// Every array released and the index-table variables back to their start.
+void ResetRiflessi_c();
 
 // Riflessi_mio: saved copies.
 extern Array<int, 3> SavedSelHklPair;
@@ -63,6 +65,8 @@ extern Array<float, 2> SavedRotWeightPair;
 // any other mode puts back both the contents and the allocation state of the sources as saved
 // and releases the copies.
 void AllocRiflessi_mio(int mode);
+// The saved copies released.
+void ResetRiflessi_mio();
 
 // Riflessi_App, extent nreflDim each.
 extern Array<int> AppPhase;      // phases, integer degrees
@@ -72,5 +76,7 @@ extern Array<float> AppE;        // normalised amplitudes
 // Mode 1 allocates the three vectors unless AppPhase exists, then clears them; any other mode
 // releases them.
 void AllocRiflessi_App(int mode);
+// The three arrays released.
+void ResetRiflessi_App();
 
 }  // namespace ket

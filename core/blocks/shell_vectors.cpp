@@ -66,4 +66,13 @@ void ShellPositions(int shell, int shell_count, int reflection_count, int& first
   last = shell == shell_count ? reflection_count : shell * per_shell;
 }
 
+namespace {
+const StartValue kArraysStart[] = {NShell, shell_vectors::NreflDim};
+const StartValue kPhaseStuffStart[] = {PhaseRelationsLength};
+}  // namespace
+
+void ResetArrays() { ResetBlock({kArrays}, kArraysStart); }
+
+void ResetPhaseStuff() { ResetBlock({kPhaseStuff}, kPhaseStuffStart); }
+
 }  // namespace ket

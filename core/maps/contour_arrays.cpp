@@ -30,4 +30,10 @@ void AllocContorno(int mode) {
                  BlockMessage{"Contorno DeAllocation Error"});
 }
 
+namespace {
+const StartValue kStartValues[] = {ContourPointCapacity};
+}  // namespace
+
+void ResetContourArrays() { ResetBlock({kMapCont, kContorno}, kStartValues); }
+
 }  // namespace ket

@@ -24,5 +24,7 @@ void AllocMapCont(int mode);
 // to 0; any other mode releases it. Failures write "Contorno Allocation Error" or "Contorno
 // DeAllocation Error" to standard output and stop.
 void AllocContorno(int mode);
+// MapCont and Contorno released and the capacity back to its start.
+void ResetContourArrays();
 
 }  // namespace ket

@@ -42,4 +42,6 @@ void AllocCorrMod(int mode) {
   }
 }
 
+void ResetCorrMod() { ResetBlock({kGroupA, kGroupB}); }
+
 }  // namespace ket

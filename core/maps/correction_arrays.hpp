@@ -23,5 +23,7 @@ extern Array<float> RbcSavedValues;     // (nrefl)
 // RbcSavedPairsA exists. Failures write "CorrMod Allocation Error" or "CorrMod DeAllocation
 // Error" to standard output and stop the run.
 void AllocCorrMod(int mode);
+// Both groups released.
+void ResetCorrMod();
 
 }  // namespace ket

@@ -47,4 +47,6 @@ void AllocC_EDM(int mode) {
   }
 }
 
+void ResetC_EDM() { ResetBlock({kC_EDM}); }
+
 }  // namespace ket

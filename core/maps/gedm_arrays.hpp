@@ -24,5 +24,7 @@ extern Array<float, 3> GedmMap;  // (0:nx-1, 0:ny-1, 0:nz-1)
 // the block when GedmVector3 exists. Failures write "C_EDM Allocation Error" or "C_EDM
 // DeAllocation Error" to standard output and stop the run.
 void AllocC_EDM(int mode);
+// Every array released.
+void ResetC_EDM();
 
 }  // namespace ket

@@ -64,4 +64,6 @@ void AllocMapShi(int mode) {
                  BlockMessage{"MapShi DeAllocation Error"});
 }
 
+void ResetMapBlocks() { ResetBlock({kMapPatterson, kMappaCorrezione, kMapPrint, kMapShi}); }
+
 }  // namespace ket

@@ -41,5 +41,7 @@ void AllocMapPrint(int mode);
 // Mode 1 allocates the four grids that are absent and sets them to 0; otherwise releases the block
 // when ShiGrid1 exists.
 void AllocMapShi(int mode);
+// MapPatterson, MappaCorrezione, MapPrint and MapShi released.
+void ResetMapBlocks();
 
 }  // namespace ket

@@ -162,4 +162,19 @@ void AllocMap3D(RealGrid& grid, int e1, int e2, int e3, int mode) {
   if (!grid.allocate(e1, e2, e3)) StopMapBlock("Map Allocation Error", kAllocationStop);
 }
 
+namespace {
+const StartValue kStartValues[] = {SkeletonPoints,   ClusterStepDistance, ClusterStepFirst,           ClusterStepSecond,
+                                   ClusterItemIndex, ClusterItemValue,    simulated_failure_countdown};
+}  // namespace
+
+void ResetMapGrids() {
+  for (RealGrid* grid : {&DensityMap, &SecondDensityMap, &EdmWorkMap, &AuxiliaryMap, &TestMap1, &TestMap2, &TestMap3,
+                         &TestMap4, &FourierMap, &SkeletonGrid}) {
+    grid->deallocate();
+  }
+  MapTransform.deallocate();
+  FourierTransform.deallocate();
+  RestoreStartValues(kStartValues);
+}
+
 }  // namespace ket

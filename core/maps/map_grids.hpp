@@ -132,5 +132,7 @@ void AllocClusterArrays(int mode, int n);
 // Mode 1 allocates grid on 0..e1-1, 0..e2-1, 0..e3-1 when it does not exist (not cleared beyond
 // the zeros of a new grid); any other mode releases it.
 void AllocMap3D(RealGrid& grid, int e1, int e2, int e3, int mode);
+// Every grid and vector of this header released, and no simulated failure due.
+void ResetMapGrids();
 
 }  // namespace ket

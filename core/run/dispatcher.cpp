@@ -127,6 +127,8 @@ JobEntry JobTableEntry(int code) {
   return JobTable()[static_cast<std::size_t>(code)];
 }
 
+void ResetJobTable() { JobTable() = MakeJobTable(); }
+
 JobEntry ReplaceJobEntry(int code, JobEntry entry) {
   if (code < 1 || code > kJobTableSize) return {};
   JobEntry previous = JobTable()[static_cast<std::size_t>(code)];

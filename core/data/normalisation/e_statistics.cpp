@@ -385,4 +385,10 @@ void EDistributionStatistics(int& /*mode*/) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {LowAngleShellTable, CurrentPrintLevel, EDistributionStats, HypercentricFlag};
+}  // namespace
+
+void ResetEStatistics() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket

@@ -846,4 +846,18 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
   RhoMax = saved_rho_max;
 }
 
+namespace {
+const StartValue kStartValues[] = {PseudoTranslationClassList,
+                                   PseudoTranslationFraction,
+                                   PseudoTranslationFitSlope,
+                                   PseudoTranslationFitIntercept,
+                                   PseudoTranslationLowResolutionFlag,
+                                   OptimisationHighResolution,
+                                   OptimisationLowResolution,
+                                   LaueTypeCode,
+                                   GraphWindowMode};
+}  // namespace
+
+void ResetPseudoTranslationStats() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket

@@ -290,4 +290,10 @@ void MergeRPerShell(int& g, std::span<const float> d, std::span<const float> s, 
       [&](int j) { return dev[static_cast<std::size_t>(j - 1)]; }, table);
 }
 
+namespace {
+const StartValue kStartValues[] = {RStatisticsSettings, ShellRatioTable};
+}  // namespace
+
+void ResetShellRStatistics() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket

@@ -536,4 +536,11 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   EndWilsonPlot(false);
 }
 
+namespace {
+const StartValue kStartValues[] = {ScatteringSumTable,  WilsonPlotData,   DensityModificationActive,
+                                   ElectronScaleFactor, NegativeOverallB, SecondOutputUnit};
+}  // namespace
+
+void ResetWilsonPlotData() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket

@@ -293,4 +293,26 @@ void PrepareWorkingReflections(int& status, int& task) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {QCopyA,
+                                   QCopyB,
+                                   EquivalentCode,
+                                   ParentPosition,
+                                   FListWork,
+                                   ExpandToP1,
+                                   ExpansionOperatorCount,
+                                   PhasingReflectionLimit,
+                                   LowResolutionMode,
+                                   StrongFThreshold,
+                                   StrongHeadCount,
+                                   StrongECount,
+                                   SelectedReflectionCount,
+                                   PhasingReflectionCountSaved,
+                                   IndexGridRow,
+                                   IndexGridPlane,
+                                   IndexGridOffset};
+}  // namespace
+
+void ResetWorkingSet() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket

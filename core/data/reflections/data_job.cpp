@@ -240,4 +240,10 @@ void ReadDataJob(int& status) {
                                 {OverallB, OverallScale, nrefl >= 1 ? Eobs(1) : 0.0f}));
 }
 
+namespace {
+const StartValue kStartValues[] = {PhasingReflectionCountLarge, SpaceGroupScanRecords, SpaceGroupScanPass};
+}  // namespace
+
+void ResetDataJobRecords() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket

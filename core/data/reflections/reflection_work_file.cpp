@@ -171,4 +171,10 @@ void LoadReflectionsFromWorkFile(int& count_expected) {
   }
 }
 
+namespace {
+const StartValue kStartValues[] = {RecordWords, RecordsPerBlock, WorkBlockCounter, WorkBlockFill, WorkBlockBuffer};
+}  // namespace
+
+void ResetReflectionWorkFile() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket

@@ -244,4 +244,10 @@ void CompareEquivalentRBySystem(std::string& format, int& code, int& status) {
   SymmetryData.FullOperatorCountReal = 1.0f;
 }
 
+namespace {
+const StartValue kStartValues[] = {LaueAgreementTable};
+}  // namespace
+
+void ResetLaueAgreement() { RestoreStartValues(kStartValues); }
+
 }  // namespace ket
