@@ -57,19 +57,10 @@ TEST(SolutionRecords, StoresStayWithinTheCapacity) {
 
 class SolutionListBlocks : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = SymmetryData; }
-  void TearDown() override {
-    AllocSolutions(2);
-    AllocaTraslaSolution(2);
-    SymmetryData = saved_;
-    MRSingleSolution = 0;
-    TranslationGridSize.fill(0);
-  }
   static void SetGroup(int operators, int centrosymmetric) {
     SymmetryData.OperatorCount = operators;
     SymmetryData.Centrosymmetric = centrosymmetric;
   }
-  SYMMETRY_DATA_TYPE saved_;
 };
 
 TEST_F(SolutionListBlocks, FreshSolutionsHaveNoTranslationScore) {

@@ -8,14 +8,7 @@
 namespace ket {
 namespace {
 
-class StageArrays : public ::testing::Test {
- protected:
-  void TearDown() override {
-    AllocFinale(2);
-    AllocModModel(2);
-    nreflDim = 0;
-  }
-};
+class StageArrays : public ::testing::Test {};
 
 TEST_F(StageArrays, ASingleSolutionGetsTwoSlots) {
   MRSolutionCount = 1;

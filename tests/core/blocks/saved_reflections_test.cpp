@@ -16,17 +16,6 @@ namespace rc = riflessi_c;
 
 class CalculatedReflections : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AllocRiflessi_mio(2);
-    AllocRiflessi_c(2);
-    AllocRuotaRiflessi(2);
-    AllocKanuModel(2);
-    ModelCapacity = 0;
-    MaxIndex.fill(0);
-    nreflDim = 0;
-    SavedCentrosymmetricFlag = 0;
-    SavedSymOpCountNoInversion = 0;
-  }
   // A list of n calculated reflections for indices up to (h, k, l), over N working reflections,
   // for a current model of the given atoms.
   static void AllocateList(int n, int h, int k, int l, int working, int atoms) {

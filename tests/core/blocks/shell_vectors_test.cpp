@@ -13,14 +13,7 @@ namespace {
 using testing_support::OutputOfStop;
 using testing_support::StopListing;
 
-class ShellBlocks : public ::testing::Test {
- protected:
-  void TearDown() override {
-    AllocArrays(2);
-    AllocPhaseStuff(2);
-    nreflDim = NShell = PhaseRelationsLength = shell_vectors::NreflDim = 0;
-  }
-};
+class ShellBlocks : public ::testing::Test {};
 
 TEST_F(ShellBlocks, ScalesStartAtOneEverythingElseAtZeroAlsoWhenKept) {
   nreflDim = 12;

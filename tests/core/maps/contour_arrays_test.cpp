@@ -14,14 +14,6 @@ class ContourBlocks : public ::testing::Test {
     GuiSessionState = 1;
     FFTGridSize = {4, 2, 2};
   }
-  void TearDown() override {
-    GuiSessionState = 1;
-    AllocMapCont(2);
-    AllocContorno(2);
-    GuiSessionState = 0;
-    ContourPointCapacity = 0;
-    FFTGridSize = {};
-  }
 };
 
 TEST_F(ContourBlocks, WithoutAWindowNothingHappensInAnyMode) {

@@ -14,11 +14,6 @@ using testing_support::StopListing;
 
 class MapBlocks : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SimulateBlockReleaseFailure(0);
-    for (auto* alloc : {AllocMapPatterson, AllocMappaCorrezione, AllocMapPrint, AllocMapShi}) alloc(2);
-    FFTGridSize = {};
-  }
   static void SetGrid(int nx, int ny, int nz) { FFTGridSize = {nx, ny, nz}; }
 };
 
