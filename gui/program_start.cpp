@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/run/core_main.hpp"
 #include "core/base/services/start_records.hpp"
@@ -59,6 +60,10 @@ void scan_arguments(AppSetup& setup, int argc, const char* const* argv) {
 }
 
 int program_start(int argc, const char* const* argv) {
+  // The run starts from the core's reset state, the state every core test starts from. Here, before
+  // anything is set, it is what the process already holds; InitRunState cannot do it, as the
+  // start-up writes records (the log unit, the command line, the window settings) before it.
+  ResetRunState();
   AppSetup& setup = KetoraSetup;
   InstallPlatformServices(&SystemServicesTable());
   if (!app_setup_start(setup, argc, argv)) return kStopStatus;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/number_format.hpp"
 #include "core/base/run_timers.hpp"
 #include "core/base/text/text.hpp"
@@ -98,5 +99,11 @@ float ElapsedSinceMark() { return CpuNow() - TimeMark; }
 void FreeRunTimers() {
   if (RunTimers.allocated()) RunTimers.deallocate();
 }
+
+namespace {
+const StartValue kStartValues[] = {RunTimers, TimerCount, TimersEnabled, TimeMark};
+}  // namespace
+
+void ResetRunTimers() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -49,4 +49,7 @@ void SetTimeMark();
 float ElapsedSinceMark();
 void FreeRunTimers();
 
+// No timers: RunTimers released, the count, the switch and the mark back to their start.
+void ResetRunTimers();
+
 }  // namespace ket

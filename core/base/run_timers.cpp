@@ -4,6 +4,7 @@
 #include <ctime>
 #include <sys/resource.h>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
@@ -248,5 +249,12 @@ void ClosePlotDevice(int& code) {
   int count = -1;
   SendPlotCommand(count, code, " ", 1, 1);
 }
+
+namespace {
+const StartValue kStartValues[] = {TimerSlots,        TimerStack,      CurrentCpuTime,   ElapsedStartTick,
+                                   ElapsedStartTickB, RoutineCpuTotal, TrialSummaryLine, Clocks};
+}  // namespace
+
+void ResetTimerRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -80,4 +80,8 @@ void DateText(std::string& text, int& length);
 // Sends plot command 0 (close the window and leave the window loop); code = 0.
 void ClosePlotDevice(int& code);
 
+// The timer slots, the stack, the readings and the summary line back to their start, and the
+// system clocks in use again.
+void ResetTimerRecords();
+
 }  // namespace ket

@@ -37,8 +37,8 @@ const BlockMember kMembers[] = {
 
 }  // namespace
 
-void AllocMAD(int& mode) {
-  if (mode == 1) {
+void AllocMAD(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {nrefl, nrefl / 2, WavelengthCount};
     AllocateKeptMembers(kMembers, counts, {"MAD Allocation error", ReportUnit::kOutputUnit});
     ZeroBlockMembers(kMembers);
@@ -46,5 +46,7 @@ void AllocMAD(int& mode) {
     ReleaseGatedMembers(kMembers, kMembers[0], {"MAD DeAllocation Error"});
   }
 }
+
+void ResetMAD() { ResetBlock({kMembers}); }
 
 }  // namespace ket

@@ -22,6 +22,8 @@ extern Array<float, 2> MadTable;            // (n, 20)
 
 // Mode 1 allocates the arrays that are absent and clears all eleven; any other mode releases
 // the block.
-void AllocMAD(int& mode);
+void AllocMAD(int mode);
+// Every array of the block released.
+void ResetMAD();
 
 }  // namespace ket

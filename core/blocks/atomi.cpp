@@ -375,7 +375,6 @@ void ResetStartingValues(int bond_length) {
 void ReleaseAtomi() {
   WorkingAtomCount = 0;
   GuiControl.drawn_atom_count = 0;
-  int release = 2;
   if (AtomSite.allocated() || AtomBiso.allocated()) {
     AtomCapacity = 0;
     bool reported_failure = false;
@@ -386,10 +385,10 @@ void ReleaseAtomi() {
     // The window layer must not be left holding the released arrays.
     if (!SiteComponentCount.allocated()) HandOverSiteComponents();
     if (!AtomSpeciesIndex.allocated()) HandOverSpeciesIndex();
-    AllocMolcom(release);
+    AllocMolcom(kRelease);
     if (reported_failure) StopOnBlockFailure(kReleaseError);
   }
-  AllocMolcom(release);
+  AllocMolcom(kRelease);
 }
 
 // Atoms per asymmetric unit of the cell content and the hydrogens of species 1 per asymmetric
@@ -447,7 +446,7 @@ int BondCapacityFor(int atom_capacity, int grid_spacing_mode) {
   return product > 9800 && grid_spacing_mode != 1 ? product : 9800;
 }
 
-void AllocAtomiArrays(int& bond_length, int& grid_spacing_mode, int& radiation_kind) {
+void AllocAtomiArrays(int bond_length, int grid_spacing_mode, int radiation_kind) {
   MolcomCapacity = std::max(kMolcomMinCapacity, AtomCapacity);
   const std::array<long, 4> counts = PassCounts(bond_length);
   // Arrays already allocated keep their contents; those shorter than the counts grow (so a
@@ -471,32 +470,27 @@ void AllocAtomiArrays(int& bond_length, int& grid_spacing_mode, int& radiation_k
   BestAtomCount = 0;
 }
 
-void AllocAtomi(int& mode) {
-  if (mode >= 2) {
+void AllocAtomi(int mode) {
+  if (mode >= kRelease) {
     ReleaseAtomi();
     return;
   }
   AtomCapacity = EstimateAtomCapacity(mode);
   BondCapacity = BondCapacityFor(AtomCapacity, GridSpacingMode);
   int bond_length = 3 * BondCapacity;
-  int allocate = 1;
-  int release = 2;
   if (!AtomSite.allocated()) {
     AllocAtomiArrays(bond_length, GridSpacingMode, RadiationKind);
-    AllocMolcom(allocate);
+    AllocMolcom(kAllocate);
     if (!ModelAtomCount.allocated()) AllocKanuModelWork();
-    if (!ModelBondCount.allocated()) {
-      int connectivity_mode = 0;
-      AllocConnectivity(connectivity_mode);
-    }
+    if (!ModelBondCount.allocated()) AllocConnectivity(kAllocateModule);
     // Empty slots are sized with the new list; the counts of stored models stay theirs.
     for (int slot = 1; slot <= ModelAtomCount.size(); ++slot) {
       if (!StoredModelAllocated(slot)) ModelAtomCount(slot) = AtomCapacity;
     }
   } else if (NeedsPass(bond_length)) {
-    AllocMolcom(release);
+    AllocMolcom(kRelease);
     AllocAtomiArrays(bond_length, GridSpacingMode, RadiationKind);
-    AllocMolcom(allocate);
+    AllocMolcom(kAllocate);
   }
   ResetStartingValues(bond_length);
 }
@@ -505,8 +499,13 @@ void EnsureAtomCapacity(int count) {
   const bool fits = AtomSite.allocated() && AtomSite.size(2) >= count && AtomCapacity >= count;
   WorkingAtomCount = count;
   if (fits) return;
-  int mode = -1;
-  AllocAtomi(mode);
+  AllocAtomi(kAllocateFromWorkingList);
 }
+
+namespace {
+const StartValue kStartValues[] = {WorkingAtomCount, AtomCapacity, BondCapacity, BestAtomCount, MolcomCapacity};
+}  // namespace
+
+void ResetAtomi() { ResetBlock({CoreMembers(), DlsqMembers(), NeutronMembers()}, kStartValues); }
 
 }  // namespace ket

@@ -128,10 +128,13 @@ int BondCapacityFor(int atom_capacity, int grid_spacing_mode);
 // alone) and empties the best-model copy when it allocated or grew. The first allocation also
 // creates the display arrays, the stored-model block and the per-model bond storage. Failure
 // writes "Atomi Allocation Error" or "Atomi DeAllocation Error" and stops the run.
-void AllocAtomi(int& mode);
+void AllocAtomi(int mode);
+// Every array of the block released and the counts back to their start, without the hand-over
+// to the window that a release makes.
+void ResetAtomi();
 // The allocation pass for the bond-list length L: allocates the arrays that are absent and grows
 // those shorter than the capacity.
-void AllocAtomiArrays(int& bond_length, int& grid_spacing_mode, int& radiation_kind);
+void AllocAtomiArrays(int bond_length, int grid_spacing_mode, int radiation_kind);
 
 // Makes room for count atoms and sets WorkingAtomCount to count: when the list cannot hold them
 // it is allocated with a capacity estimated from count (mode -1), which clears the working model

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/atomi.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/blocks/molcom.hpp"
@@ -122,5 +123,12 @@ void BackupAtomParameters(int& count, int& trial, int& flag) {
   flag = Nint(BestRunRecord(5));
   CopyAtoms(SavedBestList(), PreviousList(), count);
 }
+
+namespace {
+const StartValue kStartValues[] = {BestRunRecord, SavedBestRunRecord, BestViewRotation, SavedBestViewRotation,
+                                   SavedBestAtomCount};
+}  // namespace
+
+void ResetBestModelRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

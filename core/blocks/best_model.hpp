@@ -27,4 +27,7 @@ void RestoreBestModel(int& mode);
 // number and bond flag of the best-model copy.
 void BackupAtomParameters(int& count, int& trial, int& flag);
 
+// The best-run records, view rotations and saved count back to their definitions.
+void ResetBestModelRecords();
+
 }  // namespace ket

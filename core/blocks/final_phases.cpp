@@ -119,8 +119,8 @@ void UnpackPhaseWeight(int code, float& weight, int& phase) {
   weight = static_cast<float>(q) / 1000000.0f;
 }
 
-void AllocFinalPhases(int& mode, int& reflection_count, int& set_count) {
-  if (mode == 1) {
+void AllocFinalPhases(int mode, int reflection_count, int set_count) {
+  if (mode == kAllocate) {
     kFinal.Allocate(reflection_count, set_count, true);
   } else {
     kFinal.Release();
@@ -132,7 +132,7 @@ void PutGetFinalPhaseSet(int mode, int n, std::span<float> parameters) {
   if (set == nullptr) return;
   const long count = std::min({static_cast<long>(FinalReflectionCount), set->SetPhases.size(), Phase.size(),
                                Weight.size(), CalcAmplitude.size()});
-  if (mode == 1) {
+  if (mode == kAllocate) {
     CopyParameters(parameters, Span(set->SetParameters));
     for (long i = 1; i <= count; ++i) {
       set->SetPhases(i) = Phase(i);
@@ -179,8 +179,8 @@ void GetFinalPhaseList(std::span<float> foms, std::span<int> tags, int& count) {
   if (ProgramMode == 2) BestFomList.count = count;
 }
 
-void AllocInitialPhases(int& mode, int& reflection_count, int& set_count) {
-  if (mode == 1) {
+void AllocInitialPhases(int mode, int reflection_count, int set_count) {
+  if (mode == kAllocate) {
     kInitial.Allocate(reflection_count, set_count, false);
     for (long k = 1; k <= InitialSetTag.size(); ++k) InitialSetTag(k) = static_cast<int>(k);
   } else {
@@ -194,7 +194,7 @@ void PutGetInitialPhaseSet(int mode, int n, std::span<float> parameters, std::sp
   if (set == nullptr) return;
   const long count = std::min({static_cast<long>(InitialReflectionCount), set->PackedPhaseWeights.size(),
                                static_cast<long>(weights.size()), static_cast<long>(phases.size())});
-  if (mode == 1) {
+  if (mode == kAllocate) {
     CopyParameters(parameters, Span(set->SetParameters));
     for (long i = 1; i <= count; ++i) {
       float& w = weights[i - 1];
@@ -213,6 +213,11 @@ void PutInitialPhaseList(std::span<const float> foms, std::span<const int> tags,
 
 void GetInitialPhaseList(std::span<float> foms, std::span<int> tags, int& count) {
   if (kInitial.GetList(foms, tags, count)) LoadedDataStatus(data_flag::kInitialPhases) = 1;
+}
+
+void ResetPhaseSets() {
+  kFinal.Release();
+  kInitial.Release();
 }
 
 }  // namespace ket

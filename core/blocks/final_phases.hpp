@@ -37,7 +37,7 @@ extern Array<float> InitialSetFom;
 // Mode 1 replaces the store with set_count zeroed sets of reflection_count reflections ("finalPhases
 // Allocation Error" when memory runs out); any other mode releases whatever is allocated and sets
 // both counts to 0.
-void AllocFinalPhases(int& mode, int& reflection_count, int& set_count);
+void AllocFinalPhases(int mode, int reflection_count, int set_count);
 // Mode 1 stores the working phase set of Riflessi and the parameters as set n; any other mode
 // fetches set n back into Riflessi and the parameters.
 void PutGetFinalPhaseSet(int mode, int n, std::span<float> parameters);
@@ -53,7 +53,9 @@ void PutFinalPhaseList(std::span<const float> foms, std::span<const int> tags, i
 void GetFinalPhaseList(std::span<float> foms, std::span<int> tags, int& count);
 
 // As AllocFinalPhases, with "initialPhases Allocation Error"; InitialSetTag(k) = k.
-void AllocInitialPhases(int& mode, int& reflection_count, int& set_count);
+void AllocInitialPhases(int mode, int reflection_count, int set_count);
+// Both stores released with their counts.
+void ResetPhaseSets();
 // Mode 1 packs the caller's weights (cut to 1.0 in the caller's vector too) and phases into set
 // n; any other mode unpacks set n into them.
 void PutGetInitialPhaseSet(int mode, int n, std::span<float> parameters, std::span<float> weights,

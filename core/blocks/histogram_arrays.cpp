@@ -16,10 +16,10 @@ const BlockMember kFirstPair[] = {{HistoValues, {kCount1}}, {HistoSortTable, {4,
 const BlockMember kSecondPair[] = {{HistoPairsA, {2, kCount1}}, {HistoPairsB, {2, kCount1}}};
 }  // namespace
 
-void AllocHistoStuff(int& mode) {
+void AllocHistoStuff(int mode) {
   if (DataKind != 0) return;
   const bool pairs_due = numbgen > 0;
-  if (mode == 1) {
+  if (mode == kAllocate) {
     const long counts[] = {nreflDim};
     int failures = TryAllocateMissingMembers(kFirstPair, counts);
     if (pairs_due) failures += TryAllocateMissingMembers(kSecondPair, counts);
@@ -33,5 +33,7 @@ void AllocHistoStuff(int& mode) {
     if (failures != 0) StopOnBlockFailure(BlockMessage{"HistoStuff DeAllocation Error"});
   }
 }
+
+void ResetHistoStuff() { ResetBlock({kFirstPair, kSecondPair}); }
 
 }  // namespace ket

@@ -17,6 +17,8 @@ extern Array<float, 2> HistoPairsB;     // (2, n): (mapped value, reflection num
 // clears what is due; any other mode releases the allocated pairs. Failures write "HistoStuff
 // Allocation error " to the listing unit, or "HistoStuff DeAllocation Error" to standard output,
 // and stop the run.
-void AllocHistoStuff(int& mode);
+void AllocHistoStuff(int mode);
+// Both pairs released.
+void ResetHistoStuff();
 
 }  // namespace ket

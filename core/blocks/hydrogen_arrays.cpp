@@ -39,13 +39,19 @@ void SetHydroRecordLabel(HydroAtomRecord& record, std::string_view label) {
   record.label[kWidth] = '\0';
 }
 
-void AllocHydroStuff(int& mode) {
-  if (mode == 1) {
+void AllocHydroStuff(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {HydroCapacity};
     AllocateKeptMembers(kMembers, counts, {"HydroStuff Allocation Error"});
   } else {
     ReleaseGatedMembers(kMembers, kMembers[0], {"HydroStuff DeAllocation Error"});
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {HydroCapacity};
+}  // namespace
+
+void ResetHydroStuff() { ResetBlock({kMembers}, kStartValues); }
 
 }  // namespace ket

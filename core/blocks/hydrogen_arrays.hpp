@@ -42,6 +42,8 @@ extern Array<HydroAtomRecord> HydroAtomRecords;  // (n)
 
 // Mode 1 allocates the arrays that are absent (the others keep their extents and contents);
 // nothing is cleared, the users fill what they need. Any other mode releases the block.
-void AllocHydroStuff(int& mode);
+void AllocHydroStuff(int mode);
+// Every array released and HydroCapacity back to its start.
+void ResetHydroStuff();
 
 }  // namespace ket

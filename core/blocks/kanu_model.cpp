@@ -265,7 +265,7 @@ void AllocKanuModelWork() {
   if (!StoredModelOrders.allocated()) StoredModelOrders.allocate(models);
 }
 
-void AllocKanuModelArrays(int& slot, int& status) {
+void AllocKanuModelArrays(int slot, int& status) {
   status = 0;
   if (!SlotInModule(slot)) {
     status = 1;
@@ -293,12 +293,12 @@ void FreeStoredModelRecord(int& slot, int& status) {
   }
 }
 
-void AllocKanuModel(int& mode) {
-  if (mode == 0) {
+void AllocKanuModel(int mode) {
+  if (mode == kAllocateModule) {
     AllocKanuModelWork();
     return;
   }
-  if (mode == 1) {
+  if (mode == kAllocate) {
     if (!StoredModels.allocated()) StopOnBlockFailure(kSequenceError);
     int status = 0;
     AllocKanuModelArrays(CurrentModel, status);
@@ -318,5 +318,11 @@ void AllocKanuModel(int& mode) {
   }
   if (decisive != 0) StopOnBlockFailure(kReleaseError);
 }
+
+namespace {
+const StartValue kStartValues[] = {ModelCapacity, CurrentModel, ModelCopyCount, StoredModels, StoredModelOrders};
+}  // namespace
+
+void ResetKanuModel() { ResetBlock({PerModelMembers()}, kStartValues); }
 
 }  // namespace ket

@@ -90,13 +90,16 @@ extern Array<StoredModelOrder> StoredModelOrders;
 // CurrentModel ("KanuModel Allocation-sequence Error" before mode 0, "KanuModel Allocation
 // Error" when they cannot be had); any other mode releases everything ("KanuModel DeAllocation
 // Error").
-void AllocKanuModel(int& mode);
+void AllocKanuModel(int mode);
+// No stored models: the per-model arrays and every slot released, the capacity, the current
+// model and the copy counts back to their definitions.
+void ResetKanuModel();
 // What mode 0 does.
 void AllocKanuModelWork();
 // Allocates and initialises the arrays of the slot unless they exist (then status 0). The slot
 // is sized with its ModelAtomCount and ModelCopyCount (at least one copy). status is 0, or the
 // number of arrays that could not be had (nothing initialised); a slot outside the module gives 1.
-void AllocKanuModelArrays(int& slot, int& status);
+void AllocKanuModelArrays(int slot, int& status);
 // Releases the slot's arrays; status counts the arrays that were not allocated or failed.
 void FreeStoredModelRecord(int& slot, int& status);
 

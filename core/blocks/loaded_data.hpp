@@ -37,4 +37,7 @@ constexpr int kReflectionRanges = 68;    // reflection ranges of the structure-f
 constexpr int kReflectionsLoaded = 1;
 constexpr int kWorkingListAllocated = 2;
 
+// Nothing loaded: every flag back to its definition.
+void ResetLoadedData();
+
 }  // namespace ket

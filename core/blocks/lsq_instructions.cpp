@@ -1,5 +1,7 @@
 #include "core/blocks/lsq_instructions.hpp"
 
+#include <array>
+
 #include "core/blocks/module_data.hpp"
 #include "core/refinement/lsq_control.hpp"
 
@@ -68,7 +70,7 @@ const InstructionList kByUser{LsqUserInstructionCount,
 
 // The current and the saved list clear both vectors; release is gated on the keys.
 void AllocInstructionList(const InstructionList& list, int mode) {
-  if (mode == 1) {
+  if (mode == kAllocate) {
     list.Allocate();
     const BlockMember members[] = {list.keys, list.lines};
     ZeroBlockMembers(members);
@@ -95,13 +97,13 @@ const BlockMember kParsedMembers[] = {
 
 }  // namespace
 
-void AllocLsqStuff12(int& mode) { AllocInstructionList(kCurrent, mode); }
+void AllocLsqStuff12(int mode) { AllocInstructionList(kCurrent, mode); }
 
-void AllocLsqStuff12Sav(int& mode) { AllocInstructionList(kSaved, mode); }
+void AllocLsqStuff12Sav(int mode) { AllocInstructionList(kSaved, mode); }
 
 // The user's keys are left as the memory holds them: the callers fill them before reading.
-void AllocLsqStuff12ByUser(int& mode) {
-  if (mode == 1) {
+void AllocLsqStuff12ByUser(int mode) {
+  if (mode == kAllocate) {
     kByUser.Allocate();
     ZeroBlockMembers({&kByUser.lines, 1});
   } else {
@@ -109,14 +111,26 @@ void AllocLsqStuff12ByUser(int& mode) {
   }
 }
 
-void AllocLsqStuff12RT(int& mode) {
-  if (mode == 1) {
+void AllocLsqStuff12RT(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {LsqParsedInstructionCount};
     AllocateKeptMembers(kParsedMembers, counts, kParsedAllocationError);
     ZeroBlockMembers(kParsedMembers);
   } else {
     ReleaseGatedMembers(kParsedMembers, kParsedMembers[0], kParsedReleaseError);
   }
+}
+
+namespace {
+const StartValue kStartValues[] = {LsqInstructionCount, LsqSavedInstructionCount, LsqUserInstructionCount,
+                                   LsqParsedInstructionCount};
+}  // namespace
+
+void ResetLsqInstructions() {
+  for (const InstructionList* list : {&kCurrent, &kSaved, &kByUser}) {
+    ReleaseBlockMembers(std::array{list->keys, list->lines});
+  }
+  ResetBlock({kParsedMembers}, kStartValues);
 }
 
 }  // namespace ket

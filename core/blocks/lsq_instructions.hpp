@@ -30,10 +30,10 @@ extern Array<std::string> LsqUserInstructionLines;
 // Mode 1 allocates the list's vectors that are absent, then sets the keys to 0 and the lines to
 // blanks; any other mode releases the list. Callers release before they allocate, so that the
 // list takes the current count.
-void AllocLsqStuff12(int& mode);
-void AllocLsqStuff12Sav(int& mode);
+void AllocLsqStuff12(int mode);
+void AllocLsqStuff12Sav(int mode);
 // As the others, but only the lines are blanked; the release is gated on the lines.
-void AllocLsqStuff12ByUser(int& mode);
+void AllocLsqStuff12ByUser(int mode);
 
 // LsqStuff12_RT: one entry per parsed instruction. The parsing routine sets the count to the
 // instruction count plus the entries it will add, and keeps the count of entries written.
@@ -53,6 +53,9 @@ extern Array<int> RtEntryAux;              // (e)
 
 // Mode 1 allocates the absent tables, then clears the numbers and blanks the texts; any other
 // mode releases them.
-void AllocLsqStuff12RT(int& mode);
+void AllocLsqStuff12RT(int mode);
+// The three instruction lists and the parsed instructions released and their counts back to
+// their start.
+void ResetLsqInstructions();
 
 }  // namespace ket

@@ -45,7 +45,7 @@ const BlockMember kRestraintMembers[] = {{RestraintKind, {kCount1}}, {RestraintL
 // Allocates the absent members with the counts and clears them all; releases behind the first.
 void AllocCleared(std::span<const BlockMember> members, std::span<const long> counts, int mode,
                   const BlockMessage& allocation_error, const BlockMessage& release_error) {
-  if (mode == 1) {
+  if (mode == kAllocate) {
     AllocateKeptMembers(members, counts, allocation_error);
     ZeroBlockMembers(members);
   } else {
@@ -55,17 +55,17 @@ void AllocCleared(std::span<const BlockMember> members, std::span<const long> co
 
 }  // namespace
 
-void AllocLsqStuff22(int& mode) {
+void AllocLsqStuff22(int mode) {
   const long counts[] = {BlockCount};
   AllocCleared(kBlockSizes, counts, mode, kAllocationError, kReleaseError);
 }
 
-void AllocLsqStuff22Work(int& mode) {
+void AllocLsqStuff22Work(int mode) {
   const long counts[] = {BlockCount, MaxBlockSize, MaxBlockTriangle, DerivativeComponentCount};
   AllocCleared(kWorkMembers, counts, mode, kAllocationError, kReleaseError);
 }
 
-void AllocLsqRestraint(int& mode) {
+void AllocLsqRestraint(int mode) {
   const long counts[] = {RestraintLineCount};
   AllocCleared(kRestraintMembers, counts, mode, {"LsqRestraint Allocation Error"},
                {"LsqRestraint DeAllocation Error"});
@@ -84,5 +84,12 @@ void BlockSizeExtremes(int& max_size, int& max_triangle, int& total) {
     total += q;
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {BlockCount, MaxBlockSize, MaxBlockTriangle, DerivativeComponentCount,
+                                   RestraintLineCount};
+}  // namespace
+
+void ResetLsqMatrix() { ResetBlock({kBlockSizes, kWorkMembers, kRestraintMembers}, kStartValues); }
 
 }  // namespace ket

@@ -31,13 +31,15 @@ extern Array<int> RestraintKind;                  // (r): keyword number 1-10 of
 extern Array<std::string> RestraintLines;         // (r): 80 characters
 
 // Mode 1: allocates BlockSize when absent, then clears it. Other modes release it.
-void AllocLsqStuff22(int& mode);
+void AllocLsqStuff22(int mode);
 // Mode 1: allocates the six work arrays that are absent, then clears all six. Other modes
 // release them.
-void AllocLsqStuff22Work(int& mode);
+void AllocLsqStuff22Work(int mode);
 // Mode 1: allocates the restraint arrays that are absent, then clears the kinds and blanks the
 // lines. Other modes release them.
-void AllocLsqRestraint(int& mode);
+void AllocLsqRestraint(int mode);
+// LsqStuff22 and LsqRestraint released and their sizes back to their start.
+void ResetLsqMatrix();
 
 // From BlockSize(1..BlockCount): the largest block size, its triangle q(q+1)/2 and the total
 // number of parameters; blocks of size 0 do not count.

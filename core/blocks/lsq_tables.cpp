@@ -38,8 +38,8 @@ const BlockMember kMembers[] = {
 
 }  // namespace
 
-void AllocLsqStuff(int& mode) {
-  if (mode == 1) {
+void AllocLsqStuff(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {LsqOwnerCount, LsqOwnerCount + 1L, AtomCapacity};
     AllocateKeptMembers(kMembers, counts, kAllocationError);
     ZeroBlockMembers(kMembers);
@@ -47,5 +47,11 @@ void AllocLsqStuff(int& mode) {
     ReleaseGatedMembers(kMembers, kMembers[0], kReleaseError);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {LsqOwnerCount};
+}  // namespace
+
+void ResetLsqStuff() { ResetBlock({kMembers}, kStartValues); }
 
 }  // namespace ket

@@ -23,6 +23,8 @@ extern Array<float, 2> LsqAtomTable;   // (c, AtomCapacity)
 
 // Mode 1 allocates the tables that are absent (the others keep their extents) and clears all
 // nine; any other mode releases them.
-void AllocLsqStuff(int& mode);
+void AllocLsqStuff(int mode);
+// Every table released and LsqOwnerCount back to its start.
+void ResetLsqStuff();
 
 }  // namespace ket

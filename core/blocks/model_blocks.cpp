@@ -127,8 +127,8 @@ std::span<const BlockMember> TestModelMembers() {
 
 }  // namespace
 
-void AllocConnectivity(int& mode) {
-  if (mode == 0) {
+void AllocConnectivity(int mode) {
+  if (mode == kAllocateModule) {
     const long models = std::max(ModelCapacity, 0);
     if (!ModelBondCount.allocated()) {
       const std::array<BlockMember, 1> count{BlockMember(ModelBondCount, {Extent::Count(0)})};
@@ -138,7 +138,7 @@ void AllocConnectivity(int& mode) {
     if (!ModelBondLists.allocated()) ModelBondLists.allocate(models);
     return;
   }
-  if (mode == 1) {
+  if (mode == kAllocate) {
     if (!ModelBondLists.allocated()) StopOnBlockFailure(kConnectivitySequenceError);
     if (!CurrentModelHasRecord()) StopOnBlockFailure(kConnectivityAllocationError);
     Array<float, 2>& bonds = ModelBondLists(CurrentModel).ModelBonds;
@@ -152,7 +152,7 @@ void AllocConnectivity(int& mode) {
     std::fill_n(bonds.data(), 4 * columns, 0.0f);
     return;
   }
-  if (mode == 99) {
+  if (mode == kReleaseAll) {
     int failures = 0;
     const std::array<BlockMember, 1> count{BlockMember(ModelBondCount, {Extent::Count(0)})};
     failures += TryReleaseMembers(count);
@@ -171,27 +171,21 @@ void AllocConnectivity(int& mode) {
 }
 
 void StoreModelBonds(const Array<int>& bond_list) {
-  if (!ModelBondLists.allocated()) {
-    int mode = 0;
-    AllocConnectivity(mode);
-  }
+  if (!ModelBondLists.allocated()) AllocConnectivity(kAllocateModule);
   if (!CurrentModelHasRecord() || CurrentModel > ModelBondCount.size()) return;
   const int count = bond_list.size() >= 1 ? bond_list(1) : 0;
   ModelBondCount(CurrentModel) = count;
   int bonds = static_cast<int>(std::min<long>(count, (bond_list.size() - 1) / 3));
   Array<float, 2>& columns = ModelBondLists(CurrentModel).ModelBonds;
-  if (!columns.allocated() || columns.size(2) < bonds) {
-    int mode = 1;
-    AllocConnectivity(mode);
-  }
+  if (!columns.allocated() || columns.size(2) < bonds) AllocConnectivity(kAllocate);
   bonds = static_cast<int>(std::min<long>(bonds, columns.size(2)));
   for (int k = 1; k <= bonds; ++k) {
     for (int v = 1; v <= 3; ++v) columns(v, k) = static_cast<float>(bond_list(3 * k - 2 + v));
   }
 }
 
-void AllocBuildStuff(int& mode) {
-  if (mode != 1) {
+void AllocBuildStuff(int mode) {
+  if (mode != kAllocate) {
     FreeBuildStuff();
     return;
   }
@@ -213,10 +207,10 @@ void FreeBuildStuff() {
   if (FragmentPeakCount.allocated()) TryReleaseMembers(BuildStuffMembers());
 }
 
-void AllocTestModel(int& mode) {
+void AllocTestModel(int mode) {
   TestModelCapacity = AtomCapacity == 0 ? 2500 : static_cast<int>(1.5f * static_cast<float>(AtomCapacity));
   if (TestModelCapacity <= 500) TestModelCapacity = 500;
-  if (mode == 1) {
+  if (mode == kAllocate) {
     const long bonds = static_cast<long>(1.5f * static_cast<float>(TestModelCapacity));
     const std::array<long, 2> counts{TestModelCapacity, bonds};
     AllocateKeptMembers(TestModelMembers(), counts, kTestModelAllocationError);
@@ -227,5 +221,17 @@ void AllocTestModel(int& mode) {
   }
   ReleaseGatedMembers(TestModelMembers(), TestModelMembers().front(), kTestModelReleaseError);
 }
+
+namespace {
+const StartValue kConnectivityStart[] = {ModelBondCount, ModelBondLists};
+const StartValue kBuildStuffStart[] = {PeakCapacity, PeakLinkCapacity, PeakNeighbourLimit};
+const StartValue kTestModelStart[] = {TestModelCapacity};
+}  // namespace
+
+void ResetConnectivity() { RestoreStartValues(kConnectivityStart); }
+
+void ResetBuildStuff() { ResetBlock({BuildStuffMembers()}, kBuildStuffStart); }
+
+void ResetTestModel() { ResetBlock({TestModelMembers()}, kTestModelStart); }
 
 }  // namespace ket

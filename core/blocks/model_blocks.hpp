@@ -24,7 +24,9 @@ extern Array<ModelBondRecord> ModelBondLists;   // ModelCapacity records
 // CurrentModel (anew when it holds fewer than BondCapacity bonds) and clears its first
 // ModelBondCount columns; 99 releases everything; any other mode releases the bond array of
 // CurrentModel. Mode 1 before mode 0 stops with "Connectivity Allocation-sequence Error".
-void AllocConnectivity(int& mode);
+void AllocConnectivity(int mode);
+// The counts and every model's bond list released.
+void ResetConnectivity();
 
 // Stores a bond list (entry 1 the count n, bond k in entries 3k - 1 to 3k + 1) as the bonds of
 // model CurrentModel: the count as given, bonds 1..n as reals in columns 1..n (as many as the list
@@ -72,8 +74,10 @@ extern Array<int> NeighbourHeightSum;     // R
 
 // Mode 1 allocates (keeping the arrays and their contents when they are large enough for the
 // counts); any other mode releases through FreeBuildStuff. "BuildStuff Allocation Error" stops.
-void AllocBuildStuff(int& mode);
+void AllocBuildStuff(int mode);
 void FreeBuildStuff();
+// Every array released and the capacities back to their start.
+void ResetBuildStuff();
 
 // --- TestModel ---
 
@@ -93,6 +97,8 @@ extern Array<float> TestNearestDistance;   // n
 
 // Mode 1 allocates the arrays that are absent and clears the match; any other mode releases them
 // when TestAlignedSite exists.
-void AllocTestModel(int& mode);
+void AllocTestModel(int mode);
+// Every array released and the capacity back to its start.
+void ResetTestModel();
 
 }  // namespace ket

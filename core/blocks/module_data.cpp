@@ -120,12 +120,17 @@ void ReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember
 void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<const long> counts,
                     std::span<const BlockMember> cleared, const BlockMessage& allocation_failure,
                     const BlockMessage& release_failure) {
-  if (mode == 1) {
+  if (mode == kAllocate) {
     AllocateKeptMembers(block, counts, allocation_failure);
     ZeroBlockMembers(cleared);
   } else {
     ReleaseGatedMembers(block, block.front(), release_failure);
   }
+}
+
+void ResetBlock(std::initializer_list<std::span<const BlockMember>> member_tables, std::span<const StartValue> values) {
+  for (std::span<const BlockMember> members : member_tables) ReleaseBlockMembers(members);
+  RestoreStartValues(values);
 }
 
 void ZeroBlockMembers(std::span<const BlockMember> members) {
@@ -152,5 +157,11 @@ void StopOnBlockFailure(std::string_view message) { StopOnBlockFailure(BlockMess
 void SimulateBlockAllocationFailure(int n) { simulated_allocation_countdown = std::max(n, 0); }
 
 void SimulateBlockReleaseFailure(int n) { simulated_release_countdown = std::max(n, 0); }
+
+namespace {
+const StartValue kStartValues[] = {simulated_allocation_countdown, simulated_release_countdown};
+}  // namespace
+
+void ResetSimulatedBlockFailures() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

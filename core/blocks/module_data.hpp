@@ -15,16 +15,34 @@
 // The keep and renew ways attempt every member, also after one has failed; any failure then writes
 // the block's message and stops the run. Releasing frees the members that are allocated and skips the others,
 // so a member that a user released on its own never turns a release into a failure.
+//
+// Each block also has a reset beside its allocate-and-release routine (through ResetBlock): its
+// members released, and its sizing counts and other values back to the start that their definitions
+// give, kept in a table of StartValue (core/base/run_state_reset.hpp). One table in core/run lists
+// the resets of every block.
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <type_traits>
 
 #include "core/base/arrays.hpp"
+#include "core/base/run_state_reset.hpp"
 
 namespace ket {
+
+// The modes of the allocate-and-release routines. Every block allocates with kAllocate and releases
+// with kRelease (most release with any mode but kAllocate); the other modes belong to the blocks
+// named beside them.
+inline constexpr int kAllocate = 1;
+inline constexpr int kRelease = 2;
+inline constexpr int kAllocateModule = 0;            // KanuModel, Connectivity: the module, before a model's arrays
+inline constexpr int kReleaseAll = 99;               // Connectivity: every model's bonds and the module
+inline constexpr int kAllocateFromWorkingList = -1;  // Atomi: sized by WorkingAtomCount; ArraysMR: by nreflDim
+inline constexpr int kAllocateForTranslations = 3;   // ArraysMR: sized by TraReflCount
+inline constexpr int kAllocateGroupB = 3;            // CorrMod: the second group
 
 // One dimension of a member's shape: a fixed extent, or one of the sizing counts given to the
 // allocation pass (a negative count gives extent 0, so the array exists with no elements).
@@ -167,12 +185,17 @@ int TryReleaseMembers(std::span<const BlockMember> members);
 // The same, but only when gate is allocated (0 otherwise).
 int TryReleaseGatedMembers(std::span<const BlockMember> members, const BlockMember& gate);
 
-// The routine of most kept blocks: mode 1 allocates the members that are absent (AllocateKeptMembers)
+// The routine of most kept blocks: kAllocate allocates the members that are absent (AllocateKeptMembers)
 // and sets the members of cleared to zero; any other mode releases the block when its first member
 // is allocated (ReleaseGatedMembers).
 void AllocKeptBlock(int mode, std::span<const BlockMember> block, std::span<const long> counts,
                     std::span<const BlockMember> cleared, const BlockMessage& allocation_failure,
                     const BlockMessage& release_failure);
+
+// A block's reset: releases every allocated member of its tables (without the simulated failures
+// below) and puts its other variables back to the values of their definitions.
+void ResetBlock(std::initializer_list<std::span<const BlockMember>> member_tables,
+                std::span<const StartValue> values = {});
 
 // Sets every element of every allocated member to zero.
 void ZeroBlockMembers(std::span<const BlockMember> members);
@@ -192,5 +215,7 @@ int ReportUnitNumber(ReportUnit unit);
 void SimulateBlockAllocationFailure(int n);
 // For tests: the n-th member release from now on fails (0 or less switches this off).
 void SimulateBlockReleaseFailure(int n);
+// Switches both simulations off.
+void ResetSimulatedBlockFailures();
 
 }  // namespace ket

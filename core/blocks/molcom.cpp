@@ -100,8 +100,8 @@ void ReleaseMolcom() {
 
 }  // namespace
 
-void AllocMolcom(int& mode) {
-  if (mode != 1) {
+void AllocMolcom(int mode) {
+  if (mode != kAllocate) {
     ReleaseMolcom();
     return;
   }
@@ -138,5 +138,11 @@ void AllocMolcom(int& mode) {
   PackingCount = 0;
   BondList.fill(0);
 }
+
+namespace {
+const StartValue kStartValues[] = {MolcomBondCapacity};
+}  // namespace
+
+void ResetMolcom() { ResetBlock({AllocationMembers()}, kStartValues); }
 
 }  // namespace ket

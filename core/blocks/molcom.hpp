@@ -44,6 +44,9 @@ extern Array<int> PackingGroup;
 // Mode 1 allocates (nothing happens when the picture exists and is large enough for the atom
 // list); any other mode releases every array but SavedPointStyle and sets the drawn-point count
 // to 0. Failure writes "Molcom Allocation Error" or "Molcom DeAllocation Error" and stops the run.
-void AllocMolcom(int& mode);
+void AllocMolcom(int mode);
+// Every array released (the saved styles too) and MolcomBondCapacity back to its start,
+// without the hand-over to the window that a release makes.
+void ResetMolcom();
 
 }  // namespace ket

@@ -36,16 +36,24 @@ constexpr std::size_t kClearedMembers = 6;
 
 }  // namespace
 
-void AllocArraysMR(int& mode) {
-  if (mode == 1 || mode == 3 || mode == -1) {
-    const int n = mode == 1 ? riflessi_c::CalcReflCount : mode == 3 ? TraReflCount : nreflDim;
+void AllocArraysMR(int mode) {
+  if (mode == kAllocate || mode == kAllocateForTranslations || mode == kAllocateFromWorkingList) {
+    const int n = mode == kAllocate                   ? riflessi_c::CalcReflCount
+                  : mode == kAllocateForTranslations ? TraReflCount
+                                                     : nreflDim;
     const long counts[] = {n, mr::NShell};
     AllocateKeptMembers(kMembers, counts, {"Arrays Allocation error", ReportUnit::kOutputUnit});
     ZeroBlockMembers(std::span(kMembers).first(kClearedMembers));
     mr::ShellScale.fill(1.0f);
-  } else if (mode == 2) {
+  } else if (mode == kRelease) {
     ReleaseGatedMembers(kMembers, kMembers[0], {"Arrays DeAllocation Error"});
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {mr::NShell};
+}  // namespace
+
+void ResetArraysMR() { ResetBlock({kMembers}, kStartValues); }
 
 }  // namespace ket

@@ -26,6 +26,8 @@ extern Array<float> ShellScale;          // (NShell): 1 after every allocation
 // Modes 1 (calculated list), 3 (reflections of the translation stage) and -1 (working list)
 // allocate the absent arrays with that list's size, clear them and set ShellScale to 1; mode 2
 // releases the block. Other modes do nothing.
-void AllocArraysMR(int& mode);
+void AllocArraysMR(int mode);
+// Every array released and NShell back to its start.
+void ResetArraysMR();
 
 }  // namespace ket

@@ -58,8 +58,8 @@ int TranslationGridPoints() {
 
 }  // namespace
 
-void AllocSolutions(int& mode) {
-  if (mode == 1) {
+void AllocSolutions(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {SolutionCount};
     AllocateKeptMembers(kSolutions, counts, {"Solutions Allocation Error"});
     for (SolutionRecord& r : SolutionList) r.TFom = kNoTranslationScore;
@@ -68,8 +68,8 @@ void AllocSolutions(int& mode) {
   }
 }
 
-void AllocaTraslaSolution(int& mode) {
-  if (mode == 1) {
+void AllocaTraslaSolution(int mode) {
+  if (mode == kAllocate) {
     if (MRSingleSolution != 0) {
       TraslaCount = 1;
     } else if (SymmetryData.OperatorCount == 1 && SymmetryData.Centrosymmetric == 0) {
@@ -88,5 +88,11 @@ void AllocaTraslaSolution(int& mode) {
     if (failures != 0) StopOnBlockFailure(BlockMessage{"AllocaTraslaSolution DeAllocation Error"});
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {SolutionCount, TraslaCount, TraReflCount};
+}  // namespace
+
+void ResetSolutionLists() { ResetBlock({kSolutions, kKeptGroup, kTrialGroup}, kStartValues); }
 
 }  // namespace ket

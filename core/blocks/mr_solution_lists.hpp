@@ -78,13 +78,15 @@ extern Array<float> TraReflAmpB;                     // (TraReflCount)
 
 // Mode 1 allocates the absent arrays and sets TFom of every record to kNoTranslationScore; any
 // other mode releases the block.
-void AllocSolutions(int& mode);
+void AllocSolutions(int mode);
 // Mode 1 computes TraslaCount (1 for a single solution; the retained rotations for a group of one
 // operator without a centre; otherwise one per point of the translation grid), allocates the
 // absent arrays and clears the keys, the ranking and the two amplitude vectors. Any other mode
 // releases the kept list with its ranking, and the trial list with the amplitudes, each group
 // when it exists.
-void AllocaTraslaSolution(int& mode);
+void AllocaTraslaSolution(int mode);
+// Both blocks released and their counts back to their start.
+void ResetSolutionLists();
 
 // Stores record k of a list when k is within its capacity; false, storing nothing, otherwise. The
 // stages append one record per orientation or peak and stop at the capacity.

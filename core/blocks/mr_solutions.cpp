@@ -33,8 +33,8 @@ int MaxModelCopies() {
   return std::max(copies, 0);
 }
 
-void AllocFinalSolution(int& mode) {
-  if (mode == 1) {
+void AllocFinalSolution(int mode) {
+  if (mode == kAllocate) {
     // A vector kept from an earlier call keeps its records with their old field extents.
     if (!FinalSolution.allocated()) {
       const long vector_count[] = {FinalSolutionCount};
@@ -50,5 +50,11 @@ void AllocFinalSolution(int& mode) {
     ReleaseGatedMembers(kVector, kVector[0], kReleaseError);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {FinalSolutionCount};
+}  // namespace
+
+void ResetFinalSolution() { ResetBlock({kVector}, kStartValues); }
 
 }  // namespace ket

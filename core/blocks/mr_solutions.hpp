@@ -28,6 +28,8 @@ int MaxModelCopies();
 // record its array fields for the current model and copy counts; then, also for a vector kept
 // from an earlier call, clears the array fields (Corr, TFom and Mpe are left alone). Any other
 // mode releases the records and the vector.
-void AllocFinalSolution(int& mode);
+void AllocFinalSolution(int mode);
+// The records released and the count back to its start.
+void ResetFinalSolution();
 
 }  // namespace ket

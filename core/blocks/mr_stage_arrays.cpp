@@ -40,8 +40,8 @@ const BlockMember kModModel[] = {
 
 int FinaleSolutionSlots(int solution_count) { return solution_count == 1 ? 2 : std::max(solution_count, 0); }
 
-void AllocFinale(int& mode) {
-  if (mode == 1) {
+void AllocFinale(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {FinaleSolutionSlots(MRSolutionCount), MRCurrentCopies, MRRetainedCount};
     AllocateKeptMembers(kFinale, counts, {"Finale Allocation error", ReportUnit::kOutputUnit});
     ZeroBlockMembers(kFinale);
@@ -50,8 +50,8 @@ void AllocFinale(int& mode) {
   }
 }
 
-void AllocModModel(int& mode) {
-  if (mode == 1) {
+void AllocModModel(int mode) {
+  if (mode == kAllocate) {
     // Ten candidate points per reflection, counted in 64 bits so that a large list cannot wrap.
     const long counts[] = {NCA, NCA - 1L, 10L * nreflDim};
     AllocateKeptMembers(kModModel, counts, {"ModModel Allocation error", ReportUnit::kOutputUnit});
@@ -71,5 +71,7 @@ bool StoreCaLinkCandidate(int k, float value, float azimuth, float polar) {
   CaLinkCandidates(k, count, 3) = polar;
   return true;
 }
+
+void ResetStageArrays() { ResetBlock({kFinale, kModModel}); }
 
 }  // namespace ket

@@ -26,8 +26,10 @@ int FinaleSolutionSlots(int solution_count);
 
 // Mode 1 allocates the arrays of the block that are absent and clears all of them; any other
 // mode releases the block.
-void AllocFinale(int& mode);
-void AllocModModel(int& mode);
+void AllocFinale(int mode);
+void AllocModModel(int mode);
+// Both blocks released.
+void ResetStageArrays();
 
 // Appends a candidate point (map value, azimuth, polar angle) to those of C-alpha link k. Returns
 // false, storing nothing, when k is outside the links or the link's candidates are full.

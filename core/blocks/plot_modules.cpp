@@ -90,9 +90,9 @@ const std::array<BlockMember, 5>& FomGraphMembers() {
 
 }  // namespace
 
-void AllocPlotter(int& mode, int& style) {
+void AllocPlotter(int mode, int style) {
   const auto& all = PlotterMembers();
-  if (mode != 1) {
+  if (mode != kAllocate) {
     // Every array that exists is released, PlotEllipsoidPoints included whatever the style names,
     // so that a release naming another style than the allocation neither fails nor leaks.
     ReleaseGatedMembers(all, all[3], BlockMessage{"Plotter DeAllocation Error"});
@@ -105,9 +105,9 @@ void AllocPlotter(int& mode, int& style) {
   if (TryAllocateMissingMembers(members, counts) != 0) StopOnErrorStream("Plotter Allocation error");
 }
 
-void AllocHistoMatc(int& mode, int& n) {
+void AllocHistoMatc(int mode, int n) {
   const std::array<BlockMember, 1> table{BlockMember(HistoTable, std::array<Extent, 2>{4, kCount1})};
-  if (mode != 1) {
+  if (mode != kAllocate) {
     ReleaseBlockMembers(table);
     return;
   }
@@ -118,9 +118,9 @@ void AllocHistoMatc(int& mode, int& n) {
   HistoTable.fill(0.0f);
 }
 
-void AllocFomGraphData(int& mode, int& n, int& pageFlag) {
+void AllocFomGraphData(int mode, int n, int pageFlag) {
   const auto& members = FomGraphMembers();
-  if (mode != 1) {
+  if (mode != kAllocate) {
     if (FomSeriesValues.allocated()) ReleaseBlockMembers(members);
     return;
   }
@@ -160,5 +160,17 @@ void AllocFomGraphData(int& mode, int& n, int& pageFlag) {
   FomSeriesRange.fill(0.0f);
   FomSeriesPoints.fill(0);
 }
+
+namespace {
+const StartValue kPlotterStart[] = {PlotAtomCount, PlotBondCount, PlotBondPoints};
+const StartValue kHistoMatcStart[] = {HistoTable};
+const StartValue kFomGraphStart[] = {FomSeriesLength, FomSeriesCount, GraphWidth, GraphHeight, FomSeriesSwitches};
+}  // namespace
+
+void ResetPlotter() { ResetBlock({PlotterMembers()}, kPlotterStart); }
+
+void ResetHistoMatc() { RestoreStartValues(kHistoMatcStart); }
+
+void ResetFomGraphData() { ResetBlock({FomGraphMembers()}, kFomGraphStart); }
 
 }  // namespace ket

@@ -48,14 +48,20 @@ extern FixedArray<int, 3> FomSeriesSwitches;
 
 // Mode 1 allocates the arrays that are absent (PlotEllipsoidPoints only in style 3), not cleared;
 // any other mode releases every array that exists when PlotAtomSite does.
-void AllocPlotter(int& mode, int& style);
+void AllocPlotter(int mode, int style);
+// Every array released and the counts back to their start.
+void ResetPlotter();
 // Mode 1 makes HistoTable hold at least n entries (it only grows) and clears it; any other mode
 // releases it.
-void AllocHistoMatc(int& mode, int& n);
+void AllocHistoMatc(int mode, int n);
+// The table released.
+void ResetHistoMatc();
 // Mode 1, unless the series exist already: chooses the series count, their length factor and the
 // page size from the grid mode, the data kind, the page flag and the large-structure display
 // mode, then allocates and clears the series (the reference levels are not cleared). Any other
 // mode releases them.
-void AllocFomGraphData(int& mode, int& n, int& pageFlag);
+void AllocFomGraphData(int mode, int n, int pageFlag);
+// The series released; their sizes, switches and the graph size back to their start.
+void ResetFomGraphData();
 
 }  // namespace ket

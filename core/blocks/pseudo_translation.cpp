@@ -110,8 +110,8 @@ void WriteBuiltInCandidates() {
 }
 }  // namespace
 
-void AllocPseudoStuff(int& mode) {
-  if (mode == 1) {
+void AllocPseudoStuff(int mode) {
+  if (mode == kAllocate) {
     AllocateFreshMembers(kPseudoStuff, {}, BlockMessage{"PseudoStuff Allocation Error"});
     WriteBuiltInCandidates();
     ZeroBlockMembers(kCleared);
@@ -133,5 +133,7 @@ bool AddPseudoClassEntry(int candidate, float key, float weighted_intensity, flo
   PseudoClassTable(group, 3, candidate) += weight;
   return true;
 }
+
+void ResetPseudoStuff() { ResetBlock({kPseudoStuff}); }
 
 }  // namespace ket

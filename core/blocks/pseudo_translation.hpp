@@ -38,7 +38,9 @@ extern Array<int, 2> PseudoEquivIndices;   // (48, 3): the examined (h, k, l) un
 // the rest (PseudoAdmitted and PseudoEquivIndices are left to the analysis); any other mode
 // releases the block when PseudoGenerators exists. Failures write "PseudoStuff Allocation
 // Error" or "PseudoStuff Deallocation Error" to standard output and stop the run.
-void AllocPseudoStuff(int& mode);
+void AllocPseudoStuff(int mode);
+// Every array released.
+void ResetPseudoStuff();
 
 // Adds weight x intensity and weight to the group of candidate whose key equals key within
 // 0.001, opening a new group when none does. A candidate has room for 12 groups: a further

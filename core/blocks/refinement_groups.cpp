@@ -94,8 +94,8 @@ constexpr auto kClearedMembers = std::size(kMembers) - 1;
 
 }  // namespace
 
-void AllocGroups(int& mode) {
-  if (mode == 1) {
+void AllocGroups(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {GroupCount, GroupMaxAtoms, GroupLineCount};
     AllocateKeptMembers(kMembers, counts, kAllocationError);
     ZeroBlockMembers(std::span(kMembers).first(kClearedMembers));
@@ -186,5 +186,11 @@ void SetGroupRotation(int g) {
     }
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {GroupCount, GroupMaxAtoms, GroupLineCount};
+}  // namespace
+
+void ResetGroups() { ResetBlock({kMembers}, kStartValues); }
 
 }  // namespace ket

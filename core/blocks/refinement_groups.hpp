@@ -52,7 +52,9 @@ extern Array<std::string> GroupTypeRecord;        // (G): 20 characters
 
 // Mode 1 allocates the arrays that are absent and clears all of them except GroupLabelWords (texts
 // to empty strings, that is blanks of their width); any other mode releases the block.
-void AllocGroups(int& mode);
+void AllocGroups(int mode);
+// Every array released and the counts back to their start.
+void ResetGroups();
 
 using Matrix3 = FixedArray<float, 3, 3>;
 

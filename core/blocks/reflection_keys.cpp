@@ -66,16 +66,16 @@ void SplitBalanced(std::int64_t value, int stride, std::int64_t& q, int& r) {
 }
 }  // namespace
 
-void AllocIsr(int& mode) {
+void AllocIsr(int mode) {
   // The key table is left as it is: the stages that fill it clear it first.
   const long counts[] = {ReflectionKeyCount};
   AllocKeptBlock(mode, kIsr, counts, {}, BlockMessage{"Isr Allocation error ", ReportUnit::kOutputUnit},
                  BlockMessage{"Isr DeAllocation Error"});
 }
 
-void AllocInvarStuff(int& mode) {
+void AllocInvarStuff(int mode) {
   AllocIsr(mode);
-  if (mode == 1) {
+  if (mode == kAllocate) {
     const long counts[] = {EquivCapacity};
     int statuses[kStatusWords] = {};
     if (TryAllocateMissingMembers(kInvarStuff, counts, statuses) != 0) {
@@ -140,5 +140,11 @@ int EquivCapacityFor(int operator_count, int strong_count, int weak_count) {
   return static_cast<int>(
       std::clamp<std::int64_t>(wanted, kMinimumEquivCapacity, std::numeric_limits<int>::max()));
 }
+
+namespace {
+const StartValue kStartValues[] = {ReflectionKeyCount, KeyStrideK, KeyStrideH, EquivCapacity};
+}  // namespace
+
+void ResetInvarStuff() { ResetBlock({kIsr, kInvarStuff}, kStartValues); }
 
 }  // namespace ket

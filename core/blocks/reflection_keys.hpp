@@ -37,13 +37,15 @@ extern Array<float> TripletStrengthRaw;  // (300000): strength before it
 // Mode 1 allocates ReflectionKeyTable when absent (contents left to the stage that fills it);
 // any other mode releases it. Failures write "Isr Allocation error " to the listing unit or "Isr
 // DeAllocation Error" to standard output and stop the run.
-void AllocIsr(int& mode);
+void AllocIsr(int mode);
 // The Isr step first; then mode 1 allocates the nine invariant arrays that are absent and clears
 // all nine (not the key table), any other mode releases those that are allocated. An allocation
 // failure writes "InvarStuff Allocation error " and an "Errors " line with the ten status words to
 // the listing unit; a release failure "InvarStuff DeAllocation Error" to standard output; both
 // stop the run.
-void AllocInvarStuff(int& mode);
+void AllocInvarStuff(int mode);
+// Isr and InvarStuff released and the limits and capacity back to their start.
+void ResetInvarStuff();
 
 // Sets KeyStrideK, KeyStrideH and ReflectionKeyCount for the index limits (largest absolute h,
 // k, l, none negative). The arithmetic is done in 64 bits: when the largest key would not fit in

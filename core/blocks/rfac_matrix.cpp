@@ -16,13 +16,19 @@ constexpr BlockMessage kAllocationError{"RfacMatrix Allocation Error", ReportUni
 constexpr BlockMessage kReleaseError{"RfacMatrix DeAllocation Error", ReportUnit::kOutputUnit};
 }  // namespace
 
-void AllocRfacMatrix(int& mode) {
-  if (mode == 1) {
+void AllocRfacMatrix(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {TrialSlotCount, TrialBlockCount};
     RenewBlockMembers(kRfacMatrix, counts, kAllocationError, kReleaseError);
   } else {
     ReleaseGatedMembers(kRfacMatrix, kRfacMatrix[0], kReleaseError);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {TrialSlotCount, TrialBlockCount};
+}  // namespace
+
+void ResetRfacMatrix() { ResetBlock({kRfacMatrix}, kStartValues); }
 
 }  // namespace ket

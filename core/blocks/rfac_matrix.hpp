@@ -20,6 +20,8 @@ extern int TrialBlockCount;
 // Mode 1: releases the table when it exists and allocates it with the current sizes (contents
 // are set by the callers); any other mode releases it. Failures write "RfacMatrix Allocation
 // Error" or "RfacMatrix DeAllocation Error" to the listing unit and stop the run.
-void AllocRfacMatrix(int& mode);
+void AllocRfacMatrix(int mode);
+// Both tables released and the counts back to their start.
+void ResetRfacMatrix();
 
 }  // namespace ket

@@ -143,7 +143,7 @@ const BlockMember kDataSetGroup[] = {
 
 int RiflessiCapacity() { return MillerIndices.allocated() ? static_cast<int>(MillerIndices.size(2)) : 0; }
 
-void AllocRiflessiArrays(int& count, int& data_kind, int& twin_data, int& derivative_count) {
+void AllocRiflessiArrays(int count, int data_kind, int twin_data, int derivative_count) {
   const int counts[] = {count, derivative_count};
   AllocateBlockMembers(kCoreGroup, counts, kAllocationError);
   if (data_kind != 0 || twin_data == 1) {
@@ -153,8 +153,8 @@ void AllocRiflessiArrays(int& count, int& data_kind, int& twin_data, int& deriva
   }
 }
 
-void AllocRiflessi(int& mode) {
-  if (mode == 1) {
+void AllocRiflessi(int mode) {
+  if (mode == kAllocate) {
     // A list allocated for more reflections is reused; it is never shrunk.
     int capacity = std::max(nreflDim, RiflessiCapacity());
     AllocRiflessiArrays(capacity, DataKind, TwinData, DerivativeCount);
@@ -167,5 +167,15 @@ void AllocRiflessi(int& mode) {
     LoadedDataStatus(data_flag::kReflections) = 0;
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {
+    nreflDim,       DerivativeCount, ExtendedWork1,  ExtendedWork2,  ExtendedWork3,  ExtendedWork4,  ExtendedWork5,
+    ExtendedWork6,  ExtendedWork7,   ExtendedWork8,  ExtendedWork9,  ExtendedWork10, ExtendedWork11, ExtendedWork12,
+    ExtendedWork13, ExtendedWork14,  ExtendedWork15, ExtendedWork16, ExtendedWork17, ExtendedWork18, ExtendedWork19,
+    ExtendedWork20, ExtendedWork21,  ExtendedSpare1, ExtendedSpare2, ExtendedSpare3, ExtendedSpare4, ExtendedSpare5};
+}  // namespace
+
+void ResetRiflessi() { ResetBlock({kCoreGroup, kDataSetGroup}, kStartValues); }
 
 }  // namespace ket

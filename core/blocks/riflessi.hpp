@@ -86,11 +86,13 @@ extern Array<float> ExtendedSpare1, ExtendedSpare2, ExtendedSpare3, ExtendedSpar
 // brings every member to that capacity, keeps the data-set group as DataKind and TwinData select,
 // clears every element and sets the reflection-data flag to 2. Any other mode releases every
 // array of the core and data-set groups that is allocated and sets the flag to 0.
-void AllocRiflessi(int& mode);
+void AllocRiflessi(int mode);
+// Both groups and the extended work arrays released and the sizes back to their start.
+void ResetRiflessi();
 // Brings the core group, and the data-set group when selected, to the given extents; releases the
 // data-set group when it is not selected. Stops the run with "Riflessi Allocation error" when
 // memory runs out.
-void AllocRiflessiArrays(int& count, int& data_kind, int& twin_data, int& derivative_count);
+void AllocRiflessiArrays(int count, int data_kind, int twin_data, int derivative_count);
 
 // Reflection capacity of the allocated list (0 when it is not allocated).
 int RiflessiCapacity();

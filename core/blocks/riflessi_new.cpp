@@ -105,8 +105,8 @@ TableInputs table_inputs;
 
 }  // namespace
 
-void AllocRiflessiNew(int& mode) {
-  if (mode == 1) {
+void AllocRiflessiNew(int mode) {
+  if (mode == kAllocate) {
     const int counts[] = {nreflDim, DerivativeCount};
     AllocateOrRelease(kGroupA, true, counts);
     AllocateOrRelease(kGroupB, DataKind != 0, counts);
@@ -131,5 +131,11 @@ void BuildScatteringFactorTable() {
   }
   table_inputs = std::move(inputs);
 }
+
+namespace {
+const StartValue kStartValues[] = {ScatteringFactorTable, table_inputs};
+}  // namespace
+
+void ResetRiflessiNew() { ResetBlock({kGroupA, kGroupB, kGroupC}, kStartValues); }
 
 }  // namespace ket

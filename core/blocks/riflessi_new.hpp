@@ -41,7 +41,10 @@ extern Array<float> DerivSpareVec1, DerivSpareVec2, DerivSpareVec3;
 // entries, releases the groups they do not select, and clears every element; stops the run with
 // "RiflessiNew Allocation Error" when memory runs out. Any other mode releases every group that
 // is allocated, whatever the switches.
-void AllocRiflessiNew(int& mode);
+void AllocRiflessiNew(int mode);
+// The three groups and the scattering-factor table released, and nothing remembered of what
+// the table was built from.
+void ResetRiflessiNew();
 
 // ScatteringFactorTable(t, j): the scattering factor of species t of the cell content at
 // ReflectionS2(j) of working reflection j, t = 1..SpeciesCount, j = 1..nrefl.

@@ -32,8 +32,8 @@ constexpr std::size_t kClearedMembers = 7;
 
 int FullSymmetryCount() { return (1 + SymmetryData.Centrosymmetric) * SymmetryData.OperatorCount; }
 
-void AllocRuotaRiflessi(int& mode) {
-  if (mode == 1) {
+void AllocRuotaRiflessi(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {RotReflCount, FullSymmetryCount()};
     AllocateKeptMembers(kMembers, counts, {"RuotaRiflessi Allocation error", ReportUnit::kOutputUnit});
     ZeroBlockMembers(std::span(kMembers).first(kClearedMembers));
@@ -41,5 +41,11 @@ void AllocRuotaRiflessi(int& mode) {
     ReleaseGatedMembers(kMembers, kMembers[0], {"RuotaRiflessi DeAllocation Error"});
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {RotReflCount};
+}  // namespace
+
+void ResetRuotaRiflessi() { ResetBlock({kMembers}, kStartValues); }
 
 }  // namespace ket

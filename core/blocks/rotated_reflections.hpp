@@ -24,6 +24,8 @@ extern Array<float> RotReflS2;             // (n)
 
 // Mode 1 allocates the absent arrays and clears all but RotWeightPair; any other mode releases
 // the block.
-void AllocRuotaRiflessi(int& mode);
+void AllocRuotaRiflessi(int mode);
+// Every array released and RotReflCount back to its start.
+void ResetRuotaRiflessi();
 
 }  // namespace ket

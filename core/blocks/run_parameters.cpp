@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/riflessi_new.hpp"
@@ -322,5 +323,59 @@ void SaveStateBlock(int mode, int& value) {
   }
   LoadedDataStatus(data_flag::kJobStateBlock) = 1;
 }
+
+namespace {
+const StartValue kStartValues[] = {nrefltot,
+                                   nrefl,
+                                   ObservedCount,
+                                   UnobservedCount,
+                                   OmittedCount,
+                                   ReflectionCutoff,
+                                   nstr,
+                                   DefaultStrongCount,
+                                   WeakReflectionCount,
+                                   MaxIndex,
+                                   InvariantWork,
+                                   ResultOutputSwitch,
+                                   KnownPhasesMode,
+                                   OverallB,
+                                   OverallScale,
+                                   TripletScale,
+                                   CurrentRFactor,
+                                   WR2Factor,
+                                   GoodnessOfFit,
+                                   DerivativeTripletScale,
+                                   ExtendedMaxIndex,
+                                   ShiftMax,
+                                   ShiftMean,
+                                   DensityMax,
+                                   DensityMin,
+                                   DensityRms,
+                                   ObservedDataKind,
+                                   PseudoTranslationFound,
+                                   NormalisationLimit,
+                                   SigmasPresent,
+                                   RadiationKind,
+                                   ProjectionAxis,
+                                   GridLimits,
+                                   DataKind,
+                                   SubstructureTripletScale,
+                                   DataResolution,
+                                   numbgen,
+                                   StructureType,
+                                   TwinData,
+                                   RandomSeed,
+                                   ReadReflectionCount,
+                                   MergeRint,
+                                   LowResolutionLimit,
+                                   HighResolutionLimit,
+                                   RunParameterSpare,
+                                   SavedRunParameters,
+                                   PackMultiplierH,
+                                   PackMultiplierK,
+                                   PseudoTranslationBackup};
+}  // namespace
+
+void ResetRunParameters() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -128,4 +128,7 @@ extern FixedArray<std::uint32_t, 16> PseudoTranslationBackup;
 // and returns word 16 in value. Every call sets flag 19 of LoadedDataStatus.
 void SaveStateBlock(int mode, int& value);
 
+// Every run parameter and the saved record back to their definitions.
+void ResetRunParameters();
+
 }  // namespace ket

@@ -134,8 +134,8 @@ long CanonicalPackedIndex(int h, int k, int l) {
   return static_cast<long>(h) * rc::IndexStrideH + static_cast<long>(k) * rc::IndexStrideK + l;
 }
 
-void AllocRiflessi_c(int& mode) {
-  if (mode == 1) {
+void AllocRiflessi_c(int mode) {
+  if (mode == kAllocate) {
     SetIndexTableVariables();
     const bool with_model = CurrentModelAtomCount() > 0;
     const long operators = (1L + SavedCentrosymmetricFlag) * SavedSymOpCountNoInversion;
@@ -152,10 +152,10 @@ void AllocRiflessi_c(int& mode) {
   }
 }
 
-void AllocRiflessi_mio(int& mode) {
+void AllocRiflessi_mio(int mode) {
   // Saving and restoring copy whole arrays, extents included, so that a table resized between the
   // save and the restore is neither overrun nor cut.
-  if (mode == 1) {
+  if (mode == kAllocate) {
     const int failures = CopyArrayInto(rc::SelHklPair, SavedSelHklPair) +
                          CopyArrayInto(rc::SymHklTable, SavedSymHklTable) +
                          CopyArrayInto(rc::TraReflIndex, SavedTraReflIndex) +
@@ -174,8 +174,8 @@ void AllocRiflessi_mio(int& mode) {
   }
 }
 
-void AllocRiflessi_App(int& mode) {
-  if (mode == 1) {
+void AllocRiflessi_App(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {nreflDim};
     AllocateKeptMembers(kAppMembers, counts, {"Riflessi_App Allocation Error"});
     ZeroBlockMembers(kAppMembers);
@@ -183,5 +183,16 @@ void AllocRiflessi_App(int& mode) {
     ReleaseGatedMembers(kAppMembers, kAppMembers[0], {"Riflessi_App DeAllocation Error"});
   }
 }
+
+namespace {
+const StartValue kCalcStart[] = {rc::CalcReflCount, rc::MaxIndexH,    rc::MaxIndexK,       rc::MaxIndexL,
+                                 rc::IndexStrideH,  rc::IndexStrideK, rc::IndexTableLength};
+}  // namespace
+
+void ResetRiflessi_c() { ResetBlock({kCalcGroup, kModelGroup, kTraslaWork}, kCalcStart); }
+
+void ResetRiflessi_mio() { ResetBlock({kSavedCopies}); }
+
+void ResetRiflessi_App() { ResetBlock({kAppMembers}); }
 
 }  // namespace ket

@@ -50,7 +50,9 @@ long CanonicalPackedIndex(int h, int k, int l);
 // Mode 1 sets the index-table variables and allocates the absent arrays (the model-dependent ones
 // only while the current stored model has atoms), then clears the look-up table, the intensities and
 // amplitudes and, with a model, CalcE2 and CalcS2. Any other mode releases each group that exists.
-void AllocRiflessi_c(int& mode);
+void AllocRiflessi_c(int mode);
+// Every array released and the index-table variables back to their start.
+void ResetRiflessi_c();
 
 // Riflessi_mio: saved copies.
 extern Array<int, 3> SavedSelHklPair;
@@ -62,7 +64,9 @@ extern Array<float, 2> SavedRotWeightPair;
 // Mode 1 saves the four index tables and RotWeightPair (a copy of an absent source is released);
 // any other mode puts back both the contents and the allocation state of the sources as saved
 // and releases the copies.
-void AllocRiflessi_mio(int& mode);
+void AllocRiflessi_mio(int mode);
+// The saved copies released.
+void ResetRiflessi_mio();
 
 // Riflessi_App, extent nreflDim each.
 extern Array<int> AppPhase;      // phases, integer degrees
@@ -71,6 +75,8 @@ extern Array<float> AppE;        // normalised amplitudes
 
 // Mode 1 allocates the three vectors unless AppPhase exists, then clears them; any other mode
 // releases them.
-void AllocRiflessi_App(int& mode);
+void AllocRiflessi_App(int mode);
+// The three arrays released.
+void ResetRiflessi_App();
 
 }  // namespace ket

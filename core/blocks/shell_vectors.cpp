@@ -41,8 +41,8 @@ bool VectorsHoldShellReflections() {
 }
 }  // namespace
 
-void AllocArrays(int& mode) {
-  if (mode == 1) {
+void AllocArrays(int mode) {
+  if (mode == kAllocate) {
     const long counts[] = {std::max(nreflDim, shell_vectors::NreflDim), NShell};
     AllocateKeptMembers(kArrays, counts, kArraysAllocationError);
     if (!VectorsHoldShellReflections()) StopOnBlockFailure(kArraysAllocationError);
@@ -53,7 +53,7 @@ void AllocArrays(int& mode) {
   }
 }
 
-void AllocPhaseStuff(int& mode) {
+void AllocPhaseStuff(int mode) {
   const long counts[] = {PhaseRelationsLength};
   AllocKeptBlock(mode, kPhaseStuff, counts, kPhaseStuff,
                  BlockMessage{"PhaseStuff Allocation error ", ReportUnit::kOutputUnit},
@@ -65,5 +65,14 @@ void ShellPositions(int shell, int shell_count, int reflection_count, int& first
   first = (shell - 1) * per_shell + 1;
   last = shell == shell_count ? reflection_count : shell * per_shell;
 }
+
+namespace {
+const StartValue kArraysStart[] = {NShell, shell_vectors::NreflDim};
+const StartValue kPhaseStuffStart[] = {PhaseRelationsLength};
+}  // namespace
+
+void ResetArrays() { ResetBlock({kArrays}, kArraysStart); }
+
+void ResetPhaseStuff() { ResetBlock({kPhaseStuff}, kPhaseStuffStart); }
 
 }  // namespace ket

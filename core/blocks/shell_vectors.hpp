@@ -36,11 +36,15 @@ extern Array<int> iph;  // four words per phase relationship
 // an allocation failure. Any other mode releases the block when ReflResolution exists. Failures
 // write "Arrays Allocation error" to the listing unit or "Arrays DeAllocation Error" to standard
 // output and stop the run.
-void AllocArrays(int& mode);
+void AllocArrays(int mode);
+// Every array released and the sizes back to their start.
+void ResetArrays();
 // Mode 1 allocates iph with PhaseRelationsLength when absent and sets it to 0; otherwise releases
 // it. Failures write "PhaseStuff Allocation error " to the listing unit or "PhaseStuff
 // DeAllocation Error" to standard output and stop the run.
-void AllocPhaseStuff(int& mode);
+void AllocPhaseStuff(int mode);
+// iph released and its length back to its start.
+void ResetPhaseStuff();
 
 // The first and last sorted positions of shell (1 .. shell_count) among reflection_count
 // reflections; a shell without reflections has last < first.

@@ -8,6 +8,7 @@
 #include "core/blocks/kanu_model.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/blocks/model_blocks.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/molcom.hpp"
 #include "core/refinement/lsq_control.hpp"
 #include "core/output/display_model.hpp"
@@ -87,20 +88,15 @@ void LoadAtoms(const StoredModel& m, int count) {
 
 void ArchiveSolution() {
   if (!StoredModels.allocated()) {
-    int mode = 0;
-    AllocKanuModel(mode);
+    AllocKanuModel(kAllocateModule);
     ModelAtomCount.fill(AtomCapacity);
   }
   const int slot = CurrentModel;
-  if (!StoredModelAllocated(slot)) {
-    int mode = 1;
-    AllocKanuModel(mode);
-  }
+  if (!StoredModelAllocated(slot)) AllocKanuModel(kAllocate);
   // The working list may have grown since the slot was sized.
   if (StoredModelAtomExtent(slot) < WorkingAtomCount) ResizeStoredModel(slot, std::max(WorkingAtomCount, AtomCapacity));
   if (!ModelBondLists.allocated()) {
-    int mode = 0;
-    AllocConnectivity(mode);
+    AllocConnectivity(kAllocateModule);
     ModelBondCount.fill(BondCapacity);
   }
   StoredModel& m = StoredModels(slot);

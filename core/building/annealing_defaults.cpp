@@ -1,5 +1,7 @@
 #include "core/building/annealing_defaults.hpp"
 
+#include "core/base/run_state_reset.hpp"
+
 namespace ket {
 
 ANNEALING_JOB_TYPE AnnealingJob;
@@ -15,5 +17,11 @@ void SetAnnealingJobDefaults(ANNEALING_JOB_TYPE& job) {
   job.cost_threshold = -1.0f;
   job.option_letters = "PMVESB    ";
 }
+
+namespace {
+const StartValue kStartValues[] = {AnnealingJob, AnnealingJobCopy};
+}  // namespace
+
+void ResetAnnealingJob() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -41,4 +41,7 @@ extern ANNEALING_JOB_TYPE AnnealingJobCopy;
 // Sets the job defaults and leaves every other field as it is.
 void SetAnnealingJobDefaults(ANNEALING_JOB_TYPE& job);
 
+// Both annealing records back to their definitions.
+void ResetAnnealingJob();
+
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/base/text/number_format.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/crystal/permissible_origins.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -226,5 +227,11 @@ void ShortestLatticeDistance(const FixedArray<float, 3>& p1, const FixedArray<fl
   }
   distance = best;
 }
+
+namespace {
+const StartValue kStartValues[] = {WorkingCell, CellMetric, EquivalentPositionList};
+}  // namespace
+
+void ResetCellMetric() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

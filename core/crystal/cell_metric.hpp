@@ -96,4 +96,7 @@ void ApplySymOpToPoint(int k, const FixedArray<float, 3>& x, FixedArray<float, 3
 void ShortestLatticeDistance(const FixedArray<float, 3>& p1, const FixedArray<float, 3>& p2, float& distance,
                              FixedArray<float, 3>& vector);
 
+// The working cell, its metric and the equivalent positions back to their definitions.
+void ResetCellMetric();
+
 }  // namespace ket

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/element_list.hpp"
 #include "core/base/io/file_util.hpp"
 #include "core/base/io/io_units.hpp"
@@ -339,5 +340,11 @@ float VdwRadiusByZ(int z) {
   const int k = ValidZ(z) ? ElementIndexByZ[z] : 0;
   return k >= 1 ? ElementTable(k).VdwRadius : 0.0f;
 }
+
+namespace {
+const StartValue kStartValues[] = {ElementTable, ElementCount, ElementIndexByZ};
+}  // namespace
+
+void ResetElementTable() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -81,4 +81,7 @@ float VdwRadiusByZ(int z);
 // valid (when given) tells whether the text follows the rule.
 int IonChargeOfSymbol(std::string_view symbol, bool* valid = nullptr);
 
+// No elements read: the table released, the count and the index by Z back to their start.
+void ResetElementTable();
+
 }  // namespace ket

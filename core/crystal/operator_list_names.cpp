@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/numerics/sorting.hpp"
@@ -163,5 +164,11 @@ void IdentifySpaceGroupSymbol(int& found) {
     sym.SpaceGroupSymbol = std::string(kSpaceGroupSymbolLength, ' ');
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {CnvFilePath};
+}  // namespace
+
+void ResetOperatorListNames() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -46,4 +46,7 @@ std::vector<std::string> OperatorCatalogueRecords(std::string_view symbol, const
 // warning; its entries with more keys than an entry can hold are reported and skipped.
 void IdentifySpaceGroupSymbol(int& found);
 
+// CnvFilePath back to its definition.
+void ResetOperatorListNames();
+
 }  // namespace ket

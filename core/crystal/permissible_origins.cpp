@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/maps/origin_table.hpp"
 
@@ -250,5 +251,11 @@ void SetPermissibleOrigins() {
                              SearchDivisions(o.AllowedOriginY, o.AllowedOriginCount),
                              SearchDivisions(o.AllowedOriginZ, o.AllowedOriginCount)};
 }
+
+namespace {
+const StartValue kStartValues[] = {AllowedOrigins};
+}  // namespace
+
+void ResetAllowedOrigins() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -32,4 +32,7 @@ extern ALLOWED_ORIGINS_TYPE AllowedOrigins;
 // axes; when no case fits, the standard half-cell list with AllowedOriginsComputed 0.
 void SetPermissibleOrigins();
 
+// AllowedOrigins back to its definition.
+void ResetAllowedOrigins();
+
 }  // namespace ket

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -188,5 +189,11 @@ int AnalyseSiteSymmetry(SITE_OPERATOR_LIST_TYPE& list, const SiteAtomRecord& inp
   }
   return -1;
 }
+
+namespace {
+const StartValue kStartValues[] = {SiteOperatorList, SpecialPositionTolerance, SiteSymmetryLine};
+}  // namespace
+
+void ResetSiteSymmetry() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

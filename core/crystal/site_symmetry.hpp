@@ -71,4 +71,7 @@ int FindPointOperation(int code);
 int AnalyseSiteSymmetry(SITE_OPERATOR_LIST_TYPE& list, const SiteAtomRecord& input, SiteAtomRecord& output,
                         SiteConstraintRecord& codes, std::string_view label, int serial, int& header, int level);
 
+// The site operator list, the tolerance and the symmetry line back to their definitions.
+void ResetSiteSymmetry();
+
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/base/io/file_util.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
@@ -274,5 +275,11 @@ void SetAsymmetricUnitBoxes(int found, const FixedArray<float, kDataBaseValueCou
   }
   FillBox(PattersonUnitBox, in_data_base, values, patterson_start, familyCode, 1000);
 }
+
+namespace {
+const StartValue kStartValues[] = {DataBaseValues, AsymUnitBox, PattersonUnitBox};
+}  // namespace
+
+void ResetSpaceGroupDatabase() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -56,4 +56,7 @@ int LookupSpaceGroupDataBase(std::string_view symbol, FixedArray<float, kDataBas
 // 2 monoclinic, higher otherwise). Part of every space-group set-up.
 void SetAsymmetricUnitBoxes(int found, const FixedArray<float, kDataBaseValueCount>& values, int familyCode);
 
+// The database values and the unit boxes back to their definitions.
+void ResetSpaceGroupDatabase();
+
 }  // namespace ket

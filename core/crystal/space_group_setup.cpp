@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/crystal/hm_symbol.hpp"
 #include "core/blocks/loaded_data.hpp"
@@ -301,5 +302,11 @@ void DetectRhombohedralAxes(std::string_view symbol, const FixedArray<float, 6>&
   if (symbol.empty() || (symbol[0] != 'r' && symbol[0] != 'R')) return;
   if (std::fabs(cell(2) - cell(3)) < 0.1f && std::fabs(cell(5) - cell(6)) < 0.1f) flag = 1;
 }
+
+namespace {
+const StartValue kStartValues[] = {SymmetryData, LatticePointTable};
+}  // namespace
+
+void ResetSymmetryData() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

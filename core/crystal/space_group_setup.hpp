@@ -88,4 +88,7 @@ void SetCentringVectors(SYMMETRY_DATA_TYPE& sym);
 void ExpandSpaceGroupOperators(SYMMETRY_DATA_TYPE& sym);
 void BuildOperatorTexts(SYMMETRY_DATA_TYPE& sym);
 
+// SymmetryData and the lattice point table back to their definitions: no space group set up.
+void ResetSymmetryData();
+
 }  // namespace ket

@@ -10,6 +10,7 @@
 
 #include "core/base/io/file_util.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -522,5 +523,11 @@ float ScatteringFactorAtS2(int k, float s2) {
   }
   return f;
 }
+
+namespace {
+const StartValue kStartValues[] = {XenFilePath, MacFilePath, F12FilePath};
+}  // namespace
+
+void ResetScatteringFilePaths() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

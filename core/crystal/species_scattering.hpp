@@ -57,4 +57,7 @@ void AnomalousTermsAtWavelength(int z, float wavelength, float& fprime, float& f
 // 0.023934 (Z - f) / s2, which needs s2 > 0.
 float ScatteringFactorAtS2(int k, float s2);
 
+// The paths of the scattering files back to their bare names.
+void ResetScatteringFilePaths();
+
 }  // namespace ket

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/crystal/space_group_setup.hpp"
 
@@ -261,5 +262,35 @@ void SpeciesRecordTableFromBytes(std::span<const std::uint8_t, kSpeciesRecordTab
   }
   SpeciesRecordTable = restored;
 }
+
+namespace {
+const StartValue kStartValues[] = {SpeciesCount,
+                                   SpeciesNonHydrogenCellCount,
+                                   SpeciesNonHydrogenAsuCount,
+                                   SpeciesAtomicNumber,
+                                   SpeciesCellCount,
+                                   SpeciesA,
+                                   SpeciesB,
+                                   SpeciesC,
+                                   SpeciesScatPower,
+                                   SpeciesElectronFlag,
+                                   SpeciesRadius,
+                                   SpeciesSecondRadius,
+                                   SpeciesMass,
+                                   SpeciesFprime,
+                                   SpeciesFdoublePrime,
+                                   SpeciesMuRho,
+                                   SpeciesSymbols,
+                                   SpeciesSymbolCodes,
+                                   SpeciesNames,
+                                   SpeciesPairDistance,
+                                   SpeciesWavelength,
+                                   SpeciesRadiationModel,
+                                   SpeciesRadiationCode,
+                                   SpeciesRecordTable,
+                                   CurrentDataSet};
+}  // namespace
+
+void ResetSpeciesTables() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -142,4 +142,7 @@ void SpeciesRecordTableToBytes(std::span<std::uint8_t, kSpeciesRecordTableBytes>
 // status is -1.
 void SpeciesRecordTableFromBytes(std::span<const std::uint8_t, kSpeciesRecordTableBytes> bytes, int& status);
 
+// No species declared: every species table and its counts back to their definitions.
+void ResetSpeciesTables();
+
 }  // namespace ket

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/base/io/file_util.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/number_parse.hpp"
@@ -255,5 +256,11 @@ void CheckSpaceGroupSymbol(std::string& text, int& count, int& error) {
   if (count < 2) return;
   if (!SymbolGroupsValid(text, count)) error = -1;
 }
+
+namespace {
+const StartValue kStartValues[] = {SpgSymbolField, SpgNumber, SpgTypeCode};
+}  // namespace
+
+void ResetSpgListRecord() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

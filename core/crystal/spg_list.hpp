@@ -43,4 +43,7 @@ void FindSpaceGroupInSpgFileN(std::string& text, int& status, int length);
 // optional "/" and letter. error = 0 valid, -1 not.
 void CheckSpaceGroupSymbol(std::string& text, int& count, int& error);
 
+// The symbol field, number and type code of the last list look-up back to their start.
+void ResetSpgListRecord();
+
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_constraints.hpp"
 #include "core/base/io/file_util.hpp"
 #include "core/base/io/io_units.hpp"
@@ -351,5 +352,11 @@ void SetSpaceGroupFromOperators(SPACEG_TYPE& g, std::span<const SymOp> operators
   if (system == 0) system = CrystalSystemFromNumber(g.number);
   if (system >= 1) g.crystalSystem = system;
 }
+
+namespace {
+const StartValue kStartValues[] = {syminfoPath};
+}  // namespace
+
+void ResetSyminfoPath() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

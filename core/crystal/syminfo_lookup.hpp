@@ -50,4 +50,7 @@ void MatchSyminfoEntry(std::string_view line, std::string_view symbol, bool expl
 void SetSpaceGroupFromOperators(SPACEG_TYPE& group, std::span<const SymOp> operators, std::string_view hmText,
                                 std::string_view hallText, int number, std::string_view systemName);
 
+// syminfoPath back to the path the process started with.
+void ResetSyminfoPath();
+
 }  // namespace ket

@@ -1,5 +1,6 @@
 #include "core/files/cif_tags.hpp"
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/text.hpp"
 
 namespace ket {
@@ -99,5 +100,11 @@ int CIFTagGroup(int n) {
     if (n >= 1 && n <= kCIFTagGroupEnds[static_cast<std::size_t>(g)]) return g + 1;
   return 0;
 }
+
+namespace {
+const StartValue kStartValues[] = {CIFTagTable};
+}  // namespace
+
+void ResetCIFTagTable() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -27,4 +27,7 @@ void InitCIFTagTable();
 // Group of entry n (1 to 60): 1 to 4, or 0 for entries 59 and 60.
 int CIFTagGroup(int n);
 
+// CIFTagTable back to its definition (the constant columns only).
+void ResetCIFTagTable();
+
 }  // namespace ket

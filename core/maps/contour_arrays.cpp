@@ -16,18 +16,24 @@ const BlockMember kContorno[] = {{ContourPoints, {4, kCount1}}};
 
 }  // namespace
 
-void AllocMapCont(int& mode) {
+void AllocMapCont(int mode) {
   if (GuiSessionState == 0) return;
   AllocKeptBlock(mode, kMapCont, FFTGridExtents(), kMapCont, BlockMessage{"MapCont Allocation Error"},
                  BlockMessage{"MapCont DeAllocation Error"});
 }
 
-void AllocContorno(int& mode) {
+void AllocContorno(int mode) {
   if (GuiSessionState == 0) return;
   ContourPointCapacity = kContourPointCapacity;
   const long counts[] = {ContourPointCapacity};
   AllocKeptBlock(mode, kContorno, counts, kContorno, BlockMessage{"Contorno Allocation Error"},
                  BlockMessage{"Contorno DeAllocation Error"});
 }
+
+namespace {
+const StartValue kStartValues[] = {ContourPointCapacity};
+}  // namespace
+
+void ResetContourArrays() { ResetBlock({kMapCont, kContorno}, kStartValues); }
 
 }  // namespace ket

@@ -19,10 +19,12 @@ extern Array<float, 2> ContourPoints;  // (4, ContourPointCapacity)
 
 // Mode 1 allocates ContourMap when absent and sets it to 0; any other mode releases it. Failures
 // write "MapCont Allocation Error" or "MapCont DeAllocation Error" to standard output and stop.
-void AllocMapCont(int& mode);
+void AllocMapCont(int mode);
 // Sets ContourPointCapacity to 380000, then mode 1 allocates ContourPoints when absent and sets it
 // to 0; any other mode releases it. Failures write "Contorno Allocation Error" or "Contorno
 // DeAllocation Error" to standard output and stop.
-void AllocContorno(int& mode);
+void AllocContorno(int mode);
+// MapCont and Contorno released and the capacity back to its start.
+void ResetContourArrays();
 
 }  // namespace ket

@@ -28,11 +28,11 @@ void AllocateGroup(std::span<const BlockMember> group, long count) {
 }
 }  // namespace
 
-void AllocCorrMod(int& mode) {
-  if (mode == 1) {
+void AllocCorrMod(int mode) {
+  if (mode == kAllocate) {
     // The point count is formed in 64 bits: a large grid must not wrap to a small array.
     AllocateGroup(kGroupA, FFTGridPointCount());
-  } else if (mode == 3) {
+  } else if (mode == kAllocateGroupB) {
     AllocateGroup(kGroupB, nrefl);
   } else {
     // Group B is released also after a failure in group A; either failure is reported.
@@ -41,5 +41,7 @@ void AllocCorrMod(int& mode) {
     if (failures_a + failures_b != 0) StopOnBlockFailure(kReleaseError);
   }
 }
+
+void ResetCorrMod() { ResetBlock({kGroupA, kGroupB}); }
 
 }  // namespace ket

@@ -22,6 +22,8 @@ extern Array<float> RbcSavedValues;     // (nrefl)
 // allocated; any other mode releases group A when CorrSampleDistance exists and group B when
 // RbcSavedPairsA exists. Failures write "CorrMod Allocation Error" or "CorrMod DeAllocation
 // Error" to standard output and stop the run.
-void AllocCorrMod(int& mode);
+void AllocCorrMod(int mode);
+// Both groups released.
+void ResetCorrMod();
 
 }  // namespace ket

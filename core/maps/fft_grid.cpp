@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -220,5 +221,11 @@ void ChooseFFTGrid() {
   ChooseFFTGridFrom(inputs, MapGridSpacing, GridSpacingMode, FFTGridSize);
   if (inputs.data_kind != 0 && inputs.s2max > 0.0f) DataResolution = inputs.resolution;
 }
+
+namespace {
+const StartValue kStartValues[] = {FFTGridSize, MapGridSpacing, FFTGridSwitches, PeakSearchMetric};
+}  // namespace
+
+void ResetFFTGrid() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

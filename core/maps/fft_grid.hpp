@@ -85,4 +85,7 @@ int BestSymmetryGridNumber(const int& l, const int& m);
 // even along c.
 int GridNumberFromSpacing(float edge, float spacing, int max_index, bool even);
 
+// The grid, its spacing, switches and peak-search metric back to their definitions.
+void ResetFFTGrid();
+
 }  // namespace ket

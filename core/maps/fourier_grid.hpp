@@ -8,4 +8,7 @@ namespace ket {
 
 extern FFT_GRID_SIZE_TYPE FourierGridSize;
 
+// FourierGridSize back to its definition.
+void ResetFourierGrid();
+
 }  // namespace ket

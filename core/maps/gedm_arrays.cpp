@@ -36,8 +36,8 @@ const BlockMember kReleaseOrder[] = {kC_EDM[2], kC_EDM[3], kC_EDM[4], kC_EDM[5],
                                      kC_EDM[8], kC_EDM[9], kC_EDM[0], kC_EDM[1], kC_EDM[10]};
 }  // namespace
 
-void AllocC_EDM(int& mode) {
-  if (mode == 1) {
+void AllocC_EDM(int mode) {
+  if (mode == kAllocate) {
     const auto grid = FFTGridExtents();
     const long counts[] = {nreflDim, grid[0], grid[1], grid[2]};
     AllocateKeptMembers(kC_EDM, counts, BlockMessage{"C_EDM Allocation Error"});
@@ -46,5 +46,7 @@ void AllocC_EDM(int& mode) {
     ReleaseGatedMembers(kReleaseOrder, kC_EDM[2], BlockMessage{"C_EDM DeAllocation Error"});
   }
 }
+
+void ResetC_EDM() { ResetBlock({kC_EDM}); }
 
 }  // namespace ket

@@ -23,6 +23,8 @@ extern Array<float, 3> GedmMap;  // (0:nx-1, 0:ny-1, 0:nz-1)
 // Mode 1 allocates the arrays that are absent and clears all eleven; any other mode releases
 // the block when GedmVector3 exists. Failures write "C_EDM Allocation Error" or "C_EDM
 // DeAllocation Error" to standard output and stop the run.
-void AllocC_EDM(int& mode);
+void AllocC_EDM(int mode);
+// Every array released.
+void ResetC_EDM();
 
 }  // namespace ket

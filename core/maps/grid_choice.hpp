@@ -14,4 +14,7 @@ extern int GridSpacingMode;
 // resolution is taken from s2max and stored back as the data resolution.
 void ChooseFFTGrid();
 
+// GridSpacingMode back to its definition.
+void ResetGridChoice();
+
 }  // namespace ket

@@ -42,26 +42,28 @@ const BlockMember kMapShi[] = {{ShiGrid1, kGrid, kFromZero},
                                {ShiGrid4, kGrid, kFromZero}};
 }  // namespace
 
-void AllocMapPatterson(int& mode) {
+void AllocMapPatterson(int mode) {
   AllocKeptBlock(mode, kMapPatterson, FFTGridExtents(), kMapPattersonCleared,
                  BlockMessage{"MapPatterson Allocation Error"},
                  BlockMessage{"MapPatterson DeAllocation Error"});
 }
 
-void AllocMappaCorrezione(int& mode) {
+void AllocMappaCorrezione(int mode) {
   AllocKeptBlock(mode, kMappaCorrezione, FFTGridExtents(), kMappaCorrezione,
                  BlockMessage{"MappaCorrezione Allocation Error"},
                  BlockMessage{"MappaCorrezione DeAllocation Error"});
 }
 
-void AllocMapPrint(int& mode) {
+void AllocMapPrint(int mode) {
   AllocKeptBlock(mode, kMapPrint, FFTGridExtents(), kMapPrint, BlockMessage{"MapPrint Allocation Error"},
                  BlockMessage{"MapPrint DeAllocation Error"});
 }
 
-void AllocMapShi(int& mode) {
+void AllocMapShi(int mode) {
   AllocKeptBlock(mode, kMapShi, FFTGridExtents(), kMapShi, BlockMessage{"MapShi Allocation Error"},
                  BlockMessage{"MapShi DeAllocation Error"});
 }
+
+void ResetMapBlocks() { ResetBlock({kMapPatterson, kMappaCorrezione, kMapPrint, kMapShi}); }
 
 }  // namespace ket

@@ -32,14 +32,16 @@ extern Array<float, 3> ShiGrid4;
 
 // Mode 1 allocates the grids that are absent and sets to 0 all grids but PattersonMap and
 // SuperpositionMap; any other mode releases the block when PattersonMap exists.
-void AllocMapPatterson(int& mode);
+void AllocMapPatterson(int mode);
 // Mode 1 allocates what is absent and sets both grids to 0; otherwise releases the block when
 // CorrectionMap exists.
-void AllocMappaCorrezione(int& mode);
+void AllocMappaCorrezione(int mode);
 // Mode 1 allocates PrintMap when absent and sets it to 0; otherwise releases it.
-void AllocMapPrint(int& mode);
+void AllocMapPrint(int mode);
 // Mode 1 allocates the four grids that are absent and sets them to 0; otherwise releases the block
 // when ShiGrid1 exists.
-void AllocMapShi(int& mode);
+void AllocMapShi(int mode);
+// MapPatterson, MappaCorrezione, MapPrint and MapShi released.
+void ResetMapBlocks();
 
 }  // namespace ket

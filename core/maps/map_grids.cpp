@@ -74,8 +74,8 @@ void FreeGridStorage(void* p) { fftwf_free(p); }
 
 void SimulateGridAllocationFailure(int n) { simulated_failure_countdown = std::max(n, 0); }
 
-void AllocMappa(int& mode) {
-  if (mode != 1) {
+void AllocMappa(int mode) {
+  if (mode != kAllocate) {
     for (RealGrid* g : {&DensityMap, &SecondDensityMap, &EdmWorkMap, &AuxiliaryMap}) g->deallocate();
     MapTransform.deallocate();
     return;
@@ -97,9 +97,9 @@ void AllocMappa(int& mode) {
   DestroyCachedFFTPlans();
 }
 
-void AllocMaptest(int& mode) {
+void AllocMaptest(int mode) {
   const std::array<RealGrid*, 4> grids{&TestMap1, &TestMap2, &TestMap3, &TestMap4};
-  if (mode != 1) {
+  if (mode != kAllocate) {
     for (RealGrid* g : grids) g->deallocate();
     return;
   }
@@ -109,9 +109,9 @@ void AllocMaptest(int& mode) {
   for (RealGrid* g : grids) g->fill(0.0f);
 }
 
-void AllocMaps(int& mode) {
+void AllocMaps(int mode) {
   // The state of FourierMap stands for the pair.
-  if (mode != 1) {
+  if (mode != kAllocate) {
     if (!FourierMap.allocated()) return;
     FourierMap.deallocate();
     FourierTransform.deallocate();
@@ -122,9 +122,9 @@ void AllocMaps(int& mode) {
   if (!ok) StopMapBlock("Map Allocation Error", kAllocationStop);
 }
 
-void AllocSkeleton(int& mode) {
+void AllocSkeleton(int mode) {
   const std::array<BlockMember, 1> points{BlockMember(SkeletonPoints, std::array<Extent, 1>{kCount1})};
-  if (mode != 1) {
+  if (mode != kAllocate) {
     ReleaseBlockMembers(points);
     SkeletonGrid.deallocate();
     return;
@@ -135,7 +135,7 @@ void AllocSkeleton(int& mode) {
   if (failures != 0 || !ok) StopMapBlock("Skeleton Allocation Error", kAllocationStop);
 }
 
-void AllocClusterArrays(int& mode, int& n) {
+void AllocClusterArrays(int mode, int n) {
   const std::array<BlockMember, 5> members{
       BlockMember(ClusterStepDistance, std::array<Extent, 1>{kCount1}),
       BlockMember(ClusterStepFirst, std::array<Extent, 1>{kCount1}),
@@ -143,7 +143,7 @@ void AllocClusterArrays(int& mode, int& n) {
       BlockMember(ClusterItemIndex, std::array<Extent, 1>{kCount2}),
       BlockMember(ClusterItemValue, std::array<Extent, 1>{kCount2}),
   };
-  if (mode != 1) {
+  if (mode != kAllocate) {
     ReleaseBlockMembers(members);
     return;
   }
@@ -153,13 +153,28 @@ void AllocClusterArrays(int& mode, int& n) {
   ZeroBlockMembers(members);
 }
 
-void AllocMap3D(RealGrid& grid, int& e1, int& e2, int& e3, int& mode) {
-  if (mode != 1) {
+void AllocMap3D(RealGrid& grid, int e1, int e2, int e3, int mode) {
+  if (mode != kAllocate) {
     grid.deallocate();
     return;
   }
   if (grid.allocated()) return;
   if (!grid.allocate(e1, e2, e3)) StopMapBlock("Map Allocation Error", kAllocationStop);
+}
+
+namespace {
+const StartValue kStartValues[] = {SkeletonPoints,   ClusterStepDistance, ClusterStepFirst,           ClusterStepSecond,
+                                   ClusterItemIndex, ClusterItemValue,    simulated_failure_countdown};
+}  // namespace
+
+void ResetMapGrids() {
+  for (RealGrid* grid : {&DensityMap, &SecondDensityMap, &EdmWorkMap, &AuxiliaryMap, &TestMap1, &TestMap2, &TestMap3,
+                         &TestMap4, &FourierMap, &SkeletonGrid}) {
+    grid->deallocate();
+  }
+  MapTransform.deallocate();
+  FourierTransform.deallocate();
+  RestoreStartValues(kStartValues);
 }
 
 }  // namespace ket

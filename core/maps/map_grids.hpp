@@ -117,20 +117,22 @@ extern Array<double, 1> ClusterItemValue;
 // Mode 1 brings the four grids to the current FFT grid (a grid of another grid is made anew),
 // the auxiliary map too in automatic grid mode, sets them to 0 and drops the cached FFT plans;
 // any other mode releases every grid that exists.
-void AllocMappa(int& mode);
+void AllocMappa(int mode);
 // Mode 1 brings the four work grids to the current FFT grid and sets them to 0; any other mode
 // releases them.
-void AllocMaptest(int& mode);
+void AllocMaptest(int mode);
 // Mode 1 allocates the pair on FourierGridSize and sets it to 0, unless FourierMap exists (then
 // nothing changes); any other mode releases the pair when FourierMap exists.
-void AllocMaps(int& mode);
+void AllocMaps(int mode);
 // Mode 1 allocates what is absent on the current FFT grid; any other mode releases both.
-void AllocSkeleton(int& mode);
+void AllocSkeleton(int mode);
 // Mode 1 allocates the vectors that are absent for n items and sets all five to 0; any other
 // mode releases them.
-void AllocClusterArrays(int& mode, int& n);
+void AllocClusterArrays(int mode, int n);
 // Mode 1 allocates grid on 0..e1-1, 0..e2-1, 0..e3-1 when it does not exist (not cleared beyond
 // the zeros of a new grid); any other mode releases it.
-void AllocMap3D(RealGrid& grid, int& e1, int& e2, int& e3, int& mode);
+void AllocMap3D(RealGrid& grid, int e1, int e2, int e3, int mode);
+// Every grid and vector of this header released, and no simulated failure due.
+void ResetMapGrids();
 
 }  // namespace ket

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/text.hpp"
@@ -185,5 +186,11 @@ void SetBondDistanceMatrix(const Array<BondRangeEntry>& list) {
     SetInterval(e.order, e.z1, e.z2, e.dmin, e.dmax);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {BondMinDistance, BondMaxDistance};
+}  // namespace
+
+void ResetBondLengthTable() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -35,6 +35,8 @@ extern Array<float, 3> BondMaxDistance;
 
 // Allocates the table when needed and sets it from the built-in list, discarding edits.
 void FillBondLengthTable();
+// Both tables released: no bond lengths until FillBondLengthTable.
+void ResetBondLengthTable();
 void FreeBondLengthTable();
 // Centre of the interval, 0 for an empty cell. No argument checks: order 1..3, Z 1..111.
 float NominalBondLength(int order, int z1, int z2);

@@ -10,4 +10,7 @@ namespace ket {
 // whenever the current cell changes. Zero until a cell is set.
 extern Matrix33 CurrentMetricTensor;
 
+// CurrentMetricTensor back to its definition.
+void ResetCrystalData();
+
 }  // namespace ket

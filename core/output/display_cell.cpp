@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/numerics/small_matrix.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/services/run_values.hpp"
 
 namespace ket {
@@ -55,5 +56,13 @@ void DeriveOrthoMatrix() {
   float det = 0.0f;
   Invert3x3(FracMatrix, det, OrthoMatrix);
 }
+
+namespace {
+const StartValue kStartValues[] = {OrthoMatrix,       FracMatrix,           DisplayCellVolume,
+                                   ReciprocalLengths, ReciprocalCosines,    ReciprocalAngles,
+                                   PackingMargin,     DefaultPackingMargin, CellRepeat};
+}  // namespace
+
+void ResetDisplayCell() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

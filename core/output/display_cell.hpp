@@ -34,4 +34,7 @@ void DeriveOrthoMatrix();
 // The name under which the cell set-up calls it.
 inline void InvertCellMatrix() { DeriveOrthoMatrix(); }
 
+// The display cell's matrices, reciprocal values, margins and repeats back to their definitions.
+void ResetDisplayCell();
+
 }  // namespace ket

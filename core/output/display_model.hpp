@@ -14,4 +14,7 @@ extern int AuxiliaryPointCount;
 // Points added by the cell-packing expansion.
 extern int PackingCount;
 
+// The view rotation and the point counts back to their definitions.
+void ResetDisplayModel();
+
 }  // namespace ket

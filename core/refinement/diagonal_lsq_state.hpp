@@ -10,4 +10,7 @@ extern float CycleScaleFactor;
 // Mode of the cycles, set from the argument of the routines that run them.
 extern int DlsqMode;
 
+// The cycle values and the mode back to their definitions.
+void ResetDiagonalLsqState();
+
 }  // namespace ket

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -141,5 +142,11 @@ void EstimateScaleAndBForEdm() {
   }
   sh.Accumulate(false);
 }
+
+namespace {
+const StartValue kStartValues[] = {EdmScaleFactor, EdmTemperatureFactor, MolecularVolumeFraction};
+}  // namespace
+
+void ResetEdmScale() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -17,4 +17,7 @@ extern float MolecularVolumeFraction;
 // MapAmplitude. A negative fitted B takes the Wilson plot's B and K instead.
 void EstimateScaleAndBForEdm();
 
+// The scale, temperature factor and volume fraction back to their definitions.
+void ResetEdmScale();
+
 }  // namespace ket

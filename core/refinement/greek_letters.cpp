@@ -1,5 +1,7 @@
 #include "core/refinement/greek_letters.hpp"
 
+#include "core/base/run_state_reset.hpp"
+
 namespace ket {
 
 std::array<int, kGreekLastCode - kGreekFirstCode + 1> GreekKeyTable{};
@@ -30,5 +32,11 @@ int GreekKeyValue(int code) {
   if (code < kGreekFirstCode || code > kGreekLastCode) return 0;
   return GreekKeyTable[static_cast<std::size_t>(code - kGreekFirstCode)];
 }
+
+namespace {
+const StartValue kStartValues[] = {GreekKeyTable};
+}  // namespace
+
+void ResetGreekKeyTable() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -18,4 +18,7 @@ void InitGreekLetterCodes();
 // The key value of a character code; 0 outside the table.
 int GreekKeyValue(int code);
 
+// GreekKeyTable back to its definition (empty until InitGreekLetterCodes).
+void ResetGreekKeyTable();
+
 }  // namespace ket

@@ -27,4 +27,7 @@ extern float WorkingTwinning;
 // Uncertainties of scale, overall B, extinction, polarity and twinning, in this order.
 extern FixedArray<float, 5> WorkingOverallEsd;
 
+// The least-squares settings and working values back to their definitions.
+void ResetLsqControl();
+
 }  // namespace ket

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/reflection_keys.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -20,9 +21,8 @@ int CountUniqueReflections(float& d_min) {
   const int big_h = std::max(MaxIndex(1), 0), big_k = std::max(MaxIndex(2), 0), big_l = std::max(MaxIndex(3), 0);
   // A box whose keys would not fit 32 bits has no table: nothing can be counted in it.
   if (!SetReflectionKeyLimits(big_h, big_k, big_l)) return 0;
-  int release = 2, allocate = 1;
-  AllocIsr(release);
-  AllocIsr(allocate);
+  AllocIsr(kRelease);
+  AllocIsr(kAllocate);
   ReflectionKeyTable.fill(0);
   BuildAbsenceTables();
   int hmin = 0, hmax = 0, kmin = 0, kmax = 0, lmin = 0, lmax = 0;

@@ -9,4 +9,7 @@ extern int SavedCentrosymmetricFlag;
 // Operators of the saved space group without the inversion-related ones.
 extern int SavedSymOpCountNoInversion;
 
+// The saved symmetry values back to their definitions.
+void ResetSavedCrystalData();
+
 }  // namespace ket

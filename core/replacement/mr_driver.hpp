@@ -14,4 +14,7 @@ extern int NCA;
 // Non-zero when the rotation stage keeps a single orientation.
 extern int MRSingleSolution;
 
+// The counts of the replacement search back to their definitions.
+void ResetReplacementCounts();
+
 }  // namespace ket

@@ -12,4 +12,7 @@ extern int MRModelCount;
 // Copies of search model i in the asymmetric unit, 1 unless the model input says otherwise.
 extern FixedArray<int, kMaxSearchModels> MRModelCopies;
 
+// The search-model count and copies back to their definitions.
+void ResetReplacementModels();
+
 }  // namespace ket

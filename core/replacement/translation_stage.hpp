@@ -8,4 +8,7 @@ namespace ket {
 // Grid nx, ny, nz of the translation-function map.
 extern FixedArray<int, 3> TranslationGridSize;
 
+// TranslationGridSize back to its definition.
+void ResetTranslationStage();
+
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -48,5 +49,12 @@ void WriteCellContentLine() {
   CollapseDoubleBlanks(line);
   UnitWriteLine(OutputUnit, TrimmedText(line));
 }
+
+namespace {
+const StartValue kStartValues[] = {AnnealingOrthMatrix, AnnealingFractMatrix, AnnealingLowResolution, MtzAnomalousFlag,
+                                   AnnealingAnomalousFlag};
+}  // namespace
+
+void ResetAnnealingSetup() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

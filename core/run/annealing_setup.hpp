@@ -21,4 +21,7 @@ void PrepareAnnealingData(int& status);
 // with runs of blanks collapsed, on the output unit.
 void WriteCellContentLine();
 
+// The annealing matrices, resolution and anomalous flags back to their definitions.
+void ResetAnnealingSetup();
+
 }  // namespace ket

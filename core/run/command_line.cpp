@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
@@ -246,5 +247,11 @@ void OpenStartupWindow() {
   GuiSessionState = 1;
   FullWindowPlotArea = {1, 1, PlotPointsX(1), PlotPointsY(1)};
 }
+
+namespace {
+const StartValue kStartValues[] = {TestRunFlag};
+}  // namespace
+
+void ResetCommandLineFlags() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

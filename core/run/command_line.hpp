@@ -37,4 +37,7 @@ void UpdateConfigurationFile(std::string_view input, std::string_view output);
 // The same rewrite with the project named directly: line 7 the project, line 8 the text.
 void WriteProjectLines(std::string_view last_directive, std::string_view output);
 
+// TestRunFlag back to its definition.
+void ResetCommandLineFlags();
+
 }  // namespace ket

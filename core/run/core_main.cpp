@@ -10,6 +10,7 @@
 #include "core/maps/map_grids.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/loaded_data.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/base/run_timers.hpp"
 #include "core/crystal/species_scattering.hpp"
@@ -118,10 +119,9 @@ int EndOfRun(int status) {
                  UnitWriteLine(6, "") == iostat::kOk && UnitWriteLine(6, " " + RunBannerText) == iostat::kOk;
   if (written) {
     DestroyCachedFFTPlans();
-    int mode = 2;
-    AllocMappa(mode);
-    AllocRiflessi(mode);
-    AllocHistoStuff(mode);
+    AllocMappa(kRelease);
+    AllocRiflessi(kRelease);
+    AllocHistoStuff(kRelease);
     written = UnitClose(6) == iostat::kOk;
   }
   if (!written && status >= 0) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/crystal/spg_list.hpp"
@@ -171,5 +172,11 @@ void EchoJobSettings(int reflection_source, int content_given, int status) {
   BuildJobRecords(JobList.count, JobList,
                   std::span<const std::string>(SubDirectiveStore.data(), static_cast<std::size_t>(kSubDirectiveCapacity)));
 }
+
+namespace {
+const StartValue kStartValues[] = {OutsideProgramsFound, EffectiveModelBuilding};
+}  // namespace
+
+void ResetDirectiveEcho() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

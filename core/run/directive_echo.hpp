@@ -22,4 +22,7 @@ extern int EffectiveModelBuilding;
 // sub-directive was seen; status: the parser's status (0 when the parse succeeded).
 void EchoJobSettings(int reflection_source, int content_given, int status);
 
+// The outside programs found and the model-building choice back to their definitions.
+void ResetDirectiveEcho();
+
 }  // namespace ket

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/base/io/file_util.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/loaded_data.hpp"
@@ -733,5 +734,32 @@ void ParseDirectiveFile(std::string_view file_name, int& status) {
   ReportGpuRequest();
   status = 0;
 }
+
+namespace {
+const StartValue kStartValues[] = {UseMdm,
+                                   UseVld,
+                                   PhasingDataKind,
+                                   DerivativeWithAnomalous,
+                                   ReflectionUnit,
+                                   ReflectionFileName,
+                                   DirectivePath,
+                                   ReplacementJobQueued,
+                                   MolecularReplacementRun,
+                                   ResumeFromSavedState,
+                                   CoordinatesFile,
+                                   CoordinatesWithHydrogens,
+                                   RecoverTrialNumber,
+                                   ImportFileCount,
+                                   LastImportLine,
+                                   ModelBuildingProgram,
+                                   GpuRequested,
+                                   SubDirectiveStore,
+                                   JobList,
+                                   ImportFileNames,
+                                   FileNameScratch,
+                                   ShelxInputFlag};
+}  // namespace
+
+void ResetDirectiveState() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

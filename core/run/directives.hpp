@@ -58,4 +58,7 @@ constexpr int kIncludeUnit = 41;
 // in a message box.
 void ParseDirectiveFile(std::string_view file_name, int& status);
 
+// The job list, the sub-directive store and every value the directive reader sets back to their definitions.
+void ResetDirectiveState();
+
 }  // namespace ket

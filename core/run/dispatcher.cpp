@@ -5,6 +5,7 @@
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/loaded_data.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/base/run_timers.hpp"
 #include "core/base/text/text.hpp"
@@ -108,10 +109,7 @@ int LinesThroughCursor() {
   return total;
 }
 
-void ReleaseReflections() {
-  int mode = 2;
-  AllocRiflessi(mode);
-}
+void ReleaseReflections() { AllocRiflessi(kRelease); }
 
 // After a failure: the user is told, the reflection arrays go and the rest of the list is dropped.
 void DropJobList(int status) {
@@ -128,6 +126,8 @@ JobEntry JobTableEntry(int code) {
   if (code < 1 || code > kJobTableSize) return {};
   return JobTable()[static_cast<std::size_t>(code)];
 }
+
+void ResetJobTable() { JobTable() = MakeJobTable(); }
 
 JobEntry ReplaceJobEntry(int code, JobEntry entry) {
   if (code < 1 || code > kJobTableSize) return {};
@@ -203,8 +203,7 @@ void RunLoop(std::string& directive_file, int& status, LoopState state) {
     }
     if (LoadedDataStatus(data_flag::kReflections) == kReflectionsLoaded && SolveTarget == 0) {
       ChooseFFTGrid();
-      int mode = 1;
-      AllocRiflessi(mode);
+      AllocRiflessi(kAllocate);
     }
     if (status == 0) RunJobList(done, status);
     if (GuiSessionState > 0 && status < 0) {

@@ -25,6 +25,8 @@ constexpr int kJobTableSize = 80;
 JobEntry JobTableEntry(int code);
 // Replaces one entry and returns the previous one (for tests and for subsystems wired later).
 JobEntry ReplaceJobEntry(int code, JobEntry entry);
+// Every entry back to the table the core is built with.
+void ResetJobTable();
 
 // Runs the jobs after the cursor of JobList until the "end" job, a non-zero status or the end of
 // the list. status 99 after a successful data job (the next call goes on after it); on a negative

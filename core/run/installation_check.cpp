@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/crystal/syminfo_lookup.hpp"
@@ -152,5 +153,15 @@ void CheckInstallation(int& status) {
   }
   if (configuration_present) TestRelease(status);
 }
+
+namespace {
+const StartValue kStartValues[] = {
+    HelpPagePath,         InstallationConfigPath, CifDictionaryPath,    PostScriptProloguePath, RotationTablePath,
+    EgrTablePath,         MacTablePath,           F12TablePath,         MessagesFilePath,       HelpFilePath,
+    CnvTablePath,         SymmetryDatabasePath,   HistogramLibraryPath, HeteroTablePath,        MutateScriptPath,
+    AddResidueScriptPath, LoopScriptPath};
+}  // namespace
+
+void ResetSupportFilePaths() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

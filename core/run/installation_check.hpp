@@ -18,4 +18,7 @@ constexpr std::string_view kInstallationRelease = "01.12";
 // present.
 void CheckInstallation(int& status);
 
+// The support-file paths back to their definitions.
+void ResetSupportFilePaths();
+
 }  // namespace ket

@@ -1,6 +1,7 @@
 #include "core/run/job_records.hpp"
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
 
@@ -76,5 +77,11 @@ void ListJobRecords() {
     for (const std::string& line : record.lines) UnitWriteLine(0, " " + TrimmedText(line));
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {JobRecords, JobRecordsAllocated};
+}  // namespace
+
+void ResetJobRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -40,4 +40,7 @@ bool JobHasSubdirective(std::string_view keyword, std::string_view name);
 // Writes every record to the error stream: "%" and the keyword, then each line.
 void ListJobRecords();
 
+// No job records.
+void ResetJobRecords();
+
 }  // namespace ket

@@ -5,6 +5,7 @@
 
 #include "core/base/io/file_util.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
@@ -194,5 +195,11 @@ void ReadWindowDirectivesForGui(std::string_view file, int& width, int& height, 
   }
   if (!titled) JobTitle = WorkNameBeforeBin();
 }
+
+namespace {
+const StartValue kStartValues[] = {ProgramMode, StructureBaseName, StructureBaseNameLength, RunBannerText};
+}  // namespace
+
+void ResetMainProgramValues() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -36,4 +36,7 @@ bool DirectiveFileAsksForNoWindow(std::string_view file);
 // run title and recover request. status -1 on the same condition as the first pass.
 void ReadWindowDirectivesForGui(std::string_view file, int& width, int& height, int& status);
 
+// The program mode, the structure base name and the banner text back to their definitions.
+void ResetMainProgramValues();
+
 }  // namespace ket

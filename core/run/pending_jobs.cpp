@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/io/file_util.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
@@ -176,5 +177,11 @@ void InsertJobAfter(int job, std::string_view marker, int& status) {
     ShowErrorBox("ERROR", "Problems managing " + std::string(marker), message_kind::kFatal, answer);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {SpilledLineCount};
+}  // namespace
+
+void ResetPendingJobs() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -33,4 +33,7 @@ void CopyScratchUnit(int& status);
 // the box "Problems managing <marker>" is shown and status is negative.
 void InsertJobAfter(int job, std::string_view marker, int& status);
 
+// No spilled lines counted.
+void ResetPendingJobs();
+
 }  // namespace ket

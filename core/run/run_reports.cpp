@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/number_parse.hpp"
@@ -153,5 +154,11 @@ void SendCommandLineToGui(std::string& data_directory) {
   int length = 0;
   GetDataDirectoryText(data_directory, length);
 }
+
+namespace {
+const StartValue kStartValues[] = {RunEndStamp, PanelBanner, ConfigLine12Settings, ConfigLine13Settings};
+}  // namespace
+
+void ResetRunReports() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

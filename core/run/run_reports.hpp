@@ -35,4 +35,7 @@ void StoreRecentStructures();
 // 3000) and returns the program's data directory. Nothing calls it any more.
 void SendCommandLineToGui(std::string& data_directory);
 
+// The report texts and configuration settings back to their definitions.
+void ResetRunReports();
+
 }  // namespace ket

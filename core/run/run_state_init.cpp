@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/maps/contour_arrays.hpp"
 #include "core/blocks/rfac_matrix.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -151,5 +152,34 @@ void InitRunStateForGui(int mode) {
         for (int k = 1; k <= kTrialRecordLength; ++k) TrialTable(k, t, b) = k == 2 || k == 3 ? kNoScore : 0.0f;
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {WorkFileNames,
+                                   JobTitle,
+                                   DisplayModeBlock,
+                                   InstallDirectory,
+                                   GroupFileName,
+                                   DebugOutput,
+                                   RequestedWindowWidth,
+                                   RequestedWindowHeight,
+                                   MinimumWindowWidth,
+                                   MinimumWindowHeight,
+                                   PlotCharWidth,
+                                   PlotCharHeight,
+                                   FullWindowPlotArea,
+                                   ModelMatchLimit,
+                                   ResidValue,
+                                   WriteFinalModelPdb,
+                                   RunRestoreFlag,
+                                   NumberReaderCharacters,
+                                   TranslationFractions,
+                                   TranslationFractionsWrapped,
+                                   SineTable,
+                                   IdentityMatrix3,
+                                   FileUnitTable,
+                                   RunWorkArray};
+}  // namespace
+
+void ResetRunStateRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -12,4 +12,9 @@ void InitRunState();
 // the values that live for the whole process; any other mode is InitRunState.
 void InitRunStateForGui(int mode);
 
+// The run values that this file defines (declared in core/base/services/run_values.hpp) back to
+// their definitions: the work-file names and window settings, the start-up tables empty until
+// InitRunState and the work array released.
+void ResetRunStateRecords();
+
 }  // namespace ket

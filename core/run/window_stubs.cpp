@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/atomi.hpp"
 #include "core/crystal/cell_content.hpp"
 #include "core/crystal/cell_metric.hpp"
@@ -169,5 +170,11 @@ int AtomScreenPositionByLabel(std::string_view label, int& x, int& y) {
   }
   return -1;
 }
+
+namespace {
+const StartValue kStartValues[] = {GuiBusyState, GuiPreviousBusyState, PickClass};
+}  // namespace
+
+void ResetWindowStubs() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

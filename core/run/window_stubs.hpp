@@ -70,4 +70,7 @@ void SetPickClass(int value);
 // the picture and its pixel coordinates; -1 when no drawn point has it.
 int AtomScreenPositionByLabel(std::string_view label, int& x, int& y);
 
+// The busy states and the pick class back to their definitions.
+void ResetWindowStubs();
+
 }  // namespace ket

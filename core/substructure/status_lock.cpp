@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/services/run_values.hpp"
@@ -48,5 +49,11 @@ void UpdateRunStatusLock(int& status, int& value, int& stop) {
     std::filesystem::remove(stop_file, error);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {FragmentTrialCount};
+}  // namespace
+
+void ResetStatusLock() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

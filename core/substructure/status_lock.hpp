@@ -20,4 +20,7 @@ std::string StopFileName();
 // written is reported on the output unit; the stop check happens in any case.
 void UpdateRunStatusLock(int& status, int& value, int& stop);
 
+// FragmentTrialCount back to its definition.
+void ResetStatusLock();
+
 }  // namespace ket

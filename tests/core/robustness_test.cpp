@@ -288,19 +288,10 @@ class SpaceGroupRobustness : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = SymmetryData;
-    saved_spg_ = SpgFilePath;
-    saved_syminfo_ = syminfoPath;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     SetSyminfoFileName(std::string(KET_FILES_DIR) + "/syminfo.lib");
   }
-  void TearDown() override {
-    SymmetryData = saved_;
-    SpgFilePath = saved_spg_;
-    SetSyminfoFileName(saved_syminfo_);
-    MessageText.clear();
-  }
   SYMMETRY_DATA_TYPE saved_;
-  std::string saved_spg_, saved_syminfo_;
 };
 
 const std::vector<std::string> kSymbolTable = {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/text.hpp"
 
 extern char** environ;
@@ -252,5 +253,11 @@ void ResetDirectRecord() {
 int AuxiliaryUnit = 36;
 
 void CloseAuxiliaryUnitStub(const float* /*values*/, int /*n1*/, int /*n2*/) { UnitClose(AuxiliaryUnit); }
+
+namespace {
+const StartValue kStartValues[] = {DirectAccessRecordLength, DirectRecordBuffer, AuxiliaryUnit};
+}  // namespace
+
+void ResetFileUtilities() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -110,4 +110,7 @@ extern int AuxiliaryUnit;
 // Closes the file on the auxiliary unit; the arguments are not used.
 void CloseAuxiliaryUnitStub(const float* values, int n1, int n2);
 
+// The direct-access record length, its record buffer and the auxiliary unit back to their start.
+void ResetFileUtilities();
+
 }  // namespace ket

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/text.hpp"
 
 namespace ket {
@@ -52,12 +53,15 @@ std::optional<Unit> StandardConnection(int unit) {
   return u;
 }
 
+// The units of a fresh process: the three standard streams.
+std::map<int, Unit> StandardUnits() {
+  std::map<int, Unit> t;
+  for (int unit : {0, 5, 6}) t[unit] = *StandardConnection(unit);
+  return t;
+}
+
 std::map<int, Unit>& Table() {
-  static std::map<int, Unit> table = [] {
-    std::map<int, Unit> t;
-    for (int unit : {0, 5, 6}) t[unit] = *StandardConnection(unit);
-    return t;
-  }();
+  static std::map<int, Unit> table = StandardUnits();
   return table;
 }
 
@@ -530,6 +534,16 @@ void CloseAllUnits() {
   for (int unit : units) UnitClose(unit);
   std::fflush(stdout);
   std::fflush(stderr);
+}
+
+namespace {
+const StartValue kStartValues[] = {OutputUnit};
+}  // namespace
+
+void ResetUnits() {
+  CloseAllUnits();
+  Table() = StandardUnits();
+  RestoreStartValues(kStartValues);
 }
 
 }  // namespace ket

@@ -100,5 +100,8 @@ int UnitFlush(int unit);
 void FlushAllUnits();
 // Closes every unit except the standard streams (end of run, and test fixtures).
 void CloseAllUnits();
+// Closes every unit that CloseAllUnits closes, reconnects 0, 5 and 6 to the standard streams as
+// a fresh process has them and puts OutputUnit back to its start.
+void ResetUnits();
 
 }  // namespace ket

@@ -12,13 +12,16 @@ namespace ket {
 
 namespace {
 
-// The process-wide generator. Mersenne twister seeded through seed_seq: both are defined to the
-// bit by the C++ standard, so a seed gives the same numbers with any library.
+// The generator as a process starts with it. Mersenne twister seeded through seed_seq: both are
+// defined to the bit by the C++ standard, so a seed gives the same numbers with any library.
+std::mt19937 StartingGenerator() {
+  std::seed_seq words{0, 0};
+  return std::mt19937(words);
+}
+
+// The process-wide generator.
 std::mt19937& Generator() {
-  static std::mt19937 engine = [] {
-    std::seed_seq words{0, 0};
-    return std::mt19937(words);
-  }();
+  static std::mt19937 engine = StartingGenerator();
   return engine;
 }
 
@@ -30,6 +33,8 @@ int WrappedSeed(std::int32_t a, std::int32_t b) {
 }
 
 }  // namespace
+
+void ResetRandomGenerator() { Generator() = StartingGenerator(); }
 
 void InitRandomSeed(int seed, std::optional<int> warm_up) {
   const int s = seed != 0 ? seed : WrappedSeed(WallClockTicks(), -5328278);

@@ -12,6 +12,8 @@ namespace ket {
 // Seeds the generator with (s, s): s = seed, or for seed 0 a value 0..104728 from the clock.
 // A positive warm-up count discards that many numbers.
 void InitRandomSeed(int seed, std::optional<int> warm_up = std::nullopt);
+// The generator back to the state it has when a process starts.
+void ResetRandomGenerator();
 // |(ticks * 64979 * (n - 83)) mod 104729| in wrapping 32-bit arithmetic, ticks of 0.1 ms.
 int SeedFromClock(int n);
 // The next uniform number, in [0, 1).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 
 namespace ket {
@@ -266,5 +267,11 @@ void MatMulAtBt(std::span<const float> a, std::span<const float> b, std::span<fl
 void MatMulLastForm(std::span<const float> a, std::span<const float> b, std::span<float> c, int p, int q, int r) {
   StridedProduct(a, b, c, p, q, r);
 }
+
+namespace {
+const StartValue kStartValues[] = {MatProductStrides};
+}  // namespace
+
+void ResetMatProductStrides() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

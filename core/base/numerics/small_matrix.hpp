@@ -64,4 +64,7 @@ void MatMulAtBt(std::span<const float> a, std::span<const float> b, std::span<fl
 // last general product.
 void MatMulLastForm(std::span<const float> a, std::span<const float> b, std::span<float> c, int p, int q, int r);
 
+// MatProductStrides back to its definition.
+void ResetMatProductStrides();
+
 }  // namespace ket

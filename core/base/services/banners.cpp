@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/run_timers.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/services/bridge.hpp"
@@ -116,5 +117,12 @@ void ProcedureOverText() {
     MessageText = "Phantom Derivative procedure is over.";
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {ProcedureTitle, ReportDateLine,    ReportStructureLine,    GraphHeaderLines,
+                                   RunHeaderText,  ProcedureOverFlag, PhantomDerivativeActive};
+}  // namespace
+
+void ResetBannerTexts() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -45,4 +45,7 @@ void WriteProcedureBanner();
 // Leaves the closing sentence of the procedure in MessageText (unchanged in window mode 0).
 void ProcedureOverText();
 
+// The banner texts and flags back to their start.
+void ResetBannerTexts();
+
 }  // namespace ket

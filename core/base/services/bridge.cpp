@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/services/window_services.hpp"
 
@@ -149,5 +150,12 @@ void PutPlotCommandText(std::string_view text) {
   text.copy(PlotCommandText, length);
   PlotCommandText[length] = '\0';
 }
+
+namespace {
+const StartValue kStartValues[] = {MessageText,    MessageTitle, GraphicsEnabled, GuiSessionState, MessageKinds,
+                                   UnattendedMode, ProgramName,  PlotPointsX,     PlotPointsY,     PlotCommandText};
+}  // namespace
+
+void ResetBridgeRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

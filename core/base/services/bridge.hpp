@@ -79,4 +79,8 @@ void SendPlotCommand(int& n, int code, std::string_view text, int c, int c2);
 // PlotCommandText := the text's used part (cut to 256 characters) and a NUL.
 void PutPlotCommandText(std::string_view text);
 
+// The message texts, the graphics switches, the program name and the plot command record back to
+// their start.
+void ResetBridgeRecords();
+
 }  // namespace ket

@@ -130,4 +130,6 @@ bool ProgramInPath(std::string_view name) {
   return Platform->find_in_path(slash == std::string::npos ? used : used.substr(slash + 1));
 }
 
+void ResetPlatformServices() { InstallPlatformServices(nullptr); }
+
 }  // namespace ket

@@ -71,4 +71,7 @@ void KeyvalToText(int keyval, std::string& text, int& n);
 // The working directory is never searched: a program dropped beside the data is not run.
 bool ProgramInPath(std::string_view name);
 
+// No platform table installed.
+void ResetPlatformServices();
+
 }  // namespace ket

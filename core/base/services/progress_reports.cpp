@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/plot_commands.hpp"
@@ -83,5 +84,11 @@ void SetRunStatus(int mode, std::string_view text) {
       break;
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {ProgressStatusText, SharedWorkText, RunToolbarShown, SolveTarget};
+}  // namespace
+
+void ResetProgressRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -30,4 +30,7 @@ void ReportProgress(std::string_view text, int done, int total);
 // the text in the run toolbar's status entry, 2 does nothing.
 void SetRunStatus(int mode, std::string_view text);
 
+// The progress texts, the toolbar flag and the solve target back to their start.
+void ResetProgressRecords();
+
 }  // namespace ket

@@ -1,5 +1,7 @@
 #include "core/base/services/run_values.hpp"
 
+#include "core/base/run_state_reset.hpp"
+
 namespace ket {
 
 float DegreesToRadians = kDegreesToRadians;
@@ -19,5 +21,13 @@ int SpgDataUnit = 41;
 int RunState = 0;
 int TextConsoleFlag = 0;
 int SpeciesLimit = 19;
+
+namespace {
+const StartValue kStartValues[] = {
+    DegreesToRadians,  RadiansToDegrees, Pi,          TwoPi,    TwoPiSquared,    DiagnosticLevel, DirectiveLine,
+    PathSeparatorChar, SpgFilePath,      SpgDataUnit, RunState, TextConsoleFlag, SpeciesLimit};
+}  // namespace
+
+void ResetRunValues() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -136,4 +136,9 @@ extern std::string MutateScriptPath;        // "mutate-res.scm"
 extern std::string AddResidueScriptPath;    // "add-res.scm"
 extern std::string LoopScriptPath;          // "loop.scm"
 
+// The values that run_values.cpp defines (the angle constants, the diagnostic level, the directive
+// line, the space-group list and the run flags) back to their definitions. The others of this
+// header are reset with the files that define them.
+void ResetRunValues();
+
 }  // namespace ket

@@ -1,5 +1,7 @@
 #include "core/base/services/shared_records.hpp"
 
+#include "core/base/run_state_reset.hpp"
+
 namespace ket {
 
 GUI_CONTROL_TYPE GuiControl;
@@ -39,5 +41,21 @@ void set_core_int_array_2d(std::int32_t* address, int slot, int extent1, int ext
 }
 
 void set_core_text_pointer(CorePointText* address) { core_point_text = address; }
+
+namespace {
+const StartValue kStartValues[] = {GuiControl,
+                                   core_label_shown,
+                                   core_point_style,
+                                   core_species_index,
+                                   core_site_components,
+                                   core_pixel_position,
+                                   core_pixel_position_extents,
+                                   core_label_pixel,
+                                   core_label_pixel_extents,
+                                   core_point_text,
+                                   core_array_count};
+}  // namespace
+
+void ResetSharedRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -86,4 +86,7 @@ void set_core_int_array(std::int32_t* address, int slot, int count);
 void set_core_int_array_2d(std::int32_t* address, int slot, int extent1, int extent2);
 void set_core_text_pointer(CorePointText* address);
 
+// GuiControl back to its definition and no arrays handed over to the window.
+void ResetSharedRecords();
+
 }  // namespace ket

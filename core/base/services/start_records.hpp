@@ -37,4 +37,7 @@ extern COMMAND_LINE_ARGS_TYPE CommandLineArgs;
 extern WORK_PATHS_TYPE WorkPaths;
 extern RECENT_STRUCTURES_TYPE RecentStructures;
 
+// The records of the program start back to their definitions.
+void ResetStartRecords();
+
 }  // namespace ket

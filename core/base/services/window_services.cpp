@@ -34,4 +34,6 @@ void InstallWindowServices(const WindowServices* services) { Active = services ?
 
 const WindowServices& ActiveWindowServices() { return *Active; }
 
+void ResetWindowServices() { InstallWindowServices(nullptr); }
+
 }  // namespace ket

@@ -42,4 +42,7 @@ void InstallWindowServices(const WindowServices* services);
 // The table in use.
 const WindowServices& ActiveWindowServices();
 
+// The headless table in use again.
+void ResetWindowServices();
+
 }  // namespace ket

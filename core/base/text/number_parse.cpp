@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/base/numerics/rounding.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
@@ -619,5 +620,11 @@ void ReadHeaderNumberAndLength(int unit, std::string& line, int& number, int& he
   UnitRewind(unit);
   if (status != nullptr) *status = result;
 }
+
+namespace {
+const StartValue kStartValues[] = {GetnumStatus, GetnumMessage, TrailingIntMatrix, TrailingMatrixGiven};
+}  // namespace
+
+void ResetNumberParseRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

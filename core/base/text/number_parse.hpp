@@ -122,4 +122,7 @@ void ParseRealAfterName(std::string_view text, std::string_view name, float& val
 // GetnumStatus = 0 and GetnumMessage blank.
 void ClearNumberReadError();
 
+// The status, message and trailing matrix of the number readers back to their start.
+void ResetNumberParseRecords();
+
 }  // namespace ket

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -295,5 +296,13 @@ void ProcessCellContent(int flag, int& status) {
                    "\"Equivalent number of equal atoms in primitive cell =\",I6,/,30X,\"Volume per atom =\",F12.2,/)",
                    {AsymmetricUnitAtoms, EquivalentAtomCount, VolumePerAtom});
 }
+
+namespace {
+const StartValue kStartValues[] = {ContentItemFlags, AsymmetricUnitAtoms, VolumePerLightAtom,  CellAtomCount,
+                                   SigmaRatio,       SigmaRatioCopy,      EquivalentAtomCount, VolumePerAtom,
+                                   ProteinFraction,  SolventFraction,     SizeClassCopy};
+}  // namespace
+
+void ResetCellContentInput() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

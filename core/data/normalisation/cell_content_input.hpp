@@ -66,4 +66,7 @@ void ProcessCellContent(int flag, int& status);
 // protein declaration. Returns the class.
 int StructureSizeClass();
 
+// The cell-content values back to their definitions.
+void ResetCellContentInput();
+
 }  // namespace ket

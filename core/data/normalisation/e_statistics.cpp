@@ -7,6 +7,7 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/blocks/shell_vectors.hpp"
@@ -218,8 +219,7 @@ void EStatisticsPerShell(int& mode) {
     WriteListDirected(OutputUnit, {std::string_view("NShell = "), NShell});
     WriteListDirected(OutputUnit, {std::string_view("Nstat = "), nstat});
   }
-  int one = 1;
-  AllocArrays(one);
+  AllocArrays(kAllocate);
   for (int i = 1; i <= n; ++i) ReflResolution(i) = 0.5f / std::sqrt(QCopyA(i));
   SortReflectionsIntoShells();
   std::vector<int> members(static_cast<std::size_t>(NShell) + 1, 0);
@@ -244,8 +244,7 @@ void EStatisticsPerShell(int& mode) {
     total += QCopyB(i) * QCopyB(i);
   }
   if (report) WriteListDirected(OutputUnit, {std::string_view("< Eo2 >rn"), total / static_cast<float>(n)});
-  int release = 2;
-  AllocArrays(release);
+  AllocArrays(kRelease);
 }
 
 void EDistributionStatistics(int& /*mode*/) {
@@ -385,5 +384,11 @@ void EDistributionStatistics(int& /*mode*/) {
     WriteListingLine("");
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {LowAngleShellTable, CurrentPrintLevel, EDistributionStats, HypercentricFlag};
+}  // namespace
+
+void ResetEStatistics() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -55,4 +55,7 @@ extern int HypercentricFlag;
 // (E as computed, or after the shell renormalisation) recompute the same.
 void EDistributionStatistics(int& mode);
 
+// The E statistics and their settings back to their definitions.
+void ResetEStatistics();
+
 }  // namespace ket

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/riflessi.hpp"
@@ -336,5 +337,11 @@ void ListExtremeEValues() {
   WriteListingLine("");
   ListEntries(nrefl - q + 1, nrefl);
 }
+
+namespace {
+const StartValue kStartValues[] = {PseudoTranslationState, PseudoTranslationDataFlag};
+}  // namespace
+
+void ResetNormalisationState() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -29,4 +29,7 @@ void StoreSortedReflections();
 // (smallest E); limits ListLength to nstr.
 void ListExtremeEValues();
 
+// The pseudo-translation state and its flag back to their definitions.
+void ResetNormalisationState();
+
 }  // namespace ket

@@ -9,6 +9,7 @@
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/numerics/rounding.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/pseudo_translation.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -807,8 +808,7 @@ void ReportOutcome(int chosen, const std::vector<int>& classes, float q, float p
 }  // namespace
 
 void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, float& q, float& p, int& selected) {
-  int one = 1;
-  AllocPseudoStuff(one);
+  AllocPseudoStuff(kAllocate);
   const float saved_rho_max = RhoMax;
   PseudoTranslationFound = 0;
   PseudoTranslationClassList = PSEUDO_TRANSLATION_CLASS_LIST{};
@@ -841,10 +841,23 @@ void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, f
 
   ReportOutcome(chosen, classes, q, p, n_eff);
   (void)spare;
-  int release = 2;
-  AllocPseudoStuff(release);
+  AllocPseudoStuff(kRelease);
   WriteListingLine(std::string(78, '+'));
   RhoMax = saved_rho_max;
 }
+
+namespace {
+const StartValue kStartValues[] = {PseudoTranslationClassList,
+                                   PseudoTranslationFraction,
+                                   PseudoTranslationFitSlope,
+                                   PseudoTranslationFitIntercept,
+                                   PseudoTranslationLowResolutionFlag,
+                                   OptimisationHighResolution,
+                                   OptimisationLowResolution,
+                                   LaueTypeCode,
+                                   GraphWindowMode};
+}  // namespace
+
+void ResetPseudoTranslationStats() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -48,4 +48,7 @@ std::string ClassConditionText(int class_number);
 // The whole analysis; see the report section it writes.
 void PseudoTranslationStatistics(float& slope, float& intercept, float& spare, float& q, float& p, int& selected);
 
+// The class list, the fit and the optimisation settings back to their definitions.
+void ResetPseudoTranslationStats();
+
 }  // namespace ket

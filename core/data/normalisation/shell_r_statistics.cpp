@@ -8,6 +8,7 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/blocks/shell_vectors.hpp"
@@ -67,15 +68,13 @@ struct Breakdown {
 void FiveShells(int n, const std::vector<float>& key) {
   shell_vectors::NreflDim = n;
   NShell = 5;
-  int one = 1;
-  AllocArrays(one);
+  AllocArrays(kAllocate);
   for (int i = 1; i <= n; ++i) ReflResolution(i) = key[static_cast<std::size_t>(i)];
   SortReflectionsIntoShells();
 }
 
 void ReleaseShells() {
-  int release = 2;
-  AllocArrays(release);
+  AllocArrays(kRelease);
 }
 
 void ResolutionScale(int n) {
@@ -290,5 +289,11 @@ void MergeRPerShell(int& g, std::span<const float> d, std::span<const float> s, 
       g, key, [&](int j) { return s[static_cast<std::size_t>(j - 1)]; },
       [&](int j) { return dev[static_cast<std::size_t>(j - 1)]; }, table);
 }
+
+namespace {
+const StartValue kStartValues[] = {RStatisticsSettings, ShellRatioTable};
+}  // namespace
+
+void ResetShellRStatistics() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -41,4 +41,7 @@ void FcFoRatioPerShell(int& n);
 void MergeRPerShell(int& g, std::span<const float> d, std::span<const float> s, std::span<const float> dev,
                     SHELL_RATIO_TABLE& table);
 
+// The R statistics settings and the ratio table back to their definitions.
+void ResetShellRStatistics();
+
 }  // namespace ket

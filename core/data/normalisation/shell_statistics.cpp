@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/reflections/reflection_work_file.hpp"
@@ -112,5 +113,11 @@ void ReflectionShellStatistics(int mode, float data_resolution, float dmin) {
   if (mode == 1) st.ExpectedToDataResolution = st.TotalExpected;
   st.Resolution = c;
 }
+
+namespace {
+const StartValue kStartValues[] = {ShellStatistics, SavedReflectionCount, SavedExtendedCount};
+}  // namespace
+
+void ResetShellStatistics() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -32,4 +32,7 @@ extern SHELL_STATISTICS ShellStatistics;
 // (counts lowered for the time being); 2: counts restored, to min(dmin, data resolution).
 void ReflectionShellStatistics(int mode, float data_resolution, float dmin);
 
+// The shell statistics and the saved counts back to their definitions.
+void ResetShellStatistics();
+
 }  // namespace ket

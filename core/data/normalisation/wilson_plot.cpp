@@ -8,6 +8,7 @@
 #include "core/base/io/io_units.hpp"
 #include "core/base/numerics/rounding.hpp"
 #include "core/blocks/loaded_data.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/reflection_keys.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -226,10 +227,9 @@ void ExpectedIntensityScale(float& b_factor, float& scale) {
   IndexGridRow = 2 * MaxIndex(3) + 1;
   IndexGridPlane = (2 * MaxIndex(2) + 1) * IndexGridRow;
   IndexGridOffset = MaxIndex(1) * IndexGridPlane + MaxIndex(2) * IndexGridRow + MaxIndex(3);
-  int allocate = 1, release = 2;
-  AllocInvarStuff(allocate);
+  AllocInvarStuff(kAllocate);
   EstimateScaleAndBForEdm();
-  AllocInvarStuff(release);
+  AllocInvarStuff(kRelease);
   b_factor = EdmTemperatureFactor;
   scale = EdmScaleFactor;
 }
@@ -253,10 +253,7 @@ namespace {
 void EndWilsonPlot(bool failed) {
   ReportProgress(" ", 0, -1);
   FlushStdout();
-  if (failed) {
-    int release = 2;
-    AllocRiflessi(release);
-  }
+  if (failed) AllocRiflessi(kRelease);
 }
 
 // A failed fit: an error box in a normal call, then the end of the call.
@@ -538,5 +535,12 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   ComputeNormalisedAmplitudes(normal, native, b_factor, scale, quiet);
   EndWilsonPlot(false);
 }
+
+namespace {
+const StartValue kStartValues[] = {ScatteringSumTable,  WilsonPlotData,   DensityModificationActive,
+                                   ElectronScaleFactor, NegativeOverallB, SecondOutputUnit};
+}  // namespace
+
+void ResetWilsonPlotData() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -75,4 +75,7 @@ void ExpectedIntensityScale(float& b_factor, float& scale);
 // Sigma(s) = sum of n_j f_j^2 at rho by quadratic interpolation in column 2 of the table.
 float ExpectedIntensity(float rho);
 
+// The Wilson plot, its scattering table and its switches back to their definitions.
+void ResetWilsonPlotData();
+
 }  // namespace ket

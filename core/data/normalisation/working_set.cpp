@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/blocks/loaded_data.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/riflessi_new.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -261,8 +262,7 @@ void PrepareWorkingReflections(int& status, int& task) {
   if (n > 0 && RiflessiCapacity() < n) {
     const int saved = nreflDim;
     nreflDim = n;
-    int one = 1;
-    AllocRiflessi(one);
+    AllocRiflessi(kAllocate);
     nreflDim = saved;
   }
   EnsureWorkingVectors();
@@ -292,5 +292,27 @@ void PrepareWorkingReflections(int& status, int& task) {
       break;
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {QCopyA,
+                                   QCopyB,
+                                   EquivalentCode,
+                                   ParentPosition,
+                                   FListWork,
+                                   ExpandToP1,
+                                   ExpansionOperatorCount,
+                                   PhasingReflectionLimit,
+                                   LowResolutionMode,
+                                   StrongFThreshold,
+                                   StrongHeadCount,
+                                   StrongECount,
+                                   SelectedReflectionCount,
+                                   PhasingReflectionCountSaved,
+                                   IndexGridRow,
+                                   IndexGridPlane,
+                                   IndexGridOffset};
+}  // namespace
+
+void ResetWorkingSet() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -50,4 +50,7 @@ void PrepareWorkingReflections(int& status, int& task);
 // 70 % of a count as the phasing takes it: float(n) x 0.7f truncated toward zero.
 int SeventyPercent(int n);
 
+// The working-set copies released and the selection values back to their definitions.
+void ResetWorkingSet();
+
 }  // namespace ket

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/riflessi.hpp"
@@ -174,5 +175,13 @@ void ChooseBestEquivalents(int n, float& r, float& scale) {
                    {" N, R precedente, classico, migliore ", used, r_previous, r_classic, 100.0f * r_best, r_check});
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {EquivalentListCount,     EquivalentListMaxLength,     EquivalentMeasurements,
+                                   EquivalentCounts,        EquivalentReflectionNumbers, BestEquivalentsSwitch,
+                                   ScaledObservedAmplitudes};
+}  // namespace
+
+void ResetBestEquivalents() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -34,4 +34,7 @@ void ChooseBestEquivalents(int n, float& r, float& scale);
 // Releases the three arrays.
 void ReleaseEquivalentMeasurements();
 
+// The equivalents lists released and their counts and switch back to their definitions.
+void ResetBestEquivalents();
+
 }  // namespace ket

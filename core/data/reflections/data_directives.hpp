@@ -189,4 +189,7 @@ extern int DataKindCopy;
 // Whether the outside refinement program was found at the start of the procedure; "refm" reads it.
 extern int RefmacProgramFound;
 
+// Every setting of the data directives back to their definitions.
+void ResetDataDirectives();
+
 }  // namespace ket

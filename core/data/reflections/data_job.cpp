@@ -9,6 +9,7 @@
 #include "core/base/io/io_units.hpp"
 #include "core/base/numerics/rounding.hpp"
 #include "core/blocks/loaded_data.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/riflessi_new.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -174,8 +175,7 @@ void ReadDataJob(int& status) {
   if (!finish_only) {
     if (unknown == 1) KnownPhasesMode = 0;
     if (status >= 0) {
-      int release = 2;
-      AllocRiflessiNew(release);
+      AllocRiflessiNew(kRelease);
       ReloadWorkingReflections(unique);
       int task = 1;
       PrepareWorkingReflections(status, task);
@@ -239,5 +239,11 @@ void ReadDataJob(int& status) {
     UnitWriteLine(6, FormatText("(\"RATNFG \",3(\" ; \",F11.5))",
                                 {OverallB, OverallScale, nrefl >= 1 ? Eobs(1) : 0.0f}));
 }
+
+namespace {
+const StartValue kStartValues[] = {PhasingReflectionCountLarge, SpaceGroupScanRecords, SpaceGroupScanPass};
+}  // namespace
+
+void ResetDataJobRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -30,4 +30,7 @@ void ReadDataJob(int& status);
 // 200 atoms.
 int PhasingReflectionCountFor(float asymmetric_atoms, int operator_count, float resolution_limit);
 
+// The space-group scan records and the data job's counts back to their definitions.
+void ResetDataJobRecords();
+
 }  // namespace ket

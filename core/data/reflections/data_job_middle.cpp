@@ -5,6 +5,7 @@
 
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/loaded_data.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_report.hpp"
@@ -33,8 +34,7 @@ void ReloadWorkingReflections(int& unique) {
   LoadedDataStatus(data_flag::kReflections) = kReflectionsLoaded;
   ChooseFFTGrid();
   nreflDim = nrefltot;
-  int allocate = 1;
-  AllocRiflessi(allocate);
+  AllocRiflessi(kAllocate);
 }
 
 namespace {
@@ -65,8 +65,7 @@ void SearchSpaceGroup(std::string& format, int& read_count, int& unique, int& st
 
   ReloadWorkingReflections(unique);
   DetermineSpaceGroup();
-  int release = 2;
-  AllocRiflessi(release);
+  AllocRiflessi(kRelease);
 
   if (SpaceGroupMode >= 0 || SpaceGroupScan != 0) {
     int laue_choice = 0;

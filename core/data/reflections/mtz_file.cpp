@@ -27,6 +27,7 @@
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/spg_list.hpp"
 #include "core/crystal/syminfo_lookup.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/text.hpp"
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/reflections/mtz_header.hpp"
@@ -767,19 +768,16 @@ void WriteMTZReflections(int /*file_index*/, const Array<float, 2>& table, int* 
   ErrorBox("Error writing MTZ file " + OutputFileName + (unfit.empty() ? std::string() : "\n" + unfit));
 }
 
+namespace {
+const StartValue kStartValues[] = {MtzFileColumns,       MtzColumnLookup,       MtzRecord,
+                                   MtzSelectedValues,    MtzReportMissingLabel, FreeRFlagPresent,
+                                   ReservedPhaseColumns, OutputFileName};
+}  // namespace
+
 void ResetMtzFiles() {
   FreeInput();
   FreeOutput(false);
-  OutputFileName.clear();
-  MtzFileColumns = MTZ_FILE_COLUMNS_TYPE();
-  for (int i = 1; i <= kMtzColumnSlots; ++i) {
-    MtzColumnLookup(i) = 0;
-    MtzSelectedValues(i) = 0.0f;
-  }
-  MtzRecord.deallocate();
-  MtzReportMissingLabel = true;
-  FreeRFlagPresent = 0;
-  ReservedPhaseColumns = 0;
+  RestoreStartValues(kStartValues);
 }
 
 }  // namespace ket

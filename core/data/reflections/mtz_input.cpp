@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -160,5 +161,11 @@ void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh,
   block_fill = WorkBlockFill;
   PrintMTZColumnSummary();
 }
+
+namespace {
+const StartValue kStartValues[] = {AddedMtzFileName};
+}  // namespace
+
+void ResetMtzInput() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -24,4 +24,7 @@ extern std::string AddedMtzFileName;
 // AddedReflectionCount to 0.
 void ReadMTZData(int& block_counter, int& block_fill, Array<int>& grid, long mh, long mk);
 
+// AddedMtzFileName back to its definition.
+void ResetMtzInput();
+
 }  // namespace ket

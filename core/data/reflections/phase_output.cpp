@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/numerics/figure_of_merit.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/final_phases.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -395,5 +396,11 @@ void WritePhasesMTZ(int mode, int number, int set_count, int report_flag, int& s
   ExtendedReflectionCount = kept_extended;
   KnownPhasesMode = kept_known_phases;
 }
+
+namespace {
+const StartValue kStartValues[] = {PreparedMtzOutputName, LastPhasesMtzName};
+}  // namespace
+
+void ResetPhaseOutputNames() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -21,4 +21,7 @@ extern std::string LastPhasesMtzName;
 // missing file).
 void WritePhasesMTZ(int mode, int number, int set_count, int report_flag, int& status);
 
+// The names of the phase output files back to their definitions.
+void ResetPhaseOutputNames();
+
 }  // namespace ket

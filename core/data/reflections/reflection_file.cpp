@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/io/file_util.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/numerics/rounding.hpp"
@@ -682,5 +683,32 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   }
   WarnAboutDoubtfulLines(doubtful);
 }
+
+namespace {
+const StartValue kStartValues[] = {EntriesRead,
+                                   AcceptedCount,
+                                   IndexOutOfRange,
+                                   NegativeSigma,
+                                   NegativeObservations,
+                                   BeyondHighResolution,
+                                   BeyondLowResolution,
+                                   RejectedCount,
+                                   RejectedReflectionList,
+                                   RejectedListRows,
+                                   RejectedSigmaThresholds,
+                                   RejectedSigmaCounts,
+                                   IndexUsedFlags,
+                                   ReadRhoMin,
+                                   ReadRhoMax,
+                                   DoubtfulLinesWarned,
+                                   LatticeConditionTable,
+                                   TranslationOperatorList,
+                                   TranslationOperatorCount,
+                                   ElectronPlotPoints,
+                                   ElectronPlotCount,
+                                   InputUnit};
+}  // namespace
+
+void ResetReflectionFileRecords() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -90,4 +90,7 @@ int StoreObservation(int h, int k, int l, int code, float rho, float f, float si
 // an error box); skip_absence 1 leaves out the absence and F/sigma tests.
 void ReadReflectionFile(std::string& format, int& count, int& status, int skip_absence);
 
+// The counts, tables and limits of the reflection-file reading back to their definitions.
+void ResetReflectionFileRecords();
+
 }  // namespace ket

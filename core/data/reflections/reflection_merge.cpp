@@ -1,4 +1,5 @@
 #include "core/data/reflections/reflection_merge.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/data/reflections/mtz_input.hpp"
 
 #include <algorithm>
@@ -482,5 +483,14 @@ void MergeEquivalentReflections(float& rmerge, int n_measured) {
   int groups = static_cast<int>(group_d.size());
   MergeRPerShell(groups, group_d, group_s, group_dev, MergeRRangeTable);
 }
+
+namespace {
+const StartValue kStartValues[] = {
+    EquivalentLink,      DuplicateCount,   UniqueReflectionCount,   ZoneAxisCode,     DataDMin,
+    AddedDataResolution, GenerationLimit,  GenerationRhoLimit,      MergeRShellTable, MergeROverall,
+    MergeROverallFlag,   MergeRRangeTable, ExtrapolationResolution, MergeShellCount,  ElectronScatteringMeans};
+}  // namespace
+
+void ResetReflectionMerge() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -39,4 +39,7 @@ void ReadAndMergeReflections(std::string& format, int& count, int& status, int& 
 // Merges every group of equivalents; rmerge: R over all groups, percent.
 void MergeEquivalentReflections(float& rmerge, int n_measured);
 
+// The merging links released and the merging statistics and limits back to their definitions.
+void ResetReflectionMerge();
+
 }  // namespace ket

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/numerics/rounding.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -278,5 +279,13 @@ void PrintResolutionDistribution(int mode) {
          {dmax_table, 100.0f * st.TotalObserved / e, dmax_table, 100.0f * st.TotalGenerated / e});
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {
+    ExpectedReflectionCount, SphereReflectionCount, DataCompleteness, EffectiveResolution, MergedRint,
+    SummaryEntriesRead,      AbsenceSigmaTable};
+}  // namespace
+
+void ResetReflectionSummary() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -21,5 +21,7 @@ void PrintReflectionInputSummary(int mode);
 // The Rint tables, then the completeness table: short form for mode 0, long form for mode 2.
 void PrintResolutionDistribution(int mode);
 
+// The summary values back to their definitions.
+void ResetReflectionSummary();
 
 }  // namespace ket

@@ -7,6 +7,7 @@
 #include "core/base/io/file_util.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/riflessi_new.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -114,8 +115,7 @@ void LoadReflectionsFromWorkFile(int& count_expected) {
 
   nrefltot = ExtendedReflectionCount + count_expected;
   nreflDim = nrefltot;
-  int mode = 1;
-  AllocRiflessiNew(mode);
+  AllocRiflessiNew(kAllocate);
 
   const int entries = nrefl;
   nrefl = count_expected - AddedReflectionCount;
@@ -170,5 +170,11 @@ void LoadReflectionsFromWorkFile(int& count_expected) {
     FatalStop("Errore NPQ ");
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {RecordWords, RecordsPerBlock, WorkBlockCounter, WorkBlockFill, WorkBlockBuffer};
+}  // namespace
+
+void ResetReflectionWorkFile() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

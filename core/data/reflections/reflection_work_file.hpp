@@ -56,4 +56,7 @@ int WorkBlocksFor(int n);
 // the reader reported. Ends the run with "Errore NPQ " when the entries kept do not match.
 void LoadReflectionsFromWorkFile(int& count_expected);
 
+// The record layout, the block counters and the buffer back to their definitions.
+void ResetReflectionWorkFile();
+
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -158,5 +159,11 @@ void ReflectionEpsilon(const FixedArray<int, 3>& index, float& epsilon, int& mul
   }
   multiplicity = a / hits;
 }
+
+namespace {
+const StartValue kStartValues[] = {RhoMax};
+}  // namespace
+
+void ResetUniqueReflections() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

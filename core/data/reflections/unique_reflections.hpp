@@ -38,4 +38,7 @@ void ReduceToUniqueReflection(int& mode, int& h, int& k, int& l, int& phase_shif
 // data in a centrosymmetric group).
 void ReflectionEpsilon(const FixedArray<int, 3>& index, float& epsilon, int& multiplicity);
 
+// RhoMax back to its definition.
+void ResetUniqueReflections();
+
 }  // namespace ket

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/number_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -275,5 +276,13 @@ void CheckUnobservedReflections(float rho_limit, float generation_limit) {
   RhoLimit = saved_rho_limit;
   RhoMax = rho_limit;
 }
+
+namespace {
+const StartValue kStartValues[] = {
+    unobserved::ShellLimits, ShellCountTable, unobserved::UnobservedCount, HklIndexGrid, GridMultiplierH,
+    GridMultiplierK,         GridSize,        unobserved::GridBox};
+}  // namespace
+
+void ResetUnobserved() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

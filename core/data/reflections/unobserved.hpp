@@ -61,4 +61,7 @@ void MarkObservedReflections();
 // rho_limit; with generation on, appends those with d >= generation_limit to the work file.
 void CheckUnobservedReflections(float rho_limit, float generation_limit);
 
+// The index grid released and the shell tables and grid sizes back to their definitions.
+void ResetUnobserved();
+
 }  // namespace ket

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -457,5 +458,22 @@ void RankLaueClassesAndExtinctions(int mode) {
   xstore.deallocate();
   if (electron && ElectronValueTable.allocated()) ElectronValueTable.deallocate();
 }
+
+namespace {
+const StartValue kStartValues[] = {SubsetCount,          ClassWeight,          ClassMean,
+                                   ConditionCount,       ForbiddenTally,       ForbiddenCount,
+                                   ForbiddenMean,        ForbiddenWeightedSum, ForbiddenWeight,
+                                   ForbiddenRatio,       ForbiddenMax,         ForbiddenMin,
+                                   StrongViolationCount, StrongViolationTally, StrongViolationMean,
+                                   AllowedTally,         AllowedCount,         AllowedMean,
+                                   AllowedWeightedSum,   AllowedWeight,        AllowedRatio,
+                                   AbsenceRatio,         ListedConditions,     SymmetryElementIndex,
+                                   ElectronValueTable,   LaueProbability,      PseudoTranslationFlag,
+                                   ReflectionValue,      CurrentReflection,    CurrentSpacing,
+                                   CurrentMultiplicity,  CurrentObservedValue, CurrentEquivalent,
+                                   allowed_seen,         forbidden_seen};
+}  // namespace
+
+void ResetAbsenceStatistics() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

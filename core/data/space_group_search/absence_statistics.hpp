@@ -82,4 +82,7 @@ void GatherAbsenceStatistics(const Array<double, 2>& xstore, int n, int L, const
 // recompute E, gather and finish the statistics and hand them to the absent-subset analysis.
 void RankLaueClassesAndExtinctions(int mode);
 
+// Every absence table and the current reflection back to their definitions.
+void ResetAbsenceStatistics();
+
 }  // namespace ket

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -266,5 +267,13 @@ void PrintExtinctionGroups() {
     }
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {
+    EntryLattice,     EntrySymbol,          ExtinctionLists,       GroupName, extinction_groups::GroupNumber,
+    ElectronLaueText, ExtinctionGroupIndex, ExtinctionListOverflow};
+}  // namespace
+
+void ResetExtinctionGroups() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

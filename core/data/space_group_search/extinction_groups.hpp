@@ -66,4 +66,7 @@ bool FinalisesAfter(int pass);
 // Names every entry of the pass lists (what ScoreExtinctionGroups does after sorting).
 void NameExtinctionEntries();
 
+// The extinction-group lists back to their definitions.
+void ResetExtinctionGroups();
+
 }  // namespace ket

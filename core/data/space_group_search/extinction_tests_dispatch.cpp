@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -181,5 +182,12 @@ void TestAbsentSubsets(int LaueOrdinal) {
     extinction_groups::GroupNumber(1, 1) = ExtinctionGroupIndex(9, 1, 1);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {PseudoTranslationFactor, PseudoTranslationAllowed,  PseudoTranslationCount,
+                                   PseudoTranslationType,   PseudoTranslationStrength, PseudoTranslationRatio};
+}  // namespace
+
+void ResetPseudoTranslationTests() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

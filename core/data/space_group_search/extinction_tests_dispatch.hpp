@@ -25,4 +25,7 @@ extern FixedArray<float, kPseudoTranslationTypes> PseudoTranslationRatio;
 void TestAbsentSubsets(int LaueOrdinal);
 void ApplyPseudoTranslationCorrection(int type, float factor);
 
+// The pseudo-translation tables of the extinction tests back to their definitions.
+void ResetPseudoTranslationTests();
+
 }  // namespace ket

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/data/space_group_search/absence_statistics.hpp"
 #include "core/data/space_group_search/extinction_tests_common.hpp"
 #include "core/data/space_group_search/extinction_tests_dispatch.hpp"
@@ -236,5 +237,11 @@ void TestExtinctionsOrthorhombic() {
   };
   RunExtinctionTest(11, 0, false, build);
 }
+
+namespace {
+const StartValue kStartValues[] = {OrthorhombicFaceCentringFlag};
+}  // namespace
+
+void ResetOrthorhombicTests() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

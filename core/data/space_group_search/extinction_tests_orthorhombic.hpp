@@ -9,4 +9,7 @@ extern int OrthorhombicFaceCentringFlag;
 
 void TestExtinctionsOrthorhombic();
 
+// OrthorhombicFaceCentringFlag back to its definition.
+void ResetOrthorhombicTests();
+
 }  // namespace ket

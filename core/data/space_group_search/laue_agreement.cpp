@@ -6,6 +6,7 @@
 
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/blocks/module_data.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/base/numerics/sorting.hpp"
@@ -204,8 +205,7 @@ void CompareEquivalentRBySystem(std::string& format, int& code, int& status) {
   ReadReflectionFile(format, count, status, 0);
   if (status < 0) return;
   LoadReflectionsFromWorkFile(count);
-  int one = 1;
-  AllocRiflessi(one);
+  AllocRiflessi(kAllocate);
   Array<float, 2> records;
   std::vector<int> first_of;
   try {
@@ -243,5 +243,11 @@ void CompareEquivalentRBySystem(std::string& format, int& code, int& status) {
   }
   SymmetryData.FullOperatorCountReal = 1.0f;
 }
+
+namespace {
+const StartValue kStartValues[] = {LaueAgreementTable};
+}  // namespace
+
+void ResetLaueAgreement() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -38,4 +38,7 @@ std::string LaueAgreementClassName(int code);
 // group is found. The records are sorted by key on the way.
 float EquivalentGroupR(Array<float, 2>& records, int n);
 
+// LaueAgreementTable back to its definition.
+void ResetLaueAgreement();
+
 }  // namespace ket

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/blocks/riflessi.hpp"
@@ -328,5 +329,12 @@ void DetermineLaueClassFromE(int) {
   store.deallocate();
   box.deallocate();
 }
+
+namespace {
+const StartValue kStartValues[] = {numsys,          msysord,   CellCrystalSystemCode, RintSys,
+                                   LaueChoiceNames, LaueNRefl, LaueClassShortName,    LaueMeanE};
+}  // namespace
+
+void ResetLaueDetermination() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

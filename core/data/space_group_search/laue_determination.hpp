@@ -27,4 +27,7 @@ void WilsonStatisticsForClass(int& status);
 void DetermineLaueClass(int mode);
 void DetermineLaueClassFromE(int mode);
 
+// The Laue settings and their statistics back to their definitions.
+void ResetLaueDetermination();
+
 }  // namespace ket

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/data/reflections/data_directives.hpp"
 
@@ -233,5 +234,12 @@ void CrystalSystemFromCell([[maybe_unused]] int quiet, int reuse) {
   SetupLaueClassTables();
   CrystalSystemCode = code;
 }
+
+namespace {
+const StartValue kStartValues[] = {CrystalSystemCode, LaueClassCount, LaueClassSymbol, LaueOpFirst,
+                                   LaueOpLast,        LaueOpCount,    LaueRotations,   LaueOpIndex};
+}  // namespace
+
+void ResetLaueTables() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -72,4 +72,7 @@ void SetupLaueClassTables();
 // CrystalSystemCode and only loads its tables.
 void CrystalSystemFromCell(int quiet, int reuse);
 
+// The Laue class tables back to their definitions.
+void ResetLaueTables();
+
 }  // namespace ket

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -298,5 +299,15 @@ void RintOfLaueClasses(ReflectionStore& store, IndexBox& box, int& n) {
     }
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {LaueBoxH,         LaueBoxK,
+                                   LaueBoxL,         LaueClassOperators,
+                                   LaueRint,         LaueIndependentCount,
+                                   LaueSingleCount,  AcceptedReflectionCount,
+                                   LaueSumDeviation, LaueSumP};
+}  // namespace
+
+void ResetRint() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

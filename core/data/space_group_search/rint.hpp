@@ -74,4 +74,7 @@ void RaiseToCornerImages(const ClassOperatorStore& ops, int n, int& h, int& k, i
 // Every class of the loaded setting; n: the rows on entry, the class-1 representatives on return.
 void RintOfLaueClasses(ReflectionStore& store, IndexBox& box, int& n);
 
+// The Laue box, operators and agreement values back to their definitions.
+void ResetRint();
+
 }  // namespace ket

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/io/file_util.hpp"
 #include "core/base/text/fortran_format.hpp"
@@ -379,5 +380,12 @@ void ChooseLaueCandidate(int n, const FixedArray<int, kMaxSettings>& codes,
     chosen_class = c % 100;
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {GroupTableText,       SpaceGroupScanList, SpaceGroupScanCount,
+                                   SpaceGroupSymbolCopy, CrystalSystemNames, SpaceGroupDialogs};
+}  // namespace
+
+void ResetSpaceGroupChoice() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -49,4 +49,7 @@ void ChooseLaueCandidate(int n, const FixedArray<int, kMaxSettings>& codes,
                          const FixedArray<std::string, kMaxSettings, 5>& names,
                          const FixedArray<float, kMaxSettings, 7>& scores, int& chosen_system, int& chosen_class);
 
+// The scan list, the dialogs and the texts of the choice back to their definitions.
+void ResetSpaceGroupChoice();
+
 }  // namespace ket

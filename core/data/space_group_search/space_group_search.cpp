@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/io/file_util.hpp"
 #include "core/base/text/fortran_format.hpp"
@@ -264,5 +265,22 @@ void DetermineSpaceGroup() {
     RankLaueClassesAndExtinctions(1);
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {LaueClassProb,
+                                   ProbSys,
+                                   numsysEle,
+                                   kfin,
+                                   CurrentSystemRow,
+                                   SearchResolution,
+                                   SemisphereCoverage,
+                                   CoverageThreshold,
+                                   SpgReportFileName,
+                                   sg_search::FomWork,
+                                   sg_search::FomWordCount,
+                                   sg_search::EntryLaueClass};
+}  // namespace
+
+void ResetSpaceGroupSearch() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

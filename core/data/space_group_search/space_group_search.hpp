@@ -68,4 +68,7 @@ bool SearchBoxWithinBudget(double bytes);
 // ranked extinction group the choice then refuses.
 bool SearchWilsonPlotFailed(int status);
 
+// The probabilities, coverage values and figures of the search back to their definitions.
+void ResetSpaceGroupSearch();
+
 }  // namespace ket

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/base/run_state_reset.hpp"
+
 namespace ket {
 
 FixedArray<std::string, kExtinctionSymbolCount> ExtinctionSymbols;
@@ -140,5 +142,13 @@ void InitSpaceGroupTables() {
     for (int d = v.first; d <= v.last; ++d) ReflectionClassTable(v.col, v.row, d) = v.value;
   }
 }
+
+namespace {
+const StartValue kStartValues[] = {ExtinctionSymbols,         ReflectionClassNames, ReflectionConditions,
+                                   sg_tables::LatticeLetters, LaueClassNames,       SymmetryElementNames,
+                                   ReflectionClassTable};
+}  // namespace
+
+void ResetSpaceGroupSearchTables() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

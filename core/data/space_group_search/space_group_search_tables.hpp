@@ -50,4 +50,7 @@ extern FixedArray<float, kClassTableColumns, kClassTableRows, kIndexClassCount> 
 // Writes all the tables above completely; running it again restores the same contents.
 void InitSpaceGroupTables();
 
+// The search tables back to their definitions (empty until InitSpaceGroupTables).
+void ResetSpaceGroupSearchTables();
+
 }  // namespace ket

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
@@ -343,5 +344,12 @@ void DetermineTwinning(int mode) {
   }
   if (n >= 1) TestMerohedralTwinning(store, box, pairs, mode);
 }
+
+namespace {
+const StartValue kStartValues[] = {TwinLawCount,      TwinLawMatrix,         GeneralReflectionCount,
+                                   TwinLawStatistics, ShellSecondMomentMean, WholeRangeSecondMoment};
+}  // namespace
+
+void ResetTwinTests() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -55,4 +55,7 @@ void TestMerohedralTwinning(ReflectionStore& store, IndexBox& box, Array<float>&
 // Allocates the work arrays, runs the twin section and frees them. mode: 1, the only one used.
 void DetermineTwinning(int mode);
 
+// The twin laws and their statistics back to their definitions.
+void ResetTwinTests();
+
 }  // namespace ket

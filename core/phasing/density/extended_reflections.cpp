@@ -21,8 +21,8 @@ const BlockMember kExtendedGroup[] = {
 
 }  // namespace
 
-void AllocExtendedReflectionArrays(int& mode) {
-  if (mode == 1) {
+void AllocExtendedReflectionArrays(int mode) {
+  if (mode == kAllocate) {
     const int counts[] = {nreflDim, nrefl};
     AllocateBlockMembers(kExtendedGroup, counts, "Riflessi Allocation error");
     ZeroBlockMembers(kExtendedGroup);

@@ -8,6 +8,6 @@ namespace ket {
 // allocating a vector anew when its length differs, and zeroes them all; stops the run with
 // "Riflessi Allocation error" when memory runs out. Any other mode releases every vector of the
 // group that is allocated.
-void AllocExtendedReflectionArrays(int& mode);
+void AllocExtendedReflectionArrays(int mode);
 
 }  // namespace ket

@@ -21,4 +21,7 @@ extern int VldSwitch;
 // Code of the phasing procedures; 0 when a run is initialised, 2 takes their other branches.
 extern int RunStageCode;
 
+// The best figures of merit, the working trial and the stage back to their definitions.
+void ResetPhaseJobState();
+
 }  // namespace ket

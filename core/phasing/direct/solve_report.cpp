@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/run_state_reset.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/services/bridge.hpp"
@@ -66,5 +67,11 @@ void WriteSolveReportHeader(int& selector) {
   }
   UnitClose(ReportUnit);
 }
+
+namespace {
+const StartValue kStartValues[] = {ReportText};
+}  // namespace
+
+void ResetSolveReport() { RestoreStartValues(kStartValues); }
 
 }  // namespace ket

@@ -21,4 +21,7 @@ std::string SolveReportFileName();
 // are not in this build: they say so in a box. An open failure is shown in a box titled "ERROR".
 void WriteSolveReportHeader(int& selector);
 
+// ReportText back to its definition.
+void ResetSolveReport();
+
 }  // namespace ket

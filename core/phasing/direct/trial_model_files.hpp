@@ -13,4 +13,7 @@ extern Array<float> TrialRPercent;
 extern int TrialRPercentListOn;
 extern std::string ModelFileExtension;
 
+// The R list released, its switch and the file extension back to their definitions.
+void ResetTrialModelFiles();
+
 }  // namespace ket

@@ -22,11 +22,6 @@ class RunTimerEntries : public ::testing::Test {
     test::UseFakeClocks();
     TimersEnabled = true;
   }
-  void TearDown() override {
-    FreeRunTimers();
-    TimersEnabled = false;
-    SetTimerClockSource(nullptr);
-  }
 };
 
 TEST_F(RunTimerEntries, TogglesAccumulateCompletedIntervals) {

@@ -15,10 +15,6 @@ class StopwatchTest : public test::TempDirTest {
     test::TempDirTest::SetUp();
     test::UseFakeClocks();
   }
-  void TearDown() override {
-    SetTimerClockSource(nullptr);
-    test::TempDirTest::TearDown();
-  }
 };
 
 TEST_F(StopwatchTest, TotalsGrowOverIntervals) {

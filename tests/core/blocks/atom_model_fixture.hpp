@@ -1,6 +1,5 @@
 // A fixture for the tests of the working atom list, the picture, the stored models and the
-// routines that move models between them: every block released and every run value they read at
-// its start value before and after each test.
+// routines that move models between them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,52 +25,6 @@ namespace ket::testing_support {
 
 class AtomModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
-
-  static void ResetAll() {
-    SimulateBlockAllocationFailure(0);
-    SimulateBlockReleaseFailure(0);
-    int release = 2;
-    AllocAtomi(release);
-    SavedPointStyle.deallocate();
-    AtomCapacity = 0;
-    BondCapacity = 0;
-    PeakCapacity = 0;
-    PeakLinkCapacity = 0;
-    PeakNeighbourLimit = 12;
-    int everything = 99;
-    AllocConnectivity(everything);
-    AllocKanuModel(release);
-    AllocBuildStuff(release);
-    AllocTestModel(release);
-    ModelCapacity = 0;
-    CurrentModel = 1;
-    ModelCopyCount.fill(1);
-    BestAtomCount = 0;
-    SavedBestAtomCount = 0;
-    BestRunRecord.fill(0.0f);
-    SavedBestRunRecord.fill(0.0f);
-    SpeciesCount = 0;
-    SpeciesAtomicNumber.fill(0);
-    SpeciesCellCount.fill(0);
-    SymmetryData.FullOperatorCountReal = 0.0f;
-    StructureType = 0;
-    RadiationKind = 0;
-    GridSpacingMode = 0;
-    LoadedDataStatus.fill(0);
-    GuiControl = GUI_CONTROL_TYPE{};
-    WorkingTrialNumber = 0;
-    WorkingRFactor = 9999.0f;
-    VldSwitch = 0;
-    RunStageCode = 0;
-    CycleStartB = 0.0f;
-    CycleScaleFactor = 0.0f;
-    DlsqMode = 0;
-    AuxiliaryPointCount = 0;
-    WorkingViewRotation = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-  }
-
   // A working list sized for count atoms (structure type 4: capacity 1.5 count + 20).
   static void AllocateForAtoms(int count) {
     StructureType = 4;

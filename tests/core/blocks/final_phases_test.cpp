@@ -14,17 +14,6 @@ namespace {
 
 class PhaseSets : public ::testing::Test {
  protected:
-  void TearDown() override {
-    int release = 2, zero = 0;
-    AllocFinalPhases(release, zero, zero);
-    AllocInitialPhases(release, zero, zero);
-    AllocRiflessi(release);
-    nreflDim = 0;
-    nrefl = 0;
-    ProgramMode = 1;
-    BestFomList = {};
-    LoadedDataStatus.fill(0);
-  }
   // A working list of n reflections with phases 10 j, weights j / 10 and amplitudes 100 j.
   static void FillWorkingList(int n) {
     nreflDim = n;

@@ -16,13 +16,6 @@ using testing_support::StopListing;
 class HistoBlock : public ::testing::Test {
  protected:
   void SetUp() override { nreflDim = 6; }
-  void TearDown() override {
-    SimulateBlockAllocationFailure(0);
-    DataKind = 0;
-    Call(2);
-    nreflDim = 0;
-    numbgen = 0;
-  }
   static void Call(int mode) { AllocHistoStuff(mode); }
 };
 

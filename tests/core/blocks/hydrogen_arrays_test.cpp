@@ -43,7 +43,6 @@ TEST(HydroAtomRecord, ElevenWordsWithTheLabelFromTheSeventh) {
 
 class HydroStuffBlock : public ::testing::Test {
  protected:
-  void TearDown() override { Call(2); }
   static void Call(int mode) { AllocHydroStuff(mode); }
 };
 

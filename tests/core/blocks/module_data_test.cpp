@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "core/base/io/io_units.hpp"
 #include "tests/core/base/services/stop_capture.hpp"
@@ -20,14 +21,15 @@ Array<float> Values;
 Array<int, 2> Indices;
 Array<double, 2> Table;
 const BlockMember kBlock[] = {{Values, {kCount1}}, {Indices, {3, kCount1}}, {Table, {kCount1, kCount2}}};
+// Its sizing count and label, with their start values.
+int BlockLength = 3;
+std::string BlockLabel = "start";
+const StartValue kBlockStart[] = {BlockLength, BlockLabel};
 
 class ModuleData : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SimulateBlockAllocationFailure(0);
-    SimulateBlockReleaseFailure(0);
-    ReleaseBlockMembers(kBlock);
-  }
+  // The test's own block is not in the reset table.
+  void TearDown() override { ReleaseBlockMembers(kBlock); }
   void Allocate(int n, int m) {
     const int counts[] = {n, m};
     AllocateBlockMembers(kBlock, counts, "Test Allocation error");
@@ -81,6 +83,19 @@ TEST_F(ModuleData, ReleaseFreesWhateverIsAllocatedAndMayBeRepeated) {
   EXPECT_FALSE(Values.allocated());
   EXPECT_FALSE(Indices.allocated());
   EXPECT_FALSE(Table.allocated());
+}
+
+TEST_F(ModuleData, ResetReleasesEveryTableAlsoWhereAReleaseWouldFailAndRestoresTheValues) {
+  Allocate(4, 2);
+  BlockLength = 9;
+  BlockLabel = "changed";
+  SimulateBlockReleaseFailure(1);
+  ResetBlock({std::span(kBlock).first(1), std::span(kBlock).subspan(1)}, kBlockStart);
+  EXPECT_FALSE(Values.allocated());
+  EXPECT_FALSE(Indices.allocated());
+  EXPECT_FALSE(Table.allocated());
+  EXPECT_EQ(BlockLength, 3);
+  EXPECT_EQ(BlockLabel, "start");
 }
 
 TEST_F(ModuleData, ZeroClearsOnlyWhatIsAllocated) {

@@ -57,25 +57,15 @@ TEST(SolutionRecords, StoresStayWithinTheCapacity) {
 
 class SolutionListBlocks : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = SymmetryData; }
-  void TearDown() override {
-    Call(AllocSolutions, 2);
-    Call(AllocaTraslaSolution, 2);
-    SymmetryData = saved_;
-    MRSingleSolution = 0;
-    TranslationGridSize.fill(0);
-  }
-  static void Call(void (*alloc)(int&), int mode) { alloc(mode); }
   static void SetGroup(int operators, int centrosymmetric) {
     SymmetryData.OperatorCount = operators;
     SymmetryData.Centrosymmetric = centrosymmetric;
   }
-  SYMMETRY_DATA_TYPE saved_;
 };
 
 TEST_F(SolutionListBlocks, FreshSolutionsHaveNoTranslationScore) {
   SolutionCount = 12;
-  Call(AllocSolutions, 1);
+  AllocSolutions(1);
   ASSERT_EQ(SolutionList.size(), 12);
   for (const SolutionRecord& r : SolutionList) EXPECT_EQ(r.TFom, kNoTranslationScore);
   EXPECT_EQ(SolutionRank.size(), 12);
@@ -92,13 +82,13 @@ TEST_F(SolutionListBlocks, TranslationCapacityFollowsTheSearch) {
     SCOPED_TRACE(::testing::Message() << c.single << " " << c.operators << " " << c.centrosymmetric);
     MRSingleSolution = c.single;
     SetGroup(c.operators, c.centrosymmetric);
-    Call(AllocaTraslaSolution, 1);
+    AllocaTraslaSolution(1);
     EXPECT_EQ(TraslaCount, c.expected);
     EXPECT_EQ(KeptTranslations.size(), c.expected);
     EXPECT_EQ(TrialTranslations.size(), c.expected);
     EXPECT_EQ(TranslationRank.size(), c.expected);
     EXPECT_EQ(TraReflAmpB.size(), 40);
-    Call(AllocaTraslaSolution, 2);
+    AllocaTraslaSolution(2);
   }
 }
 
@@ -106,9 +96,9 @@ TEST_F(SolutionListBlocks, EachTranslationGroupIsReleasedByItself) {
   SetGroup(2, 0);
   TranslationGridSize = {2, 2, 2};
   TraReflCount = 3;
-  Call(AllocaTraslaSolution, 1);
+  AllocaTraslaSolution(1);
   KeptTranslations.deallocate();
-  Call(AllocaTraslaSolution, 2);
+  AllocaTraslaSolution(2);
   EXPECT_TRUE(TranslationRank.allocated());  // its group's gate was gone
   EXPECT_FALSE(TrialTranslations.allocated());
   EXPECT_FALSE(TraReflAmpA.allocated());
@@ -120,7 +110,7 @@ TEST_F(SolutionListBlocks, EachTranslationGroupIsReleasedByItself) {
 TEST_F(SolutionListBlocks, TranslationGridBeyondACountStopsTheRun) {
   SetGroup(2, 0);
   TranslationGridSize = {2048, 2048, 1024};
-  const std::string out = testing_support::OutputOfStop([] { Call(AllocaTraslaSolution, 1); });
+  const std::string out = testing_support::OutputOfStop([] { AllocaTraslaSolution(1); });
   EXPECT_EQ(out, testing_support::StopListing(" AllocaTraslaSolution Allocation error", " "));
   EXPECT_FALSE(TrialTranslations.allocated());
 }

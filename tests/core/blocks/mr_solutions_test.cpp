@@ -9,11 +9,6 @@ namespace {
 
 class FinalSolutionBlock : public ::testing::Test {
  protected:
-  void TearDown() override {
-    Call(2);
-    MRModelCount = 0;
-    MRModelCopies.fill(1);
-  }
   static void Call(int mode) { AllocFinalSolution(mode); }
 };
 

@@ -8,31 +8,23 @@
 namespace ket {
 namespace {
 
-class StageArrays : public ::testing::Test {
- protected:
-  void TearDown() override {
-    Call(AllocFinale, 2);
-    Call(AllocModModel, 2);
-    nreflDim = 0;
-  }
-  static void Call(void (*alloc)(int&), int mode) { alloc(mode); }
-};
+class StageArrays : public ::testing::Test {};
 
 TEST_F(StageArrays, ASingleSolutionGetsTwoSlots) {
   MRSolutionCount = 1;
   MRCurrentCopies = 3;
   MRRetainedCount = 4;
-  Call(AllocFinale, 1);
+  AllocFinale(1);
   EXPECT_EQ(FinalePositions.size(1), 2);
   EXPECT_EQ(FinalePositions.size(2), 3);
   EXPECT_EQ(FinalePositions.size(3), 7);
   EXPECT_EQ(FinaleScores.size(1), 2);
   EXPECT_EQ(FinaleScores.size(2), 2);
   EXPECT_EQ(FinaleWeights.size(), 4);
-  Call(AllocFinale, 2);
+  AllocFinale(2);
 
   MRSolutionCount = 0;
-  Call(AllocFinale, 1);
+  AllocFinale(1);
   EXPECT_TRUE(FinalePositions.allocated());
   EXPECT_EQ(FinalePositions.size(), 0);
   EXPECT_EQ(FinaleScores.size(), 0);
@@ -42,14 +34,14 @@ TEST_F(StageArrays, ASingleSolutionGetsTwoSlots) {
 TEST_F(StageArrays, CandidatePointsStopAtTheirBound) {
   NCA = 1;
   nreflDim = 1;
-  Call(AllocModModel, 1);
+  AllocModModel(1);
   EXPECT_EQ(CaDistance.size(), 1);
   EXPECT_EQ(CaLinkGeometry.size(), 0);
   EXPECT_FALSE(StoreCaLinkCandidate(1, 1.0f, 0.0f, 0.0f));
-  Call(AllocModModel, 2);
+  AllocModModel(2);
 
   NCA = 3;
-  Call(AllocModModel, 1);
+  AllocModModel(1);
   ASSERT_EQ(CaLinkCandidates.size(2), 10);
   for (int g = 1; g <= 10; ++g) EXPECT_TRUE(StoreCaLinkCandidate(2, static_cast<float>(g), 0.5f, 0.25f));
   EXPECT_FALSE(StoreCaLinkCandidate(2, 11.0f, 0.5f, 0.25f));

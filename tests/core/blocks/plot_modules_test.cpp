@@ -10,28 +10,7 @@
 namespace ket {
 namespace {
 
-class PlotModulesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_grid_mode_ = GridSpacingMode;
-    saved_data_kind_ = DataKind;
-    saved_display_mode_ = GuiControl.display_mode;
-  }
-  void TearDown() override {
-    int release = 2;
-    int style = 3;
-    int n = 0;
-    AllocPlotter(release, style);
-    AllocHistoMatc(release, n);
-    AllocFomGraphData(release, n, n);
-    GridSpacingMode = saved_grid_mode_;
-    DataKind = saved_data_kind_;
-    GuiControl.display_mode = saved_display_mode_;
-  }
-  int saved_grid_mode_ = 0;
-  int saved_data_kind_ = 0;
-  int saved_display_mode_ = 0;
-};
+class PlotModulesTest : public ::testing::Test {};
 
 TEST_F(PlotModulesTest, HistoTableOnlyGrowsAndIsClearedOnEveryCall) {
   int mode = 1;

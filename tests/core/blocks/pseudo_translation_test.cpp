@@ -14,7 +14,6 @@ using testing_support::StopListing;
 
 class PseudoBlock : public ::testing::Test {
  protected:
-  void TearDown() override { Call(2); }
   static void Call(int mode) { AllocPseudoStuff(mode); }
   static std::vector<int> Column(int slot) {
     std::vector<int> words;

@@ -102,7 +102,6 @@ TEST(GroupRotation, UnrotatedAndTurnedOverGroupsGiveFiniteAngles) {
 
 class GroupsBlock : public ::testing::Test {
  protected:
-  void TearDown() override { Call(2); }
   static void Call(int mode) { AllocGroups(mode); }
   static void Allocate(int groups, int atoms, int lines) {
     GroupCount = groups;

@@ -14,12 +14,6 @@ using testing_support::OutputOfStop;
 
 class ReflectionKeys : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SimulateBlockAllocationFailure(0);
-    int mode = 2;
-    AllocInvarStuff(mode);
-    ReflectionKeyCount = KeyStrideK = KeyStrideH = EquivCapacity = 0;
-  }
   static void Invar(int mode) { AllocInvarStuff(mode); }
 };
 

@@ -9,7 +9,6 @@ namespace {
 
 class RfacMatrixBlock : public ::testing::Test {
  protected:
-  void TearDown() override { Call(2); }
   static void Call(int mode) { AllocRfacMatrix(mode); }
   static void Allocate(int slots, int blocks) {
     TrialSlotCount = slots;

@@ -13,13 +13,6 @@ namespace {
 
 class StoredList : public ::testing::Test {
  protected:
-  void TearDown() override {
-    Release();
-    nreflDim = 0;
-    DataKind = 0;
-    TwinData = 0;
-    DerivativeCount = 0;
-  }
   static void Allocate() {
     int mode = 1;
     AllocRiflessiNew(mode);
@@ -116,16 +109,6 @@ class ScatteringTable : public ::testing::Test {
       }
     }
     SetWorkingList({0.01f, 0.05f, 0.2f});
-  }
-  void TearDown() override {
-    ScatteringFactorTable.deallocate();
-    ReflectionS2.deallocate();
-    SpeciesA.fill(0);
-    SpeciesB.fill(0);
-    SpeciesC.fill(0);
-    SpeciesAtomicNumber.fill(0);
-    SpeciesCount = 0;
-    nrefl = 0;
   }
   static void SetWorkingList(const std::vector<float>& s2) {
     ReflectionS2.allocate(static_cast<long>(s2.size()) + 2);  // a list larger than its working part

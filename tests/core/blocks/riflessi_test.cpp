@@ -11,19 +11,6 @@ namespace {
 
 class RiflessiBlock : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override {
-    SimulateBlockAllocationFailure(0);
-    Release();
-    Reset();
-  }
-  static void Reset() {
-    nreflDim = 0;
-    DataKind = 0;
-    TwinData = 0;
-    DerivativeCount = 0;
-    LoadedDataStatus.fill(0);
-  }
   static void Allocate() {
     int mode = 1;
     AllocRiflessi(mode);

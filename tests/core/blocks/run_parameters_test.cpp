@@ -18,21 +18,6 @@ namespace {
 
 class RunParameterStore : public ::testing::Test {
  protected:
-  void TearDown() override {
-    // All fields back to zero through the store itself.
-    SavedRunParameters.fill(0);
-    RestoreRunParameters();
-    RunParameterSpare.fill(0);
-    LoadedDataStatus.fill(0);
-    PseudoTranslationBackup.fill(0);
-    PseudoTranslationState = {};
-    PhaseInputMode = 0;
-    CalculatedDataSwitch = 0;
-    LsqDataCut = 0;
-    int release = 2;
-    AllocRiflessiNew(release);
-    nreflDim = 0;
-  }
   // A stored list of n entries.
   static void AllocateStoredList(int n) {
     nreflDim = n;

@@ -16,18 +16,6 @@ namespace rc = riflessi_c;
 
 class CalculatedReflections : public ::testing::Test {
  protected:
-  void TearDown() override {
-    Call(AllocRiflessi_mio, 2);
-    Call(AllocRiflessi_c, 2);
-    Call(AllocRuotaRiflessi, 2);
-    Call(AllocKanuModel, 2);
-    ModelCapacity = 0;
-    MaxIndex.fill(0);
-    nreflDim = 0;
-    SavedCentrosymmetricFlag = 0;
-    SavedSymOpCountNoInversion = 0;
-  }
-  static void Call(void (*alloc)(int&), int mode) { alloc(mode); }
   // A list of n calculated reflections for indices up to (h, k, l), over N working reflections,
   // for a current model of the given atoms.
   static void AllocateList(int n, int h, int k, int l, int working, int atoms) {
@@ -37,10 +25,10 @@ class CalculatedReflections : public ::testing::Test {
     if (!ModelAtomCount.allocated()) {
       ModelCapacity = 1;
       CurrentModel = 1;
-      Call(AllocKanuModel, 0);
+      AllocKanuModel(0);
     }
     ModelAtomCount(CurrentModel) = atoms;
-    Call(AllocRiflessi_c, 1);
+    AllocRiflessi_c(1);
   }
 };
 
@@ -66,7 +54,7 @@ TEST_F(CalculatedReflections, IndexTablePacksCanonicalIndices) {
       }
     }
   }
-  Call(AllocRiflessi_c, 2);
+  AllocRiflessi_c(2);
   AllocateList(4, 0, 0, 0, 3, 0);
   EXPECT_EQ(rc::HklIndexTable.size(), 0);
 }
@@ -78,7 +66,7 @@ TEST_F(CalculatedReflections, SymmetryTablesOnlyForAModelWithAtoms) {
   EXPECT_TRUE(rc::TraReflIndex.allocated());
   EXPECT_FALSE(rc::SelHklPair.allocated());
   EXPECT_FALSE(rc::CalcE2.allocated());
-  Call(AllocRiflessi_c, 2);
+  AllocRiflessi_c(2);
   EXPECT_FALSE(rc::CalcHkl.allocated());
 
   AllocateList(5, 2, 2, 2, 6, 12);
@@ -89,7 +77,7 @@ TEST_F(CalculatedReflections, SymmetryTablesOnlyForAModelWithAtoms) {
   EXPECT_EQ(rc::SymHklTable.size(4), 6);
   EXPECT_EQ(rc::CalcS2.size(), 5);
   rc::TraslaWork.allocate(2, 7);
-  Call(AllocRiflessi_c, 2);
+  AllocRiflessi_c(2);
   EXPECT_FALSE(rc::SymHklTable.allocated());
   EXPECT_FALSE(rc::TraslaWork.allocated());
 }
@@ -107,7 +95,7 @@ TEST_F(CalculatedReflections, RestorePutsBackContentsAndAllocationState) {
   rc::SymHklTable(4, 2, 3, 4) = -5;
   rc::TraReflIndex(3) = 9;
   rc::RotReflIndex(4) = 2;
-  Call(AllocRiflessi_mio, 1);  // RotWeightPair is absent at the save
+  AllocRiflessi_mio(1);  // RotWeightPair is absent at the save
   EXPECT_TRUE(SavedSelHklPair.allocated());
   EXPECT_FALSE(SavedRotWeightPair.allocated());
 
@@ -117,9 +105,9 @@ TEST_F(CalculatedReflections, RestorePutsBackContentsAndAllocationState) {
   rc::TraReflIndex.deallocate();
   rc::RotReflIndex(4) = 0;
   RotReflCount = 3;
-  Call(AllocRuotaRiflessi, 1);
+  AllocRuotaRiflessi(1);
 
-  Call(AllocRiflessi_mio, 2);
+  AllocRiflessi_mio(2);
   EXPECT_EQ(rc::SelHklPair(1, 2, 4), 7);
   ASSERT_EQ(rc::SymHklTable.size(4), 4);
   EXPECT_EQ(rc::SymHklTable(4, 2, 3, 4), -5);
@@ -134,10 +122,10 @@ TEST_F(CalculatedReflections, RestorePutsBackContentsAndAllocationState) {
 TEST_F(CalculatedReflections, NothingSavedWithoutTheSelectedPairs) {
   AllocateList(5, 2, 2, 2, 4, 0);
   rc::TraReflIndex(1) = 3;
-  Call(AllocRiflessi_mio, 1);
+  AllocRiflessi_mio(1);
   EXPECT_FALSE(SavedSelHklPair.allocated());
   rc::TraReflIndex(1) = 8;
-  Call(AllocRiflessi_mio, 2);
+  AllocRiflessi_mio(2);
   EXPECT_EQ(rc::TraReflIndex(1), 8);
 }
 

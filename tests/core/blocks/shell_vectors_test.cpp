@@ -13,21 +13,13 @@ namespace {
 using testing_support::OutputOfStop;
 using testing_support::StopListing;
 
-class ShellBlocks : public ::testing::Test {
- protected:
-  void TearDown() override {
-    Call(AllocArrays, 2);
-    Call(AllocPhaseStuff, 2);
-    nreflDim = NShell = PhaseRelationsLength = shell_vectors::NreflDim = 0;
-  }
-  static void Call(void (*alloc)(int&), int mode) { alloc(mode); }
-};
+class ShellBlocks : public ::testing::Test {};
 
 TEST_F(ShellBlocks, ScalesStartAtOneEverythingElseAtZeroAlsoWhenKept) {
   nreflDim = 12;
   shell_vectors::NreflDim = 12;
   NShell = 5;
-  Call(AllocArrays, 1);
+  AllocArrays(1);
   EXPECT_EQ(ReflSortOrder.size(), 12);
   EXPECT_EQ(ShellLimits.size(1), 5);
   EXPECT_EQ(ShellLimits.size(2), 2);
@@ -35,7 +27,7 @@ TEST_F(ShellBlocks, ScalesStartAtOneEverythingElseAtZeroAlsoWhenKept) {
   ReflShell(12) = 5;
   ShellScale(2) = 7.0f;
   NShell = 8;
-  Call(AllocArrays, 1);
+  AllocArrays(1);
   EXPECT_EQ(ShellScale.size(), 5);
   EXPECT_EQ(ReflShell(12), 0);
   EXPECT_EQ(ShellScale(2), 1.0f);
@@ -44,7 +36,7 @@ TEST_F(ShellBlocks, ScalesStartAtOneEverythingElseAtZeroAlsoWhenKept) {
 TEST_F(ShellBlocks, NoShellsGiveEmptyShellArrays) {
   nreflDim = 4;
   NShell = 0;
-  Call(AllocArrays, 1);
+  AllocArrays(1);
   EXPECT_TRUE(ShellLimits.allocated());
   EXPECT_EQ(ShellMeanWork.size(), 0);
 }
@@ -53,11 +45,11 @@ TEST_F(ShellBlocks, VectorsAlwaysHoldTheReflectionsOfTheStatistics) {
   // A count above the list's extent sizes the vectors by the count.
   nreflDim = 10;
   shell_vectors::NreflDim = 15;
-  Call(AllocArrays, 1);
+  AllocArrays(1);
   EXPECT_EQ(ReflResolution.size(), 15);
   // A kept block that is too short cannot take them: the run stops instead of overrunning.
   shell_vectors::NreflDim = 16;
-  EXPECT_EQ(OutputOfStop([] { Call(AllocArrays, 1); }), StopListing(" Arrays Allocation error", " "));
+  EXPECT_EQ(OutputOfStop([] { AllocArrays(1); }), StopListing(" Arrays Allocation error", " "));
 }
 
 TEST(ShellPositionsTest, EqualShellsAndTheRestInTheLast) {
@@ -78,14 +70,14 @@ TEST(ShellPositionsTest, EqualShellsAndTheRestInTheLast) {
 
 TEST_F(ShellBlocks, PhaseRelationsKeepTheirLengthAndAreCleared) {
   PhaseRelationsLength = 40;
-  Call(AllocPhaseStuff, 1);
+  AllocPhaseStuff(1);
   iph(40) = 9;
   PhaseRelationsLength = 80;
-  Call(AllocPhaseStuff, 1);
+  AllocPhaseStuff(1);
   EXPECT_EQ(iph.size(), 40);
   EXPECT_EQ(iph(40), 0);
-  Call(AllocPhaseStuff, 2);
-  Call(AllocPhaseStuff, 2);
+  AllocPhaseStuff(2);
+  AllocPhaseStuff(2);
   EXPECT_FALSE(iph.allocated());
 }
 

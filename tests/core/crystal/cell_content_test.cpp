@@ -24,10 +24,6 @@ class CellContentTest : public ::testing::Test {
     ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
     ASSERT_GE(ElementCount, 98);
   }
-  void TearDown() override {
-    ReleaseElementTable();
-    CloseAllUnits();
-  }
   // "Sym count" pairs of a parsed list, in list order.
   static std::string Contents(const ElementList& list) {
     std::string s;

@@ -42,7 +42,6 @@ class ElementListTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    ReleaseElementTable();
     CloseAllUnits();
     fs::remove_all(dir_);
   }

@@ -43,10 +43,8 @@ class ElementTableTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("ket_elements_" + std::to_string(getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    ReleaseElementTable();
   }
   void TearDown() override {
-    ReleaseElementTable();
     CloseAllUnits();
     UnitClose(0);
     fs::remove_all(dir_);

@@ -99,18 +99,7 @@ void LoadOperators(const std::vector<Op>& ops, int basicCount, int lattice) {
 
 class OperatorListNamesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_path_ = CnvFilePath;
-    CnvFilePath = std::string(KET_FILES_DIR) + "/Ket.cnv";
-    saved_unit_ = OutputUnit;
-  }
-  void TearDown() override {
-    CnvFilePath = saved_path_;
-    OutputUnit = saved_unit_;
-    SymmetryData = SYMMETRY_DATA_TYPE();
-  }
-  std::string saved_path_;
-  int saved_unit_ = 0;
+  void SetUp() override { CnvFilePath = std::string(KET_FILES_DIR) + "/Ket.cnv"; }
 };
 
 TEST_F(OperatorListNamesTest, KeysOfSingleOperators) {

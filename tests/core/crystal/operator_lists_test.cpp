@@ -15,14 +15,7 @@ namespace {
 // Look-ups read the installed library; the path is restored afterwards.
 class OperatorListsWithLibrary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = syminfoPath;
-    SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
-  }
-  void TearDown() override { SetSyminfoFileName(saved_); }
-
- private:
-  std::string saved_;
+  void SetUp() override { SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib"); }
 };
 
 SymOp Op(const char* text) {

@@ -22,12 +22,6 @@ SiteConstraintRecord Record(const std::vector<int>& codes, int order) {
 
 class SiteSymbolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SiteOperatorList = SITE_OPERATOR_LIST_TYPE();
-    SiteSymmetryLine.assign(kSiteSymmetryLineLength, ' ');
-  }
-  void TearDown() override { SymmetryData = SYMMETRY_DATA_TYPE(); }
   void Group(int lattice, int family) {
     SymmetryData.LatticeType = lattice;
     SymmetryData.FamilyCode = family;

@@ -172,19 +172,7 @@ const std::vector<std::string> kExpectedSymbols{
     ".m",    "",     "",     ".3.",   "4/mm.m", "",   "m-3m", "-43m",  "4m.m", ".3m",  "-43m",  "-4..",
 };
 
-class SiteSymmetryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_tolerance_ = SpecialPositionTolerance;
-    SiteSymmetryLine.assign(kSiteSymmetryLineLength, ' ');
-  }
-  void TearDown() override {
-    SpecialPositionTolerance = saved_tolerance_;
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    CellMetric = CELL_METRIC_TYPE();
-  }
-  float saved_tolerance_ = 0.0f;
-};
+class SiteSymmetryTest : public ::testing::Test {};
 
 TEST_F(SiteSymmetryTest, SpecialPositionsAgreeWithTheReference) {
   const std::vector<ReferenceCase> cases = LoadReference();

@@ -18,16 +18,7 @@ namespace {
 // then groups, the end marker and one synonym line.
 class SpaceGroupDataBaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_path_ = SpgFilePath;
-    SpgFilePath = std::string(KET_TEST_DATA) + "/space_group_database.spg";
-    DiagnosticLevel = 0;
-    MessageText.clear();
-  }
-  void TearDown() override {
-    SpgFilePath = saved_path_;
-    DiagnosticLevel = 0;
-  }
+  void SetUp() override { SpgFilePath = std::string(KET_TEST_DATA) + "/space_group_database.spg"; }
   int Lookup(const std::string& symbol) { return LookupSpaceGroupDataBase(symbol, values_, count_, type_); }
   std::vector<float> Values(int from, int to) const {
     std::vector<float> v;
@@ -39,7 +30,6 @@ class SpaceGroupDataBaseTest : public ::testing::Test {
   FixedArray<float, kDataBaseValueCount> values_;
   int count_ = -1;
   int type_ = -1;
-  std::string saved_path_;
 };
 
 TEST_F(SpaceGroupDataBaseTest, RecordGivesBothBlocksWithImpliedDecimals) {

@@ -49,13 +49,7 @@ void ExpectListing(const std::string& actual, const std::string& golden_file) {
   }
 }
 
-class SpaceGroupReportTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    CellMetric = CELL_METRIC_TYPE();
-  }
-};
+class SpaceGroupReportTest : public ::testing::Test {};
 
 // Golden listings: P 1 (one operator, floating origin), P 21/c (centrosymmetric: the inverted
 // operators with their translations reduced into the cell), P 3 (an odd operator count, hexagonal

@@ -27,24 +27,12 @@ class SpeciesScatteringTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    ClearSpeciesRecordTable();
-    CurrentDataSet = 0;
-    LoadedDataStatus(3) = 0;
     XenFilePath = kFixtures + "Ket.xen";
     MacFilePath = kFiles + "Ket.mac";
     F12FilePath = kFiles + "Ket.f12";
     listing_unit_ = UnitNewNumber();
     UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
     OutputUnit = listing_unit_;
-  }
-  void TearDown() override {
-    XenFilePath = "Ket.xen";
-    MacFilePath = "Ket.mac";
-    F12FilePath = "Ket.f12";
-    ClearSpeciesRecordTable();
-    LoadedDataStatus(3) = 0;
-    RadiationKind = 0;
-    TempDirTest::TearDown();
   }
   std::string Listing() {
     UnitFlush(listing_unit_);

@@ -16,17 +16,7 @@
 namespace ket {
 namespace {
 
-class SpeciesTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    ClearSpeciesRecordTable();
-    CurrentDataSet = 0;
-    SymmetryData.FullOperatorCount = 0;
-    LoadedDataStatus(3) = 0;
-  }
-};
+class SpeciesTablesTest : public ::testing::Test {};
 
 // A record whose every field holds a value of its own, so that a misplaced field shows.
 SpeciesRecord DistinctRecord() {

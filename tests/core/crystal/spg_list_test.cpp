@@ -22,12 +22,7 @@ class SpgListTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     test::TempDirTest::SetUp();
-    saved_path_ = SpgFilePath;
     SpgFilePath = kRealList;
-  }
-  void TearDown() override {
-    SpgFilePath = saved_path_;
-    test::TempDirTest::TearDown();
   }
   // Looks text up; returns the first 16 characters of the field without trailing blanks.
   std::string Lookup(const std::string& text, int& status) {
@@ -35,7 +30,6 @@ class SpgListTest : public test::TempDirTest {
     FindSpaceGroupInSpgFile(field, status);
     return field.substr(0, field.find_last_not_of(' ', kSpgLookupLength - 1) + 1);
   }
-  std::string saved_path_;
 };
 
 TEST_F(SpgListTest, SymbolsAndNumbersFoundInTheInstalledList) {

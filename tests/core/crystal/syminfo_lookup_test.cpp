@@ -19,14 +19,7 @@ const char* const kLibrary = KET_FILES_DIR "/syminfo.lib";
 // Every test starts with the installed library and leaves the path as it found it.
 class SyminfoLookup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = syminfoPath;
-    SetSyminfoFileName(kLibrary);
-  }
-  void TearDown() override { SetSyminfoFileName(saved_); }
-
- private:
-  std::string saved_;
+  void SetUp() override { SetSyminfoFileName(kLibrary); }
 };
 
 std::vector<SymOp> Operators(std::initializer_list<const char*> texts) {

@@ -19,12 +19,6 @@ class CorrModBlock : public ::testing::Test {
     FFTGridSize = {2, 3, 4};
     nrefl = 5;
   }
-  void TearDown() override {
-    SimulateBlockReleaseFailure(0);
-    Call(2);
-    FFTGridSize = {};
-    nrefl = 0;
-  }
   static void Call(int mode) { AllocCorrMod(mode); }
 };
 

@@ -10,12 +10,6 @@ namespace {
 
 class GedmBlock : public ::testing::Test {
  protected:
-  void TearDown() override {
-    GedmVector3.allocate(1);  // make sure the gate lets the release through
-    Call(2);
-    nreflDim = 0;
-    FFTGridSize = {};
-  }
   static void Call(int mode) { AllocC_EDM(mode); }
 };
 

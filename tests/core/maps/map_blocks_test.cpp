@@ -14,18 +14,12 @@ using testing_support::StopListing;
 
 class MapBlocks : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SimulateBlockReleaseFailure(0);
-    for (auto* alloc : {AllocMapPatterson, AllocMappaCorrezione, AllocMapPrint, AllocMapShi}) Call(alloc, 2);
-    FFTGridSize = {};
-  }
-  static void Call(void (*alloc)(int&), int mode) { alloc(mode); }
   static void SetGrid(int nx, int ny, int nz) { FFTGridSize = {nx, ny, nz}; }
 };
 
 TEST_F(MapBlocks, PattersonGridsAreZeroBasedAndTwoMapsKeepTheirContents) {
   SetGrid(4, 6, 8);
-  Call(AllocMapPatterson, 1);
+  AllocMapPatterson(1);
   EXPECT_EQ(PattersonMap.lbound(1), 0);
   EXPECT_EQ(PattersonMap.ubound(1), 3);
   EXPECT_EQ(FourierMapCopy.ubound(3), 7);
@@ -35,7 +29,7 @@ TEST_F(MapBlocks, PattersonGridsAreZeroBasedAndTwoMapsKeepTheirContents) {
   SharedWorkMap(2, 2, 2) = 3.0f;
   // A second call with another grid keeps every shape and clears all but the two maps.
   SetGrid(10, 10, 10);
-  Call(AllocMapPatterson, 1);
+  AllocMapPatterson(1);
   EXPECT_EQ(PeakMarkGrid.size(1), 4);
   EXPECT_EQ(PattersonMap(3, 5, 7), 1.0f);
   EXPECT_EQ(SuperpositionMap(0, 0, 0), 2.0f);
@@ -45,10 +39,10 @@ TEST_F(MapBlocks, PattersonGridsAreZeroBasedAndTwoMapsKeepTheirContents) {
 
 TEST_F(MapBlocks, GridReleasedByAUserDoesNotFailTheBlockRelease) {
   SetGrid(2, 2, 2);
-  Call(AllocMapPatterson, 1);
+  AllocMapPatterson(1);
   SharedWorkMap.deallocate();  // as the VLD/MDM engine's own release does
   ::testing::internal::CaptureStdout();
-  Call(AllocMapPatterson, 2);
+  AllocMapPatterson(2);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(PattersonMap.allocated());
   EXPECT_FALSE(FourierMapCopy.allocated());
@@ -56,7 +50,7 @@ TEST_F(MapBlocks, GridReleasedByAUserDoesNotFailTheBlockRelease) {
 
 TEST_F(MapBlocks, EveryBlockClearsItsGridsAndReportsUnderItsName) {
   struct Case {
-    void (*alloc)(int&);
+    void (*alloc)(int);
     Array<float, 3>* grid;
     const char* release_error;
   };
@@ -66,17 +60,17 @@ TEST_F(MapBlocks, EveryBlockClearsItsGridsAndReportsUnderItsName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.release_error);
     SetGrid(3, 0, 2);  // a zero entry: empty but allocated
-    Call(c.alloc, 1);
+    c.alloc(1);
     EXPECT_TRUE(c.grid->allocated());
     EXPECT_EQ(c.grid->size(), 0);
-    Call(c.alloc, 2);
+    c.alloc(2);
     SetGrid(3, 2, 2);
-    Call(c.alloc, 1);
+    c.alloc(1);
     (*c.grid)(2, 1, 1) = 5.0f;
-    Call(c.alloc, 1);
+    c.alloc(1);
     EXPECT_EQ((*c.grid)(2, 1, 1), 0.0f);
     SimulateBlockReleaseFailure(1);
-    EXPECT_EQ(OutputOfStop([&] { Call(c.alloc, 2); }), StopListing(c.release_error, " "));
+    EXPECT_EQ(OutputOfStop([&] { c.alloc(2); }), StopListing(c.release_error, " "));
   }
 }
 

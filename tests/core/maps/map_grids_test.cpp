@@ -19,25 +19,7 @@ namespace {
 
 class MapGridsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_mode_ = GridSpacingMode;
-    FFTGridSize = {6, 4, 8};
-  }
-  void TearDown() override {
-    int release = 2;
-    AllocMappa(release);
-    AllocMaptest(release);
-    AllocMaps(release);
-    AllocSkeleton(release);
-    int n = 0;
-    AllocClusterArrays(release, n);
-    SimulateGridAllocationFailure(0);
-    DestroyCachedFFTPlans();
-    GridSpacingMode = saved_mode_;
-    FFTGridSize = {};
-    FourierGridSize = {};
-  }
-  int saved_mode_ = 0;
+  void SetUp() override { FFTGridSize = {6, 4, 8}; }
 };
 
 TEST_F(MapGridsTest, MappaGridsFollowTheFFTGridInFFTWLayout) {

@@ -25,7 +25,6 @@ inline BondList Bonds(const std::vector<std::array<int, 2>>& pairs) {
 class CubicCellTest : public ::testing::Test {
  protected:
   void SetUp() override { CurrentMetricTensor = MetricTensor(std::array<float, 6>{10, 10, 10, 90, 90, 90}); }
-  void TearDown() override { CurrentMetricTensor = Matrix33(); }
 };
 
 }  // namespace ket

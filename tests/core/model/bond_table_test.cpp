@@ -25,10 +25,6 @@ std::string StandardOutputOf(const std::function<void()>& action) {
 class BondTableTest : public ::testing::Test {
  protected:
   void SetUp() override { FillBondLengthTable(); }
-  void TearDown() override {
-    FreeBondLengthTable();
-    ReleaseElementTable();
-  }
 };
 
 // The program's long-standing rows, which the built-in list keeps as they are.

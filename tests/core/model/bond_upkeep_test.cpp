@@ -17,7 +17,6 @@ BOND_TYPE Bond(float distance, int order = 0) { return BOND_TYPE{1, 2, distance,
 class BondUpkeep : public ::testing::Test {
  protected:
   void SetUp() override { FillBondLengthTable(); }
-  void TearDown() override { FreeBondLengthTable(); }
 };
 
 TEST_F(BondUpkeep, OrderThatBestFitsTheLength) {

@@ -50,8 +50,6 @@ class SucroseModel : public ::testing::Test {
     ResizeBondArray(bonds, static_cast<int>(found.size()));
     for (std::size_t k = 0; k < found.size(); ++k) bonds(static_cast<long>(k) + 1) = found[k];
   }
-  void TearDown() override { CurrentMetricTensor = Matrix33(); }
-
   std::vector<std::string> Labels() const {
     std::vector<std::string> labels;
     for (const ATOM_TYPE& a : atoms) labels.push_back(a.label);

@@ -12,14 +12,7 @@
 namespace ket {
 namespace {
 
-class EdmScaleTest : public test::NormalisationDataTest {
- protected:
-  void TearDown() override {
-    EdmScaleFactor = 0.0f;
-    EdmTemperatureFactor = 0.0f;
-    NormalisationDataTest::TearDown();
-  }
-};
+using EdmScaleTest = test::NormalisationDataTest;
 
 // Reflections to a resolution limit, absences left out and Friedel pairs counted once, against
 // cctbx (miller.build_set, non-anomalous).

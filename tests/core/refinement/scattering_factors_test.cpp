@@ -18,13 +18,6 @@ class GuardedScatteringFactor : public ::testing::Test {
       SpeciesB(i, 1) = 10.0f * static_cast<float>(i);  // exponents 10 s2, 20 s2, 30 s2, 40 s2
     }
     SpeciesAtomicNumber(1) = 11;
-    SpeciesElectronFlag(1) = 0;
-  }
-  void TearDown() override {
-    SpeciesElectronFlag(1) = 0;
-    SpeciesC(1) = 0.0f;
-    for (int i = 1; i <= 4; ++i) SpeciesA(i, 1) = SpeciesB(i, 1) = 0.0f;
-    SpeciesAtomicNumber(1) = 0;
   }
 };
 

@@ -52,14 +52,8 @@ class CommandLine : public ::testing::Test {
   }
   void TearDown() override {
     CloseAllUnits();
-    InstallPlatformServices(nullptr);
     fs::current_path(saved_);
     fs::remove_all(root_);
-    GraphicsEnabled = 1;
-    GuiSessionState = 0;
-    DebugOutput = 0;
-    GuiControl = {};
-    CommandLineArgs = {};
   }
   void Arguments(std::vector<std::string> args) {
     CommandLineArgs = {};

@@ -47,11 +47,7 @@ class DispatcherTest : public test::ParserTest {
     g_ran.clear();
     g_lines_seen = 0;
   }
-  void TearDown() override {
-    for (auto& [code, entry] : saved_) ReplaceJobEntry(code, entry);
-    ParserTest::TearDown();
-  }
-  void Fake(int code, JobOperation op) { saved_.emplace_back(code, ReplaceJobEntry(code, {JobKind::kReal, op})); }
+  static void Fake(int code, JobOperation op) { ReplaceJobEntry(code, {JobKind::kReal, op}); }
   void Queue(const std::vector<std::pair<int, int>>& jobs) {
     ClearJobList();
     for (auto [code, lines] : jobs) {
@@ -60,8 +56,6 @@ class DispatcherTest : public test::ParserTest {
       JobList.line_counts(JobList.count) = lines;
     }
   }
-
-  std::vector<std::pair<int, JobEntry>> saved_;
 };
 
 TEST_F(DispatcherTest, OneTableFromCodeToJob) {

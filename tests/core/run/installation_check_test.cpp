@@ -37,19 +37,10 @@ class InstallationCheck : public ::testing::Test {
     std::ofstream(root_ / "Ket.gru") << "group\n";
     InstallDirectory = (root_ / "files").string() + "/";
     GroupFileName = (root_ / "Ket.gru").string();
-    saved_syminfo_ = syminfoPath;
     GraphicsEnabled = 0;
-    saved_paths_ = WorkPaths;
     WorkPaths.config_dir = root_.string();
   }
-  void TearDown() override {
-    fs::remove_all(root_);
-    SetSyminfoFileName(saved_syminfo_);
-    GraphicsEnabled = 1;
-    InstallDirectory.clear();
-    GroupFileName = ".gru";
-    WorkPaths = saved_paths_;
-  }
+  void TearDown() override { fs::remove_all(root_); }
   // Runs the check; returns what it wrote on the terminal.
   std::string Check(int& status) {
     testing::internal::CaptureStdout();
@@ -67,8 +58,6 @@ class InstallationCheck : public ::testing::Test {
     return line;
   }
 
-  std::string saved_syminfo_;
-  WORK_PATHS_TYPE saved_paths_;
   test::ListingCapture listing_;
 };
 

@@ -18,13 +18,6 @@ class PrePassTest : public test::ParserTest {
     ParserTest::SetUp();
     MinimumWindowWidth = 1020;
     MinimumWindowHeight = 713;
-    HiddenWindow = 0;
-    ResumeFromSavedState = 0;
-  }
-  void TearDown() override {
-    GraphicsEnabled = 0;
-    HiddenWindow = 0;
-    ParserTest::TearDown();
   }
 };
 

@@ -30,13 +30,9 @@ inline constexpr TimerClockSource kFixedClock{NoProcessorTime, NoWallTicks, Fixe
 class ParserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_graphics_ = GraphicsEnabled;
-    saved_program_ = ProgramName;
-    saved_control_ = GuiControl;
     dir_ = std::filesystem::temp_directory_path() /
            ("ket_parser_" + std::to_string(getpid()) + "_" + std::to_string(++serial_));
     std::filesystem::create_directories(dir_);
-    saved_paths_ = WorkPaths;
     WorkPaths.config_dir = dir_.string();  // the status file goes here
     GraphicsEnabled = 0;
     GuiSessionState = 0;
@@ -61,12 +57,6 @@ class ParserTest : public ::testing::Test {
     SetTimerClockSource(&kFixedClock);
   }
   void TearDown() override {
-    GraphicsEnabled = saved_graphics_;
-    ProgramName = saved_program_;
-    GuiControl = saved_control_;
-    WorkPaths = saved_paths_;
-    UnattendedMode = 0;
-    SetTimerClockSource(nullptr);
     CloseAllUnits();
     std::filesystem::remove_all(dir_);
   }
@@ -100,10 +90,6 @@ class ParserTest : public ::testing::Test {
 
  private:
   static inline int serial_ = 0;
-  int saved_graphics_ = 1;
-  std::string saved_program_;
-  GUI_CONTROL_TYPE saved_control_;
-  WORK_PATHS_TYPE saved_paths_;
 };
 
 }  // namespace ket::test

@@ -38,14 +38,7 @@ Ints Codes() {
 
 class PendingJobs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GraphicsEnabled = 0;
-    OutputUnit = 6;
-  }
-  void TearDown() override {
-    GraphicsEnabled = 1;
-    CloseAllUnits();
-  }
+  void SetUp() override { GraphicsEnabled = 0; }
   test::ListingCapture listing_;
 };
 

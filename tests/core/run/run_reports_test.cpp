@@ -16,8 +16,6 @@ class ConfigRecordsTest : public test::ParserTest {
  protected:
   void SetUp() override {
     ParserTest::SetUp();
-    saved_paths_ = WorkPaths;
-    GuiControl.no_configuration = 0;
     std::vector<std::string> lines;
     for (int i = 1; i <= 20; ++i) lines.push_back("line" + std::to_string(i));
     lines[4] = "/opt/group.gru";
@@ -27,17 +25,12 @@ class ConfigRecordsTest : public test::ParserTest {
     for (int i = 13; i < 18; ++i) lines[static_cast<std::size_t>(i)] = "#" + std::to_string(i - 12);
     WorkPaths.config_file = File("k.cfg", lines);
   }
-  void TearDown() override {
-    WorkPaths = saved_paths_;
-    ParserTest::TearDown();
-  }
   std::vector<std::string> Config() const {
     std::ifstream in(WorkPaths.config_file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  WORK_PATHS_TYPE saved_paths_;
 };
 
 TEST_F(ConfigRecordsTest, RecentStructuresWithoutDuplicatesAtMostFive) {

@@ -35,7 +35,6 @@ class TempDirTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
-    OutputUnit = 6;
     CloseAllUnits();
     std::filesystem::remove_all(dir_);
   }

@@ -16,15 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Bridge : public ::testing::Test {
- protected:
-  void TearDown() override {
-    GraphicsEnabled = 1;
-    UnattendedMode = 0;
-    OutputUnit = 6;
-    CloseAllUnits();
-  }
-};
+class Bridge : public ::testing::Test {};
 
 const std::string kFrame = "  " + std::string(72, '*');
 

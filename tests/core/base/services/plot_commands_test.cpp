@@ -17,11 +17,6 @@ using test::Recorded;
 
 class PlotCommands : public ::testing::Test {
  protected:
-  void TearDown() override {
-    GraphicsEnabled = 1;
-    GuiSessionState = 0;
-    GuiControl = {};
-  }
   test::RecordingWindow window;
 };
 

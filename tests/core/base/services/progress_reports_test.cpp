@@ -16,12 +16,6 @@ using Requests = std::vector<std::vector<int>>;
 
 class ProgressReports : public ::testing::Test {
  protected:
-  void TearDown() override {
-    GraphicsEnabled = 1;
-    GuiSessionState = 0;
-    SolveTarget = 0;
-    RunToolbarShown = 0;
-  }
   test::RecordingWindow window;
 };
 

@@ -212,16 +212,13 @@ TEST(ReadNumbersFromTextLenient, TakesLeadingNumberOfEachWord) {
 class TrailingMatrixTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = DirectiveLine;
     TrailingIntMatrix = FixedArray<int, 3, 3>{7, 7, 7, 7, 7, 7, 7, 7, 7};
     TrailingMatrixGiven = 0;
   }
-  void TearDown() override { DirectiveLine = saved_; }
   void SetLine(const std::string& text) {
     DirectiveLine = text;
     DirectiveLine.resize(kDirectiveLineLength, ' ');
   }
-  std::string saved_;
 };
 
 TEST_F(TrailingMatrixTest, NineIntegersFillTheMatrixRowByRow) {

@@ -76,7 +76,6 @@ class SizeClassTest : public ::testing::Test {
     StructureType = 0;
     SpeciesCount = 0;
   }
-  void TearDown() override { ResetDataDirectiveSettings(); }
   // The group of the symbol (in a 10 Angstrom cell) and a content of the atomic numbers and counts.
   static void SetUpContent(const char* symbol, const std::vector<std::pair<int, int>>& z_and_count) {
     test::SetUpGroup(symbol, CellRecord{10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});

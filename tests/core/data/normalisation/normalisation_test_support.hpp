@@ -55,7 +55,6 @@ class NormalisationDataTest : public TempDirTest {
     UnitOpen(listing_unit_, Path("listing.txt"), UnitOpenSpec{});
     OutputUnit = listing_unit_;
     // Group set-ups inside the routines under test read the installed space-group list.
-    saved_spg_ = SpgFilePath;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     ResetDataDirectiveSettings();
     NormalisationDefaultsSet = 1;  // the size-based switches are left as each test sets them
@@ -63,18 +62,6 @@ class NormalisationDataTest : public TempDirTest {
     LowAngleCorrectionSwitch = -1;
     PseudoTranslationFound = 0;
     PseudoTranslationDataFlag = 0;
-  }
-  void TearDown() override {
-    int release = 2;
-    AllocRiflessi(release);
-    AllocRiflessiNew(release);
-    LoadedDataStatus(data_flag::kReflections) = 0;
-    SpgFilePath = saved_spg_;
-    XenFilePath = "Ket.xen";
-    ClearSpeciesRecordTable();
-    nrefl = nrefltot = numbgen = nstr = 0;
-    DataKind = RadiationKind = 0;
-    TempDirTest::TearDown();
   }
   std::string Listing() {
     UnitFlush(listing_unit_);

@@ -31,11 +31,6 @@ class ShellRStatisticsTest : public ::testing::Test {
     HighResolutionLimit = 0.5f / std::sqrt(0.1f);
     KnownPhasesMode = 0;
   }
-  void TearDown() override {
-    int release = 2;
-    AllocRiflessi(release);
-    RStatisticsSettings = R_STATISTICS_SETTINGS{};
-  }
   int n_ = 100;
 };
 

@@ -47,15 +47,6 @@ class BestEquivalentsTest : public test::TempDirTest {
     EquivalentListCount = 3;
     PrintLevel = 0;
   }
-  void TearDown() override {
-    ReleaseEquivalentMeasurements();
-    EquivalentListCount = 0;
-    int release = 2;
-    AllocRiflessi(release);
-    nrefl = 0;
-    PrintLevel = 0;
-    TempDirTest::TearDown();
-  }
   static void Record(std::vector<float> pairs, int h, int k, int l) {
     std::vector<FormatValue> values = {static_cast<int>(pairs.size() / 2), h, k, l};
     for (float v : pairs) values.push_back(v);

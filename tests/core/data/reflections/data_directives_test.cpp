@@ -20,15 +20,7 @@ class DataDirectivesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetDataDirectiveSettings();
-    CellSigmas = FixedArray<float, 7>();  // kept from job to job unless given
-    saved_spg_ = SpgFilePath;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-  }
-  void TearDown() override {
-    SpgFilePath = saved_spg_;
-    ResetDataDirectiveSettings();
-    RadiationKind = 0;
-    SpaceGroupScan = 0;
   }
   // Reads the lines; returns the status.
   int Read(std::vector<std::string> lines) {
@@ -36,7 +28,6 @@ class DataDirectivesTest : public ::testing::Test {
     ReadDataDirectiveLines(lines, format_, model_, calc_, refm_, unkn_, supe_, status, faulty_, read_);
     return status;
   }
-  std::string saved_spg_;
   std::string format_, model_, faulty_;
   int calc_ = 0, refm_ = 0, unkn_ = 0, supe_ = 0, read_ = 0;
 };

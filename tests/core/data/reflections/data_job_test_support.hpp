@@ -39,10 +39,6 @@ class DataJobFixture : public ::testing::Test {
   // phase files).
   explicit DataJobFixture(std::string work_file = "data.bin") : work_file_(std::move(work_file)) {}
   void SetUp() override {
-    saved_spg_ = SpgFilePath;
-    saved_xen_ = XenFilePath;
-    saved_egr_ = EgrTablePath;
-    saved_syminfo_ = syminfoPath;
     SetSyminfoFileName(std::string(KET_FILES_DIR) + "/syminfo.lib");
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
@@ -54,24 +50,9 @@ class DataJobFixture : public ::testing::Test {
     // Files named after the structure (the starting MTZ file of protein-size data) go there too.
     StructureBaseName = (dir_ / std::filesystem::path(work_file_).stem()).string();
   }
-  void TearDown() override {
-    SpgFilePath = saved_spg_;
-    XenFilePath = saved_xen_;
-    EgrTablePath = saved_egr_;
-    syminfoPath = saved_syminfo_;
-    StructureBaseName.clear();
-    ReleaseElementTable();
-    ResetDataDirectiveSettings();
-    ClearJobList();
-    DirectivePath.clear();
-    std::filesystem::remove_all(dir_);
-    int release = 2;
-    AllocRiflessi(release);
-    AllocRiflessiNew(release);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   void Queue(const std::vector<std::string>& lines) { QueueDataJob(lines); }
   std::string work_file_;
-  std::string saved_spg_, saved_xen_, saved_egr_, saved_syminfo_;
   std::filesystem::path dir_;
 };
 

@@ -32,20 +32,10 @@ namespace {
 class MtzDataJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_xen_ = XenFilePath;
     XenFilePath = std::string(KET_FILES_DIR) + "/Ket.xen";
     ReadElementTable(XenFilePath);
     // The data job writes the starting file of protein data next to the structure's files.
     test::UseBaseName(dir_.File("pep"));
-  }
-  void TearDown() override {
-    StructureBaseName.clear();
-    XenFilePath = saved_xen_;
-    ReleaseElementTable();
-    ClearJobList();
-    int release = 2;
-    AllocRiflessi(release);
-    AllocRiflessiNew(release);
   }
   std::string Run(const std::vector<std::string>& lines, int& status) {
     test::QueueDataJob(lines);
@@ -56,7 +46,6 @@ class MtzDataJobTest : public ::testing::Test {
   }
   test::MtzState state_;
   test::ScratchDirectory dir_;
-  std::string saved_xen_;
 };
 
 // Real files: a small-molecule subset, the protein native amplitudes of the bundled example (one

@@ -23,7 +23,6 @@ class MtzInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(test::UseGroupAndCell("p 21 21 21", {10, 11, 12, 90, 90, 90}), 0);
-    saved_high_ = HighResolutionLimit;
     HighResolutionLimit = 0.0f;
     int status = 0;
     OpenReflectionWorkFile(status);
@@ -34,14 +33,7 @@ class MtzInputTest : public ::testing::Test {
     ObservedDataKind = 2;
     SigmaLevel = 1;
   }
-  void TearDown() override {
-    CloseReflectionWorkFile();
-    ReleaseIndexGrid();
-    HighResolutionLimit = saved_high_;
-    AddedReflectionCount = 0;
-    AddedMtzFileName.clear();
-    nrefl = 0;
-  }
+  void TearDown() override { CloseReflectionWorkFile(); }
   // Stores the unique representative of each index on the work file, as the reflection reader does.
   void StorePrimary(const std::vector<std::array<int, 3>>& indices) {
     for (auto [h, k, l] : indices) {
@@ -71,7 +63,6 @@ class MtzInputTest : public ::testing::Test {
   test::MtzState state_;
   test::ScratchDirectory dir_;
   std::string path_ = dir_.File("added.mtz");
-  float saved_high_ = 0.0f;
 };
 
 TEST_F(MtzInputTest, AddedFileContinuesTheWorkFileAndSkipsWhatIsThere) {

@@ -20,10 +20,6 @@ class MtzPhasesTest : public ::testing::Test {
     MaxIndex = {3, 3, 3};
     KnownPhasesMode = 0;
   }
-  void TearDown() override {
-    int release = 0;
-    AllocRiflessi(release);
-  }
   // Writes H K L F SIGF PUB PHIC FOM FC with the rows given.
   void WriteFile(const std::vector<std::vector<float>>& rows) {
     ASSERT_EQ(test::WriteMtzTable(path_, {"H", "K", "L", "F", "SIGF", "PUB", "PHIC", "FOM", "FC"}, "HHHFQPPWF", rows), 0)

@@ -34,16 +34,6 @@ class PhaseOutputTest : public ::testing::Test {
     LowResolutionMode = 0;
     FreeRFlagPresent = 0;
   }
-  void TearDown() override {
-    int release = 0, zero = 0;
-    AllocFinalPhases(release, zero, zero);
-    AllocRiflessi(release);
-    ExtendedReflectionCount = 0;
-    LowResolutionMode = 0;
-    KnownPhasesMode = 0;
-    StructureBaseName.clear();
-    WorkFileNames(1).clear();
-  }
   // The labels and types of a written file, through the program's own reader.
   std::string Columns(const std::string& path) {
     MtzFileColumns.FileName = path;

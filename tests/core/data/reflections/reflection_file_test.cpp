@@ -88,7 +88,6 @@ class ReflectionFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetDataDirectiveSettings();
-    saved_spg_ = SpgFilePath;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     CellRecord record;
     for (int i = 1; i <= 3; ++i) record(i) = 10.0f;
@@ -103,8 +102,6 @@ class ReflectionFileTest : public ::testing::Test {
   void TearDown() override {
     CloseReflectionWorkFile();
     std::filesystem::remove(path_);
-    SpgFilePath = saved_spg_;
-    ResetDataDirectiveSettings();
   }
   void SetGroup(const std::string& symbol) {
     SymmetryData = SYMMETRY_DATA_TYPE();

@@ -33,8 +33,6 @@ class ReflectionMergeTest : public ::testing::Test {
  protected:
   void SetUpGroup(const std::string& symbol, std::initializer_list<float> cell) {
     ResetDataDirectiveSettings();
-    if (!saved_) saved_spg_ = SpgFilePath;
-    saved_ = true;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     CellRecord record;
     int i = 1;
@@ -51,13 +49,7 @@ class ReflectionMergeTest : public ::testing::Test {
     ExtendedReflectionCount = 0;
     nrefl = 0;
   }
-  void TearDown() override {
-    CloseReflectionWorkFile();
-    SpgFilePath = saved_spg_;
-    ResetDataDirectiveSettings();
-    int mode = 2;
-    AllocRiflessiNew(mode);
-  }
+  void TearDown() override { CloseReflectionWorkFile(); }
   // Reads and merges ReflectionFileName with the default format; returns the status.
   int ReadAndMerge(int& count, int& unique) {
     std::string format = kDefaultReflectionFormat;
@@ -65,8 +57,6 @@ class ReflectionMergeTest : public ::testing::Test {
     ReadAndMergeReflections(format, count, status, unique);
     return status;
   }
-  std::string saved_spg_;
-  bool saved_ = false;
 };
 
 // Rint of the merged amplitudes of a real unmerged C2/c data set against an independent

@@ -25,12 +25,7 @@ class ReflectionWorkFileTest : public ::testing::Test {
     DataKind = 0;
     SigmaLevel = 1;
   }
-  void TearDown() override {
-    CloseReflectionWorkFile();
-    int release = 2;
-    AllocRiflessiNew(release);
-    SigmaLevel = 0;
-  }
+  void TearDown() override { CloseReflectionWorkFile(); }
   // Writes n entries h = j, F = f(j), sigma(F) = 0.5, F^2 and its sigma; entries in `negative` get -F.
   void WriteEntries(int n, const std::vector<int>& negative = {}) {
     BeginWorkFile();

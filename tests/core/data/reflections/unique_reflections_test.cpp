@@ -48,16 +48,7 @@ std::vector<GroupRows> ReferenceClasses() {
 
 class UniqueReflectionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DataKind = 0;
-    RhoLimit = 1.0e8f;
-    RhoMax = 0.0f;
-    MaxIndex = {0, 0, 0};
-  }
-  void TearDown() override {
-    DataKind = 0;
-    SymmetryData = SYMMETRY_DATA_TYPE();
-  }
+  void SetUp() override { RhoLimit = 1.0e8f; }
   static void Setup(const std::string& symbol, const CellRecord& cell) { test::SetUpGroup(symbol, cell); }
   static CellRecord CellFor(const std::string& symbol) {
     CellRecord c;

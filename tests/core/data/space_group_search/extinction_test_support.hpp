@@ -33,10 +33,6 @@ class ExtinctionSearchTest : public NormalisationDataTest {
     LaueProbability = 1.0f;
     ExtinctionListOverflow = 0;
   }
-  void TearDown() override {
-    CrystalSystemCode = 0;
-    NormalisationDataTest::TearDown();
-  }
 };
 
 }  // namespace ket::test

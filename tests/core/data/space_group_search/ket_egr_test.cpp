@@ -134,18 +134,11 @@ class KetEgrTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    saved_spg_ = SpgFilePath;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     FillExtinctionGroupIndex();
     groups_ = ReadTable(std::string(KET_FILES_DIR) + "/Ket.egr");
     reference_ = ReadReference();
   }
-  void TearDown() override {
-    SpgFilePath = saved_spg_;
-    SymmetryData.RhombohedralAxes = 0;
-    TempDirTest::TearDown();
-  }
-  std::string saved_spg_;
   std::vector<Group> groups_;
   std::map<std::pair<std::string, int>, Reference> reference_;
 };

@@ -34,10 +34,6 @@ class LaueDeterminationTest : public NormalisationDataTest {
     PrepareWorkingReflections(status, task);
     ASSERT_EQ(status, 0);
   }
-  void TearDown() override {
-    CrystalSystemCode = 0;
-    NormalisationDataTest::TearDown();
-  }
 };
 
 // Each class compares E^2 from its own Wilson statistics with the class-1 means, so even perfect

@@ -32,17 +32,9 @@ struct Reflection {
 class RintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_spg_ = SpgFilePath;
     SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
     SpaceGroupMode = 0;
   }
-  void TearDown() override {
-    int release = 2;
-    AllocRiflessi(release);
-    nrefl = 0;
-    SpgFilePath = saved_spg_;
-  }
-
   // The working list as the search leaves it, on the given cell; run parameters saved.
   static void Load(const std::array<float, 6>& edges_angles, const std::vector<Reflection>& list) {
     CellRecord cell;
@@ -86,7 +78,6 @@ class RintTest : public ::testing::Test {
     return n;
   }
 
-  std::string saved_spg_;
 };
 
 // A value that depends only on the key but looks random.

@@ -26,17 +26,9 @@ class SpaceGroupChoiceTest : public ExtinctionSearchTest {
  protected:
   void SetUp() override {
     ExtinctionSearchTest::SetUp();
-    saved_egr_ = EgrTablePath;
     EgrTablePath = std::string(KET_FILES_DIR) + "/Ket.egr";
     SpaceGroupScan = 0;
     SpaceGroupMode = 0;
-  }
-  void TearDown() override {
-    EgrTablePath = saved_egr_;
-    SpaceGroupScan = 0;
-    SpaceGroupScanCount = 0;
-    ClearJobList();
-    ExtinctionSearchTest::TearDown();
   }
   // Appends candidates of one orthorhombic test straight to the lists (figures of merit given).
   static void Rank(std::initializer_list<ExtinctionCandidate> entries) {
@@ -46,7 +38,6 @@ class SpaceGroupChoiceTest : public ExtinctionSearchTest {
     AppendExtinctionEntries(sg_search::FomWordCount, 1, 11, entries, false);
     ScoreExtinctionGroups(0);
   }
-  std::string saved_egr_;
 };
 
 // The published group of a real orthorhombic data set ranks first and is chosen.

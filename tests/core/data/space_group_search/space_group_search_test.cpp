@@ -97,11 +97,6 @@ TEST(SgSearchTest, TooFewReflectionsForTheDetermination) {
 
 class DetermineSpaceGroupTest : public test::NormalisationDataTest {
  protected:
-  void TearDown() override {
-    GuiSessionState = 0;
-    SpaceGroupMode = 0;
-    test::NormalisationDataTest::TearDown();
-  }
   // The merged orthorhombic set as the search finds it after reading.
   void LoadSearchData() {
     LoadDataSet("norm_sh2185.hkl");

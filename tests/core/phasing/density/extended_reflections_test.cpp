@@ -9,11 +9,6 @@ namespace {
 
 class ExtendedGroup : public ::testing::Test {
  protected:
-  void TearDown() override {
-    Call(2);
-    nreflDim = 0;
-    nrefl = 0;
-  }
   static void Call(int mode) { AllocExtendedReflectionArrays(mode); }
 };
 

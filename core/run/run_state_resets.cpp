@@ -1,0 +1,281 @@
+// The one table of the resets: every run-wide block, record and setting of the core, layer by
+// layer from the bottom. A block that gains state adds its reset here; the test main calls
+// ResetRunState before every core test.
+#include "core/base/run_state_reset.hpp"
+
+#include <array>
+
+#include "core/base/io/file_util.hpp"
+#include "core/base/io/io_units.hpp"
+#include "core/base/numerics/random_stats.hpp"
+#include "core/base/numerics/small_matrix.hpp"
+#include "core/base/run_timer_entries.hpp"
+#include "core/base/run_timers.hpp"
+#include "core/base/services/banners.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/platform_services.hpp"
+#include "core/base/services/progress_reports.hpp"
+#include "core/base/services/run_values.hpp"
+#include "core/base/services/shared_records.hpp"
+#include "core/base/services/start_records.hpp"
+#include "core/base/services/window_services.hpp"
+#include "core/base/text/number_parse.hpp"
+#include "core/blocks/anomalous_arrays.hpp"
+#include "core/blocks/atomi.hpp"
+#include "core/blocks/best_model.hpp"
+#include "core/blocks/final_phases.hpp"
+#include "core/blocks/histogram_arrays.hpp"
+#include "core/blocks/hydrogen_arrays.hpp"
+#include "core/blocks/kanu_model.hpp"
+#include "core/blocks/loaded_data.hpp"
+#include "core/blocks/lsq_instructions.hpp"
+#include "core/blocks/lsq_matrix.hpp"
+#include "core/blocks/lsq_tables.hpp"
+#include "core/blocks/model_blocks.hpp"
+#include "core/blocks/module_data.hpp"
+#include "core/blocks/molcom.hpp"
+#include "core/blocks/mr_renormalisation.hpp"
+#include "core/blocks/mr_solution_lists.hpp"
+#include "core/blocks/mr_solutions.hpp"
+#include "core/blocks/mr_stage_arrays.hpp"
+#include "core/blocks/plot_modules.hpp"
+#include "core/blocks/pseudo_translation.hpp"
+#include "core/blocks/refinement_groups.hpp"
+#include "core/blocks/reflection_keys.hpp"
+#include "core/blocks/rfac_matrix.hpp"
+#include "core/blocks/riflessi.hpp"
+#include "core/blocks/riflessi_new.hpp"
+#include "core/blocks/rotated_reflections.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/blocks/saved_reflections.hpp"
+#include "core/blocks/shell_vectors.hpp"
+#include "core/building/annealing_defaults.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/crystal/element_table.hpp"
+#include "core/crystal/operator_list_names.hpp"
+#include "core/crystal/permissible_origins.hpp"
+#include "core/crystal/site_symmetry.hpp"
+#include "core/crystal/space_group_database.hpp"
+#include "core/crystal/space_group_setup.hpp"
+#include "core/crystal/species_scattering.hpp"
+#include "core/crystal/species_tables.hpp"
+#include "core/crystal/spg_list.hpp"
+#include "core/crystal/syminfo_lookup.hpp"
+#include "core/data/normalisation/cell_content_input.hpp"
+#include "core/data/normalisation/e_statistics.hpp"
+#include "core/data/normalisation/normalisation.hpp"
+#include "core/data/normalisation/pseudo_translation_stats.hpp"
+#include "core/data/normalisation/shell_r_statistics.hpp"
+#include "core/data/normalisation/shell_statistics.hpp"
+#include "core/data/normalisation/wilson_plot.hpp"
+#include "core/data/normalisation/working_set.hpp"
+#include "core/data/reflections/best_equivalents.hpp"
+#include "core/data/reflections/data_directives.hpp"
+#include "core/data/reflections/data_job.hpp"
+#include "core/data/reflections/mtz_file.hpp"
+#include "core/data/reflections/mtz_input.hpp"
+#include "core/data/reflections/phase_output.hpp"
+#include "core/data/reflections/reflection_file.hpp"
+#include "core/data/reflections/reflection_merge.hpp"
+#include "core/data/reflections/reflection_summary.hpp"
+#include "core/data/reflections/reflection_work_file.hpp"
+#include "core/data/reflections/unique_reflections.hpp"
+#include "core/data/reflections/unobserved.hpp"
+#include "core/data/space_group_search/absence_statistics.hpp"
+#include "core/data/space_group_search/extinction_groups.hpp"
+#include "core/data/space_group_search/extinction_tests_dispatch.hpp"
+#include "core/data/space_group_search/extinction_tests_orthorhombic.hpp"
+#include "core/data/space_group_search/laue_agreement.hpp"
+#include "core/data/space_group_search/laue_determination.hpp"
+#include "core/data/space_group_search/laue_tables.hpp"
+#include "core/data/space_group_search/rint.hpp"
+#include "core/data/space_group_search/space_group_choice.hpp"
+#include "core/data/space_group_search/space_group_search.hpp"
+#include "core/data/space_group_search/space_group_search_tables.hpp"
+#include "core/data/space_group_search/twin_tests.hpp"
+#include "core/files/cif_tags.hpp"
+#include "core/maps/contour_arrays.hpp"
+#include "core/maps/correction_arrays.hpp"
+#include "core/maps/fft_grid.hpp"
+#include "core/maps/fft_plans.hpp"
+#include "core/maps/fourier_grid.hpp"
+#include "core/maps/gedm_arrays.hpp"
+#include "core/maps/grid_choice.hpp"
+#include "core/maps/map_blocks.hpp"
+#include "core/maps/map_grids.hpp"
+#include "core/model/bond_table.hpp"
+#include "core/model/crystal_data.hpp"
+#include "core/output/display_cell.hpp"
+#include "core/output/display_model.hpp"
+#include "core/output/model_builders.hpp"
+#include "core/phasing/direct/phase_job_state.hpp"
+#include "core/phasing/direct/solve_report.hpp"
+#include "core/phasing/direct/trial_model_files.hpp"
+#include "core/refinement/diagonal_lsq_state.hpp"
+#include "core/refinement/edm_scale.hpp"
+#include "core/refinement/greek_letters.hpp"
+#include "core/refinement/lsq_control.hpp"
+#include "core/refinement/saved_crystal_data.hpp"
+#include "core/replacement/mr_driver.hpp"
+#include "core/replacement/mr_input.hpp"
+#include "core/replacement/translation_stage.hpp"
+#include "core/run/annealing_setup.hpp"
+#include "core/run/command_line.hpp"
+#include "core/run/directive_echo.hpp"
+#include "core/run/directives.hpp"
+#include "core/run/dispatcher.hpp"
+#include "core/run/installation_check.hpp"
+#include "core/run/job_records.hpp"
+#include "core/run/main_program.hpp"
+#include "core/run/pending_jobs.hpp"
+#include "core/run/run_reports.hpp"
+#include "core/run/run_state_init.hpp"
+#include "core/run/window_stubs.hpp"
+#include "core/substructure/status_lock.hpp"
+
+namespace ket {
+
+namespace {
+
+const std::array kRunStateResets{
+    RunStateReset{"FileUtilities", ResetFileUtilities},
+    RunStateReset{"Units", ResetUnits},
+    RunStateReset{"RandomGenerator", ResetRandomGenerator},
+    RunStateReset{"MatProductStrides", ResetMatProductStrides},
+    RunStateReset{"RunTimers", ResetRunTimers},
+    RunStateReset{"TimerRecords", ResetTimerRecords},
+    RunStateReset{"BannerTexts", ResetBannerTexts},
+    RunStateReset{"BridgeRecords", ResetBridgeRecords},
+    RunStateReset{"PlatformServices", ResetPlatformServices},
+    RunStateReset{"ProgressRecords", ResetProgressRecords},
+    RunStateReset{"RunValues", ResetRunValues},
+    RunStateReset{"SharedRecords", ResetSharedRecords},
+    RunStateReset{"StartRecords", ResetStartRecords},
+    RunStateReset{"WindowServices", ResetWindowServices},
+    RunStateReset{"NumberParseRecords", ResetNumberParseRecords},
+    RunStateReset{"CellMetric", ResetCellMetric},
+    RunStateReset{"ElementTable", ResetElementTable},
+    RunStateReset{"OperatorListNames", ResetOperatorListNames},
+    RunStateReset{"AllowedOrigins", ResetAllowedOrigins},
+    RunStateReset{"SiteSymmetry", ResetSiteSymmetry},
+    RunStateReset{"SpaceGroupDatabase", ResetSpaceGroupDatabase},
+    RunStateReset{"SymmetryData", ResetSymmetryData},
+    RunStateReset{"ScatteringFilePaths", ResetScatteringFilePaths},
+    RunStateReset{"SpeciesTables", ResetSpeciesTables},
+    RunStateReset{"SpgListRecord", ResetSpgListRecord},
+    RunStateReset{"SyminfoPath", ResetSyminfoPath},
+    RunStateReset{"MAD", ResetMAD},
+    RunStateReset{"Atomi", ResetAtomi},
+    RunStateReset{"BestModelRecords", ResetBestModelRecords},
+    RunStateReset{"PhaseSets", ResetPhaseSets},
+    RunStateReset{"HistoStuff", ResetHistoStuff},
+    RunStateReset{"HydroStuff", ResetHydroStuff},
+    RunStateReset{"KanuModel", ResetKanuModel},
+    RunStateReset{"LoadedData", ResetLoadedData},
+    RunStateReset{"LsqInstructions", ResetLsqInstructions},
+    RunStateReset{"LsqMatrix", ResetLsqMatrix},
+    RunStateReset{"LsqStuff", ResetLsqStuff},
+    RunStateReset{"BuildStuff", ResetBuildStuff},
+    RunStateReset{"Connectivity", ResetConnectivity},
+    RunStateReset{"TestModel", ResetTestModel},
+    RunStateReset{"SimulatedBlockFailures", ResetSimulatedBlockFailures},
+    RunStateReset{"Molcom", ResetMolcom},
+    RunStateReset{"ArraysMR", ResetArraysMR},
+    RunStateReset{"SolutionLists", ResetSolutionLists},
+    RunStateReset{"FinalSolution", ResetFinalSolution},
+    RunStateReset{"StageArrays", ResetStageArrays},
+    RunStateReset{"FomGraphData", ResetFomGraphData},
+    RunStateReset{"HistoMatc", ResetHistoMatc},
+    RunStateReset{"Plotter", ResetPlotter},
+    RunStateReset{"PseudoStuff", ResetPseudoStuff},
+    RunStateReset{"Groups", ResetGroups},
+    RunStateReset{"InvarStuff", ResetInvarStuff},
+    RunStateReset{"RfacMatrix", ResetRfacMatrix},
+    RunStateReset{"Riflessi", ResetRiflessi},
+    RunStateReset{"RiflessiNew", ResetRiflessiNew},
+    RunStateReset{"RuotaRiflessi", ResetRuotaRiflessi},
+    RunStateReset{"RunParameters", ResetRunParameters},
+    RunStateReset{"Riflessi_App", ResetRiflessi_App},
+    RunStateReset{"Riflessi_c", ResetRiflessi_c},
+    RunStateReset{"Riflessi_mio", ResetRiflessi_mio},
+    RunStateReset{"Arrays", ResetArrays},
+    RunStateReset{"PhaseStuff", ResetPhaseStuff},
+    RunStateReset{"BondLengthTable", ResetBondLengthTable},
+    RunStateReset{"CrystalData", ResetCrystalData},
+    RunStateReset{"CIFTagTable", ResetCIFTagTable},
+    RunStateReset{"CellContentInput", ResetCellContentInput},
+    RunStateReset{"EStatistics", ResetEStatistics},
+    RunStateReset{"NormalisationState", ResetNormalisationState},
+    RunStateReset{"PseudoTranslationStats", ResetPseudoTranslationStats},
+    RunStateReset{"ShellRStatistics", ResetShellRStatistics},
+    RunStateReset{"ShellStatistics", ResetShellStatistics},
+    RunStateReset{"WilsonPlotData", ResetWilsonPlotData},
+    RunStateReset{"WorkingSet", ResetWorkingSet},
+    RunStateReset{"BestEquivalents", ResetBestEquivalents},
+    RunStateReset{"DataDirectives", ResetDataDirectives},
+    RunStateReset{"DataJobRecords", ResetDataJobRecords},
+    RunStateReset{"MtzFiles", ResetMtzFiles},
+    RunStateReset{"MtzInput", ResetMtzInput},
+    RunStateReset{"PhaseOutputNames", ResetPhaseOutputNames},
+    RunStateReset{"ReflectionFileRecords", ResetReflectionFileRecords},
+    RunStateReset{"ReflectionMerge", ResetReflectionMerge},
+    RunStateReset{"ReflectionSummary", ResetReflectionSummary},
+    RunStateReset{"ReflectionWorkFile", ResetReflectionWorkFile},
+    RunStateReset{"UniqueReflections", ResetUniqueReflections},
+    RunStateReset{"Unobserved", ResetUnobserved},
+    RunStateReset{"AbsenceStatistics", ResetAbsenceStatistics},
+    RunStateReset{"ExtinctionGroups", ResetExtinctionGroups},
+    RunStateReset{"PseudoTranslationTests", ResetPseudoTranslationTests},
+    RunStateReset{"OrthorhombicTests", ResetOrthorhombicTests},
+    RunStateReset{"LaueAgreement", ResetLaueAgreement},
+    RunStateReset{"LaueDetermination", ResetLaueDetermination},
+    RunStateReset{"LaueTables", ResetLaueTables},
+    RunStateReset{"Rint", ResetRint},
+    RunStateReset{"SpaceGroupChoice", ResetSpaceGroupChoice},
+    RunStateReset{"SpaceGroupSearch", ResetSpaceGroupSearch},
+    RunStateReset{"SpaceGroupSearchTables", ResetSpaceGroupSearchTables},
+    RunStateReset{"TwinTests", ResetTwinTests},
+    RunStateReset{"ContourArrays", ResetContourArrays},
+    RunStateReset{"CorrMod", ResetCorrMod},
+    RunStateReset{"FFTGrid", ResetFFTGrid},
+    RunStateReset{"CachedFFTPlans", DestroyCachedFFTPlans},
+    RunStateReset{"FourierGrid", ResetFourierGrid},
+    RunStateReset{"C_EDM", ResetC_EDM},
+    RunStateReset{"GridChoice", ResetGridChoice},
+    RunStateReset{"MapBlocks", ResetMapBlocks},
+    RunStateReset{"MapGrids", ResetMapGrids},
+    RunStateReset{"PhaseJobState", ResetPhaseJobState},
+    RunStateReset{"SolveReport", ResetSolveReport},
+    RunStateReset{"TrialModelFiles", ResetTrialModelFiles},
+    RunStateReset{"AnnealingJob", ResetAnnealingJob},
+    RunStateReset{"DiagonalLsqState", ResetDiagonalLsqState},
+    RunStateReset{"EdmScale", ResetEdmScale},
+    RunStateReset{"GreekKeyTable", ResetGreekKeyTable},
+    RunStateReset{"LsqControl", ResetLsqControl},
+    RunStateReset{"SavedCrystalData", ResetSavedCrystalData},
+    RunStateReset{"StatusLock", ResetStatusLock},
+    RunStateReset{"ReplacementCounts", ResetReplacementCounts},
+    RunStateReset{"ReplacementModels", ResetReplacementModels},
+    RunStateReset{"TranslationStage", ResetTranslationStage},
+    RunStateReset{"DisplayCell", ResetDisplayCell},
+    RunStateReset{"DisplayModel", ResetDisplayModel},
+    RunStateReset{"ModelBuilders", ResetModelBuilders},
+    RunStateReset{"AnnealingSetup", ResetAnnealingSetup},
+    RunStateReset{"CommandLineFlags", ResetCommandLineFlags},
+    RunStateReset{"DirectiveEcho", ResetDirectiveEcho},
+    RunStateReset{"DirectiveState", ResetDirectiveState},
+    RunStateReset{"JobTable", ResetJobTable},
+    RunStateReset{"SupportFilePaths", ResetSupportFilePaths},
+    RunStateReset{"JobRecords", ResetJobRecords},
+    RunStateReset{"MainProgramValues", ResetMainProgramValues},
+    RunStateReset{"PendingJobs", ResetPendingJobs},
+    RunStateReset{"RunReports", ResetRunReports},
+    RunStateReset{"RunStateRecords", ResetRunStateRecords},
+    RunStateReset{"WindowStubs", ResetWindowStubs},
+};
+
+}  // namespace
+
+std::span<const RunStateReset> RunStateResets() { return kRunStateResets; }
+
+}  // namespace ket
