@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/base/text/fortran_format.hpp"
@@ -49,6 +50,7 @@ namespace {
 
 // The one input file and the one output file, with what the record loops need.
 CMtz::MTZ* InputMtz = nullptr;
+MtzDataLayout InputLayout;                      // of the input file, as our own check read it
 std::vector<const CMtz::MTZCOL*> InputColumns;  // file order
 int InputRecordNumber = 0;
 CMtz::MTZ* OutputMtz = nullptr;
@@ -78,17 +80,10 @@ std::string LibraryPath(std::string_view name) {
 
 bool SameLabel(std::string_view a, std::string_view b) { return TrimmedText(a) == TrimmedText(b); }
 
-std::uint32_t Word(const unsigned char* bytes, bool little_endian) {
-  if (little_endian)
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-  return std::uint32_t(bytes[3]) | std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[1]) << 16 |
-         std::uint32_t(bytes[0]) << 24;
-}
-
 void FreeInput() {
   if (InputMtz != nullptr) CMtz::MtzFree(InputMtz);
   InputMtz = nullptr;
+  InputLayout = {};
   InputColumns.clear();
   InputRecordNumber = 0;
 }
@@ -330,6 +325,36 @@ void MatchRequestedLabels() {
   }
 }
 
+// CheckMtzFile, keeping the layout of the reflection data that the check read.
+std::string CheckMtzFileLayout(std::string_view name, MtzDataLayout& layout) {
+  const std::string path = TrimmedText(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return "not a readable file";
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return "not a readable file";
+  if (size < 80) return "file too short for an MTZ file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "not a readable file";
+  std::array<unsigned char, 20> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  if (!in || std::memcmp(head.data(), "MTZ ", 4) != 0) return "not an MTZ file";
+  // The machine stamp: the form of the reals (1 and 4 IEEE big- and little-endian, 2 VAX, 5
+  // Convex, which the library converts) and the byte order of the integers (4 little-endian, 1
+  // big-endian).
+  const int real_form = head[8] >> 4;
+  const int integer_form = head[9] >> 4;
+  if (integer_form != 4 && integer_form != 1) return "unknown number format in the MTZ file";
+  if (real_form != 1 && real_form != 2 && real_form != 4 && real_form != 5)
+    return "unknown number format in the MTZ file";
+  const std::int32_t header_word = static_cast<std::int32_t>(MtzWord(&head[4], integer_form == 4));
+  if (header_word < 21) return "damaged MTZ file (header position)";
+  const std::uintmax_t header_offset = 4ull * static_cast<std::uintmax_t>(header_word - 1);
+  if (header_offset + 80 > size) return "truncated MTZ file (header missing)";
+  layout.ieee_reals = real_form == 1 || real_form == 4;
+  layout.little_endian = real_form == 4;
+  return CheckMtzHeader(in, header_offset, &layout);
+}
+
 void OpenInputFile(CellRecord& cell, int& cell_known, int& symmetry_known, int& status) {
   FreeInput();
   const std::string name = TrimmedText(MtzFileColumns.FileName);
@@ -341,7 +366,7 @@ void OpenInputFile(CellRecord& cell, int& cell_known, int& symmetry_known, int& 
   }
   MtzFileColumns.FileIndex = 1;
   MtzFileColumns.PrintLevel = 0;
-  const std::string problem = CheckMtzFile(name);
+  const std::string problem = CheckMtzFileLayout(name, InputLayout);
   if (problem.empty()) {
     CCP4::ccp4_liberr_verbosity(0);
     InputMtz = CMtz::MtzGet(LibraryPath(name).c_str(), 1);
@@ -480,7 +505,20 @@ float RequestedFileValue(int i, int row) {
 void CheckInputRows(int& status) {
   const std::string name = TrimmedText(MtzFileColumns.FileName);
   const int p = KnownPhasesMode;
+  std::vector<int> requested;
+  for (int i = 1; i <= MtzFileColumns.ColumnCount; ++i) requested.push_back(MtzColumnLookup(i));
+  std::ifstream raw(name, std::ios::binary);
+  const std::optional<MtzMisreadValue> misread = FindMisreadMtzValue(raw, InputLayout, requested);
   for (int row = 1; row <= InputMtz->nref_filein; ++row) {
+    if (misread && misread->row == row) {
+      const std::string label = TrimmedText(MtzFileColumns.ColumnLabels(misread->column));
+      status = -1;
+      ErrorBox("Row " + std::to_string(row) + " of MTZ file " + name + ": " + label +
+               (misread->infinite ? " is infinite"
+                                  : " is NaN, but the file marks missing numbers with " +
+                                        ValueText(InputLayout.missing_flag.value_or(0.0f))));
+      return;
+    }
     auto value = [row](int i) { return RequestedFileValue(i, row); };
     const float f = value(4 + p);
     const float sig = value(5 + p);
@@ -532,30 +570,8 @@ void CheckObservationColumns(int& status) {
 }
 
 std::string CheckMtzFile(std::string_view name) {
-  const std::string path = TrimmedText(name);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return "not a readable file";
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return "not a readable file";
-  if (size < 80) return "file too short for an MTZ file";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "not a readable file";
-  std::array<unsigned char, 20> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  if (!in || std::memcmp(head.data(), "MTZ ", 4) != 0) return "not an MTZ file";
-  // The machine stamp: the form of the reals (1 and 4 IEEE big- and little-endian, 2 VAX, 5
-  // Convex, which the library converts) and the byte order of the integers (4 little-endian, 1
-  // big-endian).
-  const int real_form = head[8] >> 4;
-  const int integer_form = head[9] >> 4;
-  if (integer_form != 4 && integer_form != 1) return "unknown number format in the MTZ file";
-  if (real_form != 1 && real_form != 2 && real_form != 4 && real_form != 5)
-    return "unknown number format in the MTZ file";
-  const std::int32_t header_word = static_cast<std::int32_t>(Word(&head[4], integer_form == 4));
-  if (header_word < 21) return "damaged MTZ file (header position)";
-  const std::uintmax_t header_offset = 4ull * static_cast<std::uintmax_t>(header_word - 1);
-  if (header_offset + 80 > size) return "truncated MTZ file (header missing)";
-  return CheckMtzHeader(in, header_offset);
+  MtzDataLayout layout;
+  return CheckMtzFileLayout(name, layout);
 }
 
 void OpenMTZInput(int mode, CellRecord& cell, int& cell_known, int& symmetry_known, int& status) {

@@ -117,6 +117,7 @@ struct HeaderState {
   long long columns = -1;
   long long reflections = -1;
   long long batches = 0;
+  std::optional<float> missing_flag;
   std::vector<long long> sort_columns;
   std::optional<long long> syminf_operators;
   int operator_records = 0;
@@ -288,10 +289,12 @@ std::string CheckOperator(const Words&, std::string_view record, HeaderState& st
 
 std::string CheckResolution(const Words& words, std::string_view, HeaderState&) { return FiniteNumbers(words, 1, 2); }
 
-std::string CheckMissingFlag(const Words& words, std::string_view, HeaderState&) {
+std::string CheckMissingFlag(const Words& words, std::string_view, HeaderState& state) {
   if (words.size() != 2) return "NAN or a number expected";
   if (EqualNoCase(words[1], "NAN")) return {};
-  return FiniteNumbers(words, 1, 1);
+  std::string problem = FiniteNumbers(words, 1, 1);
+  if (problem.empty()) state.missing_flag = RealNumber(words[1]);
+  return problem;
 }
 
 std::string CheckColumn(const Words& words, std::string_view, HeaderState& state) {
@@ -613,7 +616,15 @@ std::string CheckRecordsAfterEnd(std::istream& file, const HeaderState& state) {
 
 }  // namespace
 
-std::string CheckMtzHeader(std::istream& file, std::uintmax_t header_offset) {
+std::uint32_t MtzWord(const unsigned char* bytes, bool little_endian) {
+  if (little_endian)
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+  return std::uint32_t(bytes[3]) | std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[1]) << 16 |
+         std::uint32_t(bytes[0]) << 24;
+}
+
+std::string CheckMtzHeader(std::istream& file, std::uintmax_t header_offset, MtzDataLayout* layout) {
   HeaderState state;
   state.data_bytes = header_offset - kRecordLength;
   file.seekg(static_cast<std::streamoff>(header_offset));
@@ -625,7 +636,34 @@ std::string CheckMtzHeader(std::istream& file, std::uintmax_t header_offset) {
     if (!problem.empty()) return problem;
   }
   if (std::string problem = CheckAgreement(state); !problem.empty()) return problem;
+  if (layout != nullptr) {
+    layout->columns = state.columns;
+    layout->rows = state.reflections;
+    layout->missing_flag = state.missing_flag;
+  }
   return CheckRecordsAfterEnd(file, state);
+}
+
+std::optional<MtzMisreadValue> FindMisreadMtzValue(std::istream& file, const MtzDataLayout& layout,
+                                                   std::span<const int> columns) {
+  if (!layout.ieee_reals || layout.columns <= 0) return std::nullopt;
+  constexpr std::uint32_t kExponent = 0x7f800000u;
+  constexpr std::uint32_t kFraction = 0x007fffffu;
+  std::vector<unsigned char> row(4 * static_cast<std::size_t>(layout.columns));
+  file.clear();
+  file.seekg(static_cast<std::streamoff>(kRecordLength));
+  for (long long r = 1; r <= layout.rows; ++r) {
+    if (!file.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size()))) return std::nullopt;
+    for (int c : columns) {
+      if (c < 1 || c > layout.columns) continue;
+      const std::uint32_t word = MtzWord(&row[4 * static_cast<std::size_t>(c - 1)], layout.little_endian);
+      if ((word & kExponent) != kExponent) continue;
+      const bool infinite = (word & kFraction) == 0;
+      // What the library misreads: an infinity against the NaN flag, a NaN against a number.
+      if (infinite != layout.missing_flag.has_value()) return MtzMisreadValue{r, c, infinite};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace ket

@@ -264,7 +264,13 @@ TEST_F(MtzFileTest, RowValuesThatCannotBeAReflectionRefuseTheFile) {
       {5, 2.0e15f, "NAN", "the amplitude = 2.0000E+15 is larger than 1.0000E+15"},
       {5, 1.0e15f, "NAN", ""},
       {5, nan, "NAN", ""},  // a row without its observation, which the readers pass over
-      {5, inf, "NAN", ""},  // under the NaN flag the library reads any non-finite number as missing
+      // Under the NaN flag the library reads any infinity as missing, under a number a NaN as a
+      // value: the raw data are looked at for both.
+      {5, inf, "NAN", "F is infinite"},
+      {5, -inf, "NAN", "F is infinite"},
+      {7, inf, "NAN", "FOM is infinite"},
+      {5, nan, "-999", "F is NaN, but the file marks missing numbers with -9.9900E+02"},
+      {5, -999.0f, "-999", ""},  // the file's own missing number
       {5, inf, "-999", "the amplitude is infinite"},
       {6, -2.0e15f, "NAN", "the sigma = -2.0000E+15 is larger than 1.0000E+15"},
       {4, 2.0e6f, "NAN", "the phase = 2.0000E+06 is larger than 1.0000E+06 degrees"},
@@ -272,6 +278,7 @@ TEST_F(MtzFileTest, RowValuesThatCannotBeAReflectionRefuseTheFile) {
       {7, inf, "-999", "column FOM is infinite"},
       {7, 3.0e15f, "NAN", "column FOM = 3.0000E+15 is larger than 1.0000E+15"},
       {8, 1.0e30f, "NAN", ""},  // a column not asked for
+      {8, inf, "NAN", ""},
   };
   const std::string bytes = test::FileBytes(good);
   const std::size_t valm = bytes.find("VALM NAN ");

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,68 @@ TEST_F(MtzHeaderTest, WhatPassesTheCheckTheLibraryReads) {
   // Both outcomes occur, or the damage would prove nothing.
   EXPECT_GT(passed, 50);
   EXPECT_GT(refused, 50);
+}
+
+// The raw reflection data in the byte order of the machine stamp: what the library misreads is
+// found in the columns asked for, and only that.
+TEST(FindMisreadMtzValue, InfinitiesAgainstTheNanFlagAndNanAgainstANumber) {
+  constexpr std::uint32_t kInf = 0x7f800000u, kMinusInf = 0xff800000u, kNan = 0x7fc00000u, kOtherNan = 0x7f800001u;
+  constexpr std::uint32_t kOne = 0x3f800000u;
+  // Rows of three columns after the 80 bytes before the data.
+  auto data = [](const std::vector<std::uint32_t>& words, bool little_endian) {
+    std::string bytes(80, '\0');
+    for (std::uint32_t w : words)
+      for (int i = 0; i < 4; ++i) bytes += static_cast<char>(w >> (8 * (little_endian ? i : 3 - i)));
+    return bytes;
+  };
+  const std::optional<float> nan_flag;
+  const std::optional<float> number_flag = -999.0f;
+  const std::vector<int> all = {1, 2, 3};
+  const struct {
+    const char* what;
+    std::vector<std::uint32_t> words;
+    std::optional<float> flag;
+    bool little_endian;
+    std::vector<int> columns;
+    long long row;  // 0: nothing found
+    int column;
+    bool infinite;
+  } cases[] = {
+      {"infinity, NaN flag", {kOne, kOne, kOne, kOne, kInf, kOne}, nan_flag, true, all, 2, 2, true},
+      {"big-endian", {kOne, kOne, kOne, kOne, kInf, kOne}, nan_flag, false, all, 2, 2, true},
+      {"minus infinity", {kOne, kOne, kMinusInf, kOne, kOne, kOne}, nan_flag, true, all, 1, 3, true},
+      {"NaN, NaN flag", {kOne, kNan, kOne, kOtherNan, kOne, kOne}, nan_flag, true, all, 0, 0, false},
+      {"NaN, number flag", {kOne, kOne, kOne, kOtherNan, kOne, kOne}, number_flag, true, all, 2, 1, false},
+      {"infinity, number flag", {kOne, kInf, kOne, kOne, kOne, kOne}, number_flag, true, all, 0, 0, false},
+      {"column not asked for", {kOne, kInf, kOne, kOne, kOne, kOne}, nan_flag, true, {1, 3}, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream file(data(c.words, c.little_endian));
+    MtzDataLayout layout;
+    layout.columns = 3;
+    layout.rows = 2;
+    layout.missing_flag = c.flag;
+    layout.little_endian = c.little_endian;
+    const std::optional<MtzMisreadValue> found = FindMisreadMtzValue(file, layout, c.columns);
+    ASSERT_EQ(found.has_value(), c.row > 0);
+    if (!found) continue;
+    EXPECT_EQ(found->row, c.row);
+    EXPECT_EQ(found->column, c.column);
+    EXPECT_EQ(found->infinite, c.infinite);
+  }
+  // The byte order matters: a little-endian infinity read big-endian is a small number.
+  std::istringstream swapped(data({kOne, kInf, kOne}, true));
+  MtzDataLayout layout;
+  layout.columns = 3;
+  layout.rows = 1;
+  layout.little_endian = false;
+  EXPECT_FALSE(FindMisreadMtzValue(swapped, layout, all));
+  // Reals of the VAX form have no infinity to misread.
+  std::istringstream vax(data({kOne, kInf, kOne}, true));
+  layout.little_endian = true;
+  layout.ieee_reals = false;
+  EXPECT_FALSE(FindMisreadMtzValue(vax, layout, all));
 }
 
 }  // namespace
