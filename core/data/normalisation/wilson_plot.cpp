@@ -24,6 +24,7 @@
 #include "core/refinement/edm_scale.hpp"
 #include "core/refinement/scattering_factors.hpp"
 #include "core/base/services/bridge.hpp"
+#include "core/base/services/directive_values.hpp"
 #include "core/base/services/platform_services.hpp"
 #include "core/base/services/progress_reports.hpp"
 
@@ -256,10 +257,20 @@ void EndWilsonPlot(bool failed) {
   if (failed) AllocRiflessi(kRelease);
 }
 
-// A failed fit: an error box in a normal call, then the end of the call.
-void FailWilsonPlot(bool normal, int& status) {
+// Where the data job read the reflections, for a message; empty when it named no file.
+std::string ReflectionSource() {
+  const std::string name = TrimmedText(MtzInputFlag == 1 ? MtzFileName : ReflectionFileName);
+  if (name == "card reader") return "the directive file";
+  return name.empty() ? name : "file " + name;
+}
+
+// A failed fit: an error box in a normal call, then the end of the call. why: what is wrong with
+// the reflections, said of their file when the data job named one.
+void FailWilsonPlot(bool normal, int& status, const std::string& why) {
   if (normal) {
     MessageText = "Wilson-plot procedure in error. Check reflections";
+    if (const std::string source = ReflectionSource(); !source.empty())
+      MessageText += "\n The reflections of " + source + " " + why;
     int answer = 0;
     ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
   }
@@ -514,7 +525,8 @@ void ComputeWilsonPlot(int& quiet, int& status) {
     if (PrintLevel > 0 && b_flag < 0) WriteListingLine(" number of points on wilson plot =" + EditI(shells, 3));
     if (b_flag < 0) {
       if (!FitScaleAndB(normal, n, shells, scale, b_factor)) {
-        FailWilsonPlot(normal, status);
+        FailWilsonPlot(normal, status,
+                       "(" + std::to_string(n) + " unique) are too few, or too weak, to fill two resolution shells");
         return;
       }
       fitted = true;
@@ -529,7 +541,7 @@ void ComputeWilsonPlot(int& quiet, int& status) {
   ComputeESquared(n, total, fitted, b_factor, scale);
   if (const int broken = FirstNonFiniteE(total); broken > 0) {
     if (normal) ReportNonFiniteE(broken, total);
-    FailWilsonPlot(normal, status);
+    FailWilsonPlot(normal, status, "give an intensity that is not a finite number (see the output file)");
     return;
   }
   ComputeNormalisedAmplitudes(normal, native, b_factor, scale, quiet);

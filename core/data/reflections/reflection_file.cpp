@@ -156,6 +156,35 @@ bool ReadFreeLine(const std::string& line, ReflectionLineValues& v, std::string&
   return true;
 }
 
+// The fields of a reflection in a fixed-format record: h, k, l, the observation, its sigma (read
+// with 5 columns or with phases) and the phase (with phases).
+int FieldsPerReflection(int columns) {
+  const bool phases = PhasesRead();
+  return 4 + (phases || columns == 5 ? 1 : 0) + (phases ? 1 : 0);
+}
+
+// The variables that a fixed-format record fills, in the order of its fields: those of each
+// reflection of the line, then the derivatives' F and sigma of derivative data.
+std::vector<FormatTarget> RecordTargets(ReflectionLineValues& values, int columns) {
+  const bool phases = PhasesRead();
+  std::vector<FormatTarget> targets;
+  for (int i = 1; i <= ReflectionsPerLine; ++i) {
+    targets.push_back(&values.h(i));
+    targets.push_back(&values.k(i));
+    targets.push_back(&values.l(i));
+    targets.push_back(&values.f(i));
+    if (phases || columns == 5) targets.push_back(&values.sig(i));
+    if (phases) targets.push_back(&values.phi(i));
+  }
+  if (DataKind == 2) {
+    for (int j = 2; j <= DerivativeCount + 1; ++j) {
+      targets.push_back(&values.f(j));
+      targets.push_back(&values.sig(j));
+    }
+  }
+  return targets;
+}
+
 }  // namespace
 
 void ReadFixedFormatRecord(int& first, std::string& line, const std::string& format, ReflectionLineValues& values,
@@ -173,26 +202,9 @@ void ReadFixedFormatRecord(int& first, std::string& line, const std::string& for
       return;
     }
   }
-  const int n = ReflectionsPerLine;
-  const bool phases = PhasesRead();
-  std::vector<FormatTarget> targets;
-  for (int i = 1; i <= n; ++i) {
-    targets.push_back(&values.h(i));
-    targets.push_back(&values.k(i));
-    targets.push_back(&values.l(i));
-    targets.push_back(&values.f(i));
-    if (phases || columns == 5) targets.push_back(&values.sig(i));
-    if (phases) targets.push_back(&values.phi(i));
-  }
-  if (DataKind == 2) {
-    for (int j = 2; j <= DerivativeCount + 1; ++j) {
-      targets.push_back(&values.f(j));
-      targets.push_back(&values.sig(j));
-    }
-  }
-  iostat = ReadFormatted(format, line, targets);
-  if (!phases && columns == 4)
-    for (int i = 1; i <= n; ++i) values.sig(i) = 0.0f;
+  iostat = ReadFormatted(format, line, RecordTargets(values, columns));
+  if (!PhasesRead() && columns == 4)
+    for (int i = 1; i <= ReflectionsPerLine; ++i) values.sig(i) = 0.0f;
   if (iostat != iostat::kOk) status = -1;
 }
 
@@ -234,6 +246,12 @@ struct ReadSettings {
   float dmin = 0.0f;      // the resolution range accepted
   float dmax = 0.0f;
   bool electron_plot_warned = false;
+  // Reflections of this read dropped outside the resolution range, and beyond the index limits
+  // of the reduction to the unique ones.
+  int outside_resolution = 0;
+  int beyond_index_limits = 0;
+  // A fixed-format line whose text reaches this column holds every field it is read for.
+  std::size_t fields_end = 0;
 };
 
 // The sigma level of the read (none for electron data) and the format, guessed when asked for.
@@ -478,6 +496,8 @@ bool WithinResolution(float rho, float dmin, float dmax) {
 
 enum class Taken { kNext, kEnd, kRefused };
 
+bool IsEndMarker(int h, int k, int l) { return (h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512); }
+
 // Reflection i of a record: checked, counted, reindexed, cleaned, reduced to the unique one and
 // stored when it passes. kEnd at the end marker (0 0 0 or 512 512 512); kRefused, with the
 // problem, for values that cannot be a reflection.
@@ -488,7 +508,7 @@ Taken TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i, std:
   float f = v.f(i);
   float sig = v.sig(i);
   const float phi = v.phi(i);
-  if ((h == 0 && k == 0 && l == 0) || (h == 512 && k == 512 && l == 512)) return Taken::kEnd;
+  if (IsEndMarker(h, k, l)) return Taken::kEnd;
   problem = ReflectionValueProblem(h, k, l, f, s.sigma_flag == 0 ? 0.0f : sig, phi);
   if (!problem.empty()) return Taken::kRefused;
   ++EntriesRead;
@@ -510,8 +530,14 @@ Taken TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i, std:
   float rho = 0.0f;
   int reading = 1;
   ReduceToUniqueReflection(reading, h, k, l, shift, code, sign, unchanged, rho, beyond);
-  if (!WithinResolution(rho, s.dmin, s.dmax)) return Taken::kNext;
-  if (beyond != 0) return Taken::kNext;
+  if (!WithinResolution(rho, s.dmin, s.dmax)) {
+    ++s.outside_resolution;
+    return Taken::kNext;
+  }
+  if (beyond != 0) {
+    ++s.beyond_index_limits;
+    return Taken::kNext;
+  }
 
   ++AcceptedCount;
   ReadRhoMax = std::max(ReadRhoMax, rho);
@@ -528,6 +554,60 @@ Taken TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i, std:
       SetWorkWordReal(e, 10 + 3 * (j - 1), v.sig(j + 1));
     }
   return Taken::kNext;
+}
+
+// The first field of a fixed-format record that the line's text ends before ("its intensity",
+// "the sigma of its reflection 2"), empty when the text reaches into every field it is read for.
+// A short line reads blank-padded, so a missing field would read as 0 unseen. Padded with a
+// character that no number holds, the first field that reaches past the text fails to read; when
+// the last character of the text lies in that field, the text ends inside it, which reads as it
+// stands, and the next field is the one missing. A line that ends before a later reflection holds
+// fewer reflections, which ends them as 0 0 0 does.
+std::string FieldBeyondLine(const std::string& line, const std::string& format, int columns) {
+  const std::size_t used = static_cast<std::size_t>(TrimmedLength(line));
+  ReflectionLineValues values;
+  const std::vector<FormatTarget> targets = RecordTargets(values, columns);
+  auto reads = [&](const std::string& record, std::size_t n) {
+    return ReadFormatted(format, record, std::span<const FormatTarget>(targets.data(), n)) == iostat::kOk;
+  };
+  const std::string padded = line.substr(0, used) + std::string(kReflectionLineLimit, '?');
+  if (reads(padded, targets.size())) return {};
+  std::size_t n = 1;
+  while (n < targets.size() && reads(padded, n)) ++n;
+  if (used > 0) {
+    std::string last(used + kReflectionLineLimit, ' ');
+    last[used - 1] = '?';
+    if (!reads(last, n) && reads(last, n - 1)) ++n;
+  }
+  if (n > targets.size()) return {};
+  const int per = FieldsPerReflection(columns);
+  const int reflection = static_cast<int>(n - 1) / per + 1;
+  const int field = static_cast<int>(n - 1) % per;
+  if (reflection > ReflectionsPerLine) return "its field " + std::to_string(n);
+  if (reflection > 1 && field == 0) return {};
+  const std::string observation = ObservedDataKind == 2 ? "intensity" : "amplitude";
+  const std::string names[] = {"h", "k", "l", observation, "sigma", "phase"};
+  const std::string& name = names[field];
+  return reflection == 1 ? "its " + name : "the " + name + " of its reflection " + std::to_string(reflection);
+}
+
+// The column where the last field that a fixed-format record is read for ends, found once per
+// read: a text of that length reaches into every field, so only shorter lines need a closer look.
+std::size_t FieldsEnd(const std::string& format, int columns) {
+  ReflectionLineValues values;
+  const std::vector<FormatTarget> targets = RecordTargets(values, columns);
+  auto reaches = [&](std::size_t length) {
+    return ReadFormatted(format, std::string(length, ' ') + std::string(kReflectionLineLimit, '?'), targets) ==
+           iostat::kOk;
+  };
+  std::size_t low = 0, high = kReflectionLineLimit;
+  if (!reaches(high)) return high;
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (reaches(middle)) high = middle;
+    else low = middle + 1;
+  }
+  return low;
 }
 
 // A fixed-format record whose numbers do not sit in their columns, as a foreign line does: a
@@ -590,6 +670,33 @@ void WarnAboutDoubtfulLines(const DOUBTFUL_LINES_TYPE& d) {
                      "; they were not read");
 }
 
+// Why a read kept no reflection, from its counts: "every sigma is negative", or how many went for
+// each reason. end_line: the line that ended the reflections, 0 at the end of the input.
+std::string NoReflectionKept(const ReadSettings& s, int end_line) {
+  if (EntriesRead == 0 && end_line > 0)
+    return "its reflections end at line " + std::to_string(end_line) + ", before the first one";
+  if (EntriesRead == 0) return "it holds no reflection";
+  struct Reason {
+    int count;
+    const char* every;  // when it is the reason for all of them
+    const char* some;
+  };
+  const Reason reasons[] = {
+      {IndexOutOfRange, "every reflection has an index beyond -512 to 512", "with an index beyond -512 to 512"},
+      {NegativeSigma, "every sigma is negative", "with a negative sigma"},
+      {RejectedCount, "every reflection is systematically absent or weak", "systematically absent or weak"},
+      {s.outside_resolution, "every reflection lies outside the resolution range", "outside the resolution range"},
+      {s.beyond_index_limits, "every reflection lies beyond the index limits", "beyond the index limits"},
+  };
+  std::string text;
+  for (const Reason& reason : reasons) {
+    if (reason.count == 0) continue;
+    if (reason.count == EntriesRead) return reason.every;
+    text += (text.empty() ? "" : ", ") + std::to_string(reason.count) + " " + reason.some;
+  }
+  return "of " + std::to_string(EntriesRead) + " reflections read, " + (text.empty() ? "none was kept" : text);
+}
+
 void CloseReflectionInput(bool mtz) {
   if (mtz) {
     CellRecord cell;
@@ -621,6 +728,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   const int columns = settings.sigma_flag != 0 ? 5 : 4;
   settings.dmin = HighResolutionLimit;
   settings.dmax = LowResolutionCut;
+  if (!mtz && !free_format) settings.fields_end = FieldsEnd(format, columns);
   BeginWorkFile();
   int first = 1;
   bool marker = false;
@@ -653,6 +761,15 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
       return;
     }
     line_number = this_line;
+    if (!mtz && !free_format && static_cast<std::size_t>(TrimmedLength(line)) < settings.fields_end &&
+        !IsEndMarker(v.h(1), v.k(1), v.l(1))) {
+      if (const std::string field = FieldBeyondLine(line, format, columns); !field.empty()) {
+        ReportError(" Line " + std::to_string(line_number) + " of file " + file_name + ": the record ends before " +
+                        field + " (format " + TrimmedText(format) + ")",
+                    status);
+        return;
+      }
+    }
     if (!mtz && !free_format && OutOfColumns(line, format, columns, v)) {
       if (doubtful.misfit_count == 0) doubtful.first_misfit = line_number;
       ++doubtful.misfit_count;
@@ -668,8 +785,9 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     }
   }
   // Only a file of its own is read on: after reflections in the directive file come directives.
-  if ((marker || blank_end) && !mtz && !InlineReflections()) {
-    doubtful.end_line = blank_end ? line_number + 1 : line_number;
+  const int end_line = marker || blank_end ? (blank_end ? line_number + 1 : line_number) : 0;
+  if (end_line > 0 && !mtz && !InlineReflections()) {
+    doubtful.end_line = end_line;
     doubtful.later_count = LaterReflectionLines(format, columns, free_format);
   }
   FinishWorkFile();
@@ -677,8 +795,12 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
   nrefl = AcceptedCount;
   count = AcceptedCount;
   if (AcceptedCount == 0) {
-    if (marker) ReportError("Problems reading reflections.", status);
-    else ReportError("Unexpected EOF in reflection file.\nCheck file contents and format.", status);
+    const std::string why = "\n No reflection of " + std::string(mtz ? "MTZ file " : "file ") + file_name +
+                            " could be used: " + NoReflectionKept(settings, mtz ? 0 : end_line);
+    if (marker)
+      ReportError("Problems reading reflections." + why, status);
+    else
+      ReportError("Unexpected EOF in reflection file.\nCheck file contents and format." + why, status);
     return;
   }
   WarnAboutDoubtfulLines(doubtful);

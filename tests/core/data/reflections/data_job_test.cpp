@@ -151,8 +151,8 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
   }
 }
 
-// Reflection files once taken without a word: a sigma "nan" crashed the statistics of the
-// normalised amplitudes, a foreign line became the reflection 12 34 56.
+// Reflection files once taken without a word: lines cut short and a sigma "nan" crashed the
+// statistics of the normalised amplitudes, a foreign line became the reflection 12 34 56.
 TEST_F(DataJobTest, BadReflectionFilesAreNamedByTheirLine) {
   const std::string data = std::string(KET_TEST_DATA) + "/bad_input/";
   const std::vector<std::string> cssncl3{"cell 5.5592 5.5592 5.5592 90 90 90", "spacegroup P m -3 m",
@@ -164,7 +164,8 @@ TEST_F(DataJobTest, BadReflectionFilesAreNamedByTheirLine) {
   int status = 0;
   ReadDataJob(status);
   EXPECT_EQ(status, -1);
-  EXPECT_EQ(MessageText, " Line 2 of file " + data + "nan_sigma.hkl: the sigma is not a number (NaN)");
+  EXPECT_EQ(MessageText,
+            " Line 1 of file " + data + "nan_sigma.hkl: the record ends before its l (format (3i4,2f8.2))");
 
   lines = cssncl3;
   lines.push_back("reflections " + data + "foreign_line.hkl");

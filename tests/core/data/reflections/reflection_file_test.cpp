@@ -151,7 +151,8 @@ TEST_F(ReflectionFileTest, HeaderMarkersAndFailures) {
 
   Write(" 512 512 512\n");
   EXPECT_EQ(Read(), -1);
-  EXPECT_EQ(message_, "Problems reading reflections.");
+  EXPECT_EQ(message_, "Problems reading reflections.\n No reflection of file " + path_.string() +
+                          " could be used: its reflections end at line 1, before the first one");
 
   Write("");
   EXPECT_EQ(Read(), -1);
@@ -191,6 +192,73 @@ TEST_F(ReflectionFileTest, ValuesThatCannotBeAReflectionAreRefusedWithTheirLine)
   SigmaLevel = 0;
   Write("   1   2   3   12.50     nan\n");
   EXPECT_EQ(Read(), 0) << message_;
+}
+
+// A fixed-format line read blank-padded would give 0 for a field its text does not reach: a line
+// that ends before a field it is read for is refused with the field. A line that ends inside its
+// last field reads as it stands, and a line of fewer reflections than a line holds ends them.
+TEST_F(ReflectionFileTest, RecordsThatEndBeforeAFieldAreRefused) {
+  struct Case {
+    const char* format;
+    int per_line;
+    int sigma_level;
+    int observed_kind;
+    const char* text;
+    std::string problem;  // "" for a file that is read
+  };
+  const Case cases[] = {
+      {"(3i4,2f8.2)", 1, 1, 2, "   1   2   3   12.50    1.20\n   2   0   0\n",
+       "Line 2 of file %: the record ends before its intensity"},
+      {"(3i4,2f8.2)", 1, 1, 2, "   1   2   3   12.50\n", "Line 1 of file %: the record ends before its sigma"},
+      {"(3i4,2f8.2)", 1, 1, 1, "  -1   0\n", "Line 1 of file %: the record ends before its l"},
+      {"(3i4,2f8.2)", 1, 1, 1, "   1   2   3\n", "Line 1 of file %: the record ends before its amplitude"},
+      {"(3i4,2f8.2)", 1, 1, 2, "   1   2   3   12.50        \n", "Line 1 of file %: the record ends before its sigma"},
+      {"(2(3i4,2f8.2))", 2, 1, 2, "   1   2   3   12.50    1.20   4   5\n",
+       "Line 1 of file %: the record ends before the l of its reflection 2"},
+      {"(3i4,2f8.2)", 1, 1, 2, "   1   2   3   12.50    1.2\n", ""},
+      {"(3i4,2f8.2)", 1, 0, 2, "   1   2   3   12.50\n", ""},
+      {"(3i4,2f8.2)", 1, 1, 2, "   1   2   3   12.50    1.20\n   0   0   0\n", ""},
+      {"(2(3i4,2f8.2))", 2, 1, 2, "   1   2   3   12.50    1.20\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetDataDirectiveSettings();
+    ReflectionsPerLine = c.per_line;
+    SigmaLevel = c.sigma_level;
+    ObservedDataKind = c.observed_kind;
+    Write(c.text);
+    if (c.problem.empty()) {
+      EXPECT_EQ(Read(0, c.format), 0) << message_;
+      EXPECT_EQ(count_, 1);
+      continue;
+    }
+    EXPECT_EQ(Read(0, c.format), -1);
+    std::string problem = c.problem;
+    problem.replace(problem.find('%'), 1, path_.string());
+    EXPECT_EQ(message_, " " + problem + " (format " + c.format + ")");
+  }
+  SigmaLevel = 1;
+}
+
+// A read that keeps no reflection says why, from what it dropped.
+TEST_F(ReflectionFileTest, AReadThatKeepsNoReflectionSaysWhy) {
+  const struct {
+    const char* text;
+    std::string why;
+  } cases[] = {
+      {"   1   2   3   12.50   -1.20\n   2   0   0   10.00   -1.00\n   0   0   0\n", "every sigma is negative"},
+      {"   1   2 600   12.50    1.20\n   2   0   0   10.00   -1.00\n   3   0   0   10.00   -1.00\n",
+       "of 3 reflections read, 1 with an index beyond -512 to 512, 2 with a negative sigma"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write(c.text);
+    EXPECT_EQ(Read(), -1);
+    const std::string head = std::string(c.text).find("   0   0   0") != std::string::npos
+                                 ? "Problems reading reflections."
+                                 : "Unexpected EOF in reflection file.\nCheck file contents and format.";
+    EXPECT_EQ(message_, head + "\n No reflection of file " + path_.string() + " could be used: " + c.why);
+  }
 }
 
 // A reflection file is read line by line up to a length no reflection line comes near; a file
