@@ -150,14 +150,31 @@ struct ParseState {
   int reflection_source = 0;  // 0 none, 1 "refl", 2 "mtz"
   int content_given = 0;
   int unit = kDirectiveUnit;
-  // The files read and the lines read from each, for messages that point at a line.
+  // The files read, the lines read from each and the directives among them, for messages that
+  // point at a line.
   std::string file;
   std::string include_file;
   int line = 0;
   int include_line = 0;
+  int directives = 0;
+  int include_directives = 0;
   bool ended = false;
   int last_code = kNoJobQueued;
 };
+
+bool Included(const ParseState& state) { return state.unit == kIncludeUnit; }
+
+// The source of the line being parsed.
+SUB_DIRECTIVE_SOURCE_TYPE CurrentSource(const ParseState& state) {
+  if (Included(state)) return {state.include_file, state.include_line};
+  return {state.file, state.line};
+}
+
+// The line of a message that says where the line being parsed is.
+std::string Place(const ParseState& state) {
+  const SUB_DIRECTIVE_SOURCE_TYPE source = CurrentSource(state);
+  return "\n Line " + std::to_string(source.line) + " of directive file " + source.file;
+}
 
 // The text as a field of the given width holds it, without trailing blanks.
 std::string Cut(std::string_view text, int width) { return TrimmedText(FitText(text, static_cast<std::size_t>(width))); }
@@ -201,8 +218,10 @@ void ParseError(std::string_view message, int& status) {
   CloseInputUnits();
 }
 
-void JobListFull(int& status) {
-  ParseError(" More than " + EditI(kJobListCapacity, 5) + " commands used.\n" + " Check input file or submit two jobs.",
+// place: where the directive that would not fit is, when the file gave it.
+void JobListFull(int& status, const std::string& place = {}) {
+  ParseError(" More than " + EditI(kJobListCapacity, 5) + " commands used.\n" +
+                 " Check input file or submit two jobs." + place,
              status);
 }
 
@@ -215,7 +234,7 @@ void AnnounceSubstructureRun() {
 // Queues a job; false (after the error box) when the list is full.
 bool QueueJob(int code, ParseState& state, int& status) {
   if (JobList.count >= kJobListCapacity) {
-    JobListFull(status);
+    JobListFull(status, Place(state));
     return false;
   }
   ++JobList.count;
@@ -237,7 +256,8 @@ bool QueueStandardPipeline(ParseState& state, int& status) {
   return QueueJob(job_code::kEnd, state, status);
 }
 
-// Replaces the first "$" variable after the line's first word by its value.
+// Replaces the first "$" variable after the line's first word by its value; the result may be
+// longer than a line.
 std::string SubstituteVariable(const std::string& line, const ParseState& state) {
   const std::string lower = LowerCaseCopy(line);
   const std::size_t first_blank = lower.find(' ');
@@ -250,7 +270,7 @@ std::string SubstituteVariable(const std::string& line, const ParseState& state)
     const std::string word = lower.substr(0, std::min<std::size_t>(first_blank, kTakeFirstWordLimit));
     const std::size_t after = dollar + variable.name.size();
     const std::string tail = after < line.size() ? TrimmedText(line.substr(after)) : std::string();
-    return (word + " " + TrimmedText(variable.value) + PathSeparatorChar + tail).substr(0, kDirectiveReadLength);
+    return word + " " + TrimmedText(variable.value) + PathSeparatorChar + tail;
   }
   return line;
 }
@@ -296,14 +316,14 @@ void InspectSubDirective(const std::string& line, ParseState& state) {
 }
 
 // "structure" and "saved": the second word names the structure's work files.
-bool TakeStructureName(std::string_view line, int& status) {
+bool TakeStructureName(std::string_view line, const ParseState& state, int& status) {
   const std::string name = WordOf(line, 2);
   if (name.empty()) {
-    ParseError(" No structure name specified ", status);
+    ParseError(" No structure name specified" + Place(state), status);
     return false;
   }
   if (const std::string problem = StructureNameProblem(name); !problem.empty()) {
-    ParseError(" " + problem, status);
+    ParseError(" " + problem + Place(state), status);
     return false;
   }
   for (int i = 1; i <= 5; ++i) WorkFileNames(i) = name + WorkFileExtensions[static_cast<std::size_t>(i - 1)];
@@ -318,7 +338,7 @@ bool ApplyDirective(const DirectiveToken& token, ParseState& state, int& status)
   std::array<int, kReadNumbersCount> integers{};
   int count = 0;
   auto unmatched = [&]() {
-    ParseError(" Error in command %" + line, status);
+    ParseError(" Error in command %" + line + Place(state), status);
     return false;
   };
   switch (token.code) {
@@ -352,17 +372,19 @@ bool ApplyDirective(const DirectiveToken& token, ParseState& state, int& status)
         state.unit = kIncludeUnit;
         state.include_file = name;
         state.include_line = 0;
+        state.include_directives = 0;
         return true;
       }
       int answer = 0;
-      ShowErrorBox("ERROR", " Open error, code =" + EditI(iostat, 5) + " file is " + name + "\n " + reason,
+      ShowErrorBox("ERROR",
+                   " Open error, code =" + EditI(iostat, 5) + " file is " + name + "\n " + reason + Place(state),
                    message_kind::kError, answer);
       status = -2;
       return true;
     }
     case job_code::kReturn:
       if (state.unit == kDirectiveUnit) {
-        ParseError(" %RETURN command out of sequence", status);
+        ParseError(" %RETURN command out of sequence" + Place(state), status);
         return false;
       }
       if (ReflectionUnit != kIncludeUnit) UnitClose(kIncludeUnit);
@@ -372,13 +394,13 @@ bool ApplyDirective(const DirectiveToken& token, ParseState& state, int& status)
       UnattendedMode = 1;
       return true;
     case job_code::kStructure:
-      return TakeStructureName(line, status);
+      return TakeStructureName(line, state, status);
     case job_code::kSaved: {
-      if (!TakeStructureName(line, status)) return false;
+      if (!TakeStructureName(line, state, status)) return false;
       ResumeFromSavedState = 1;
       // Restoring a saved run is not part of this build: the run stops rather than go on
       // without the state it asked for.
-      ParseError("Error: directive %saved is not available in this build", status);
+      ParseError("Error: directive %saved is not available in this build" + Place(state), status);
       return false;
     }
     case job_code::kNoWindow:
@@ -433,7 +455,8 @@ bool ApplyDirective(const DirectiveToken& token, ParseState& state, int& status)
       const std::string rest = RestOfLine(line);
       if (rest.empty()) {
         int answer = 0;
-        ShowErrorBox("Warning", "Error on reading command " + WordOf(line, 1) + ".\nExpected a file name.",
+        ShowErrorBox("Warning",
+                     "Error on reading command " + WordOf(line, 1) + ".\nExpected a file name." + Place(state),
                      message_kind::kWarning, answer);
         status = -2;
         CloseInputUnits();
@@ -492,19 +515,28 @@ bool ApplyDirective(const DirectiveToken& token, ParseState& state, int& status)
   }
 }
 
-// Stores one sub-directive line for the job queued last.
+// Stores one sub-directive line for the job queued last, with the place it was read from.
 bool StoreSubDirective(const std::string& line, ParseState& state, int& status) {
   if (JobList.count == 0) {
-    ParseError(" No command specified for directive " + line, status);
+    ParseError(" No command specified for directive " + line + Place(state), status);
     return false;
   }
   if (JobList.line_total >= kSubDirectiveCapacity) {
-    ParseError(" More than 100 directives used.\n Check for missing  %end or %continue", status);
+    ParseError(" More than 100 directives used.\n Check for missing  %end or %continue" + Place(state), status);
+    return false;
+  }
+  const std::string stored = SubstituteVariable(line, state);
+  // The jobs read a line as 256 characters: a longer one would lose its end unseen.
+  if (stored.size() > static_cast<std::size_t>(kDirectiveReadLength)) {
+    const SUB_DIRECTIVE_SOURCE_TYPE source = CurrentSource(state);
+    ParseError(" " + LongLineMessage(source.file, source.line, kDirectiveReadLength) +
+                   " once its variable is replaced by its value",
+               status);
     return false;
   }
   ++JobList.line_total;
-  const std::string stored = SubstituteVariable(line, state);
   SubDirectiveStore(JobList.line_total) = stored;
+  SubDirectiveSources(JobList.line_total) = CurrentSource(state);
   ++JobList.line_counts(JobList.count);
   InspectSubDirective(stored, state);
   return true;
@@ -590,6 +622,7 @@ const FixedArray<std::string, kDirectiveKeywordCount> DirectiveKeywords = MakeKe
 
 JOB_LIST_TYPE JobList;
 FixedArray<std::string, kSubDirectiveCapacity> SubDirectiveStore;
+FixedArray<SUB_DIRECTIVE_SOURCE_TYPE, kSubDirectiveCapacity> SubDirectiveSources;
 
 std::string DirectivePath;
 std::string CoordinatesFile;
@@ -618,6 +651,8 @@ void ClearJobList() {
   JobList.count = 0;
   JobList.line_total = 0;
   JobList.cursor = 0;
+  SubDirectiveStore = {};
+  SubDirectiveSources = {};
 }
 
 int DirectiveKeywordIndex(std::string_view key) {
@@ -650,15 +685,58 @@ DirectiveToken TokenizeDirectiveLine(std::string_view raw, int read_length) {
   return token;
 }
 
+namespace {
+
+// Whether text holds anything but blanks and control characters.
+bool HasText(std::string_view text) {
+  std::string copy(text);
+  int length = 0;
+  TidyText(copy, length);
+  return length > 0;
+}
+
+// The faults of a whole line, which the tokenizer would hide: it cuts the line to its read length
+// and blanks carriage returns. Text past column 256 that a comment holds is no loss.
+void CheckWholeLine(std::string_view raw, DirectiveToken& token) {
+  const std::size_t read = static_cast<std::size_t>(kDirectiveReadLength);
+  if (raw.size() > read && raw.substr(0, read).find('!') == std::string_view::npos && HasText(raw.substr(read)))
+    token.longer_than = read;
+  const std::size_t carriage_return = raw.find('\r');
+  token.text_after_carriage_return =
+      carriage_return != std::string_view::npos && HasText(raw.substr(carriage_return + 1));
+}
+
+}  // namespace
+
 bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat, int& line_number, int read_length) {
   std::string record;
   for (;;) {
+    token = DirectiveToken();
     iostat = UnitReadLine(unit, record, kDirectiveLineLimit);
     if (iostat == iostat::kOk || iostat == iostat::kRecordTooLong) ++line_number;
+    if (iostat == iostat::kRecordTooLong) token.longer_than = kDirectiveLineLimit;
     if (iostat != iostat::kOk) return false;
+    CheckWholeLine(record, token);
+    if (token.Refused()) return false;
     token = TokenizeDirectiveLine(record, read_length);
     if (token.kind != DirectiveLineKind::kSkipped) return true;
   }
+}
+
+std::string RefusedLineMessage(std::string_view file, int line_number, const DirectiveToken& token) {
+  if (token.text_after_carriage_return)
+    return "Line " + std::to_string(line_number) + " of file " + TrimmedText(file) +
+           " goes on after a carriage return: lines that end in a carriage return alone are not read as lines";
+  return LongLineMessage(file, line_number, token.longer_than);
+}
+
+std::string UnendedDirectiveFileMessage(std::string_view file, int lines, int directives, std::string_view expected) {
+  const std::string name = "Directive file " + TrimmedText(file);
+  if (lines == 0) return name + " is empty";
+  if (directives == 0)
+    return name + " holds no directive (a line that begins with %) in its " + std::to_string(lines) +
+           (lines == 1 ? " line" : " lines");
+  return name + " ends at line " + std::to_string(lines) + " without " + std::string(expected);
 }
 
 std::string StructureNameProblem(std::string_view name) {
@@ -695,16 +773,21 @@ void ParseDirectiveFile(std::string_view file_name, int& status) {
 
   while (!state.ended) {
     DirectiveToken token;
-    const bool included = state.unit == kIncludeUnit;
+    const bool included = Included(state);
     int& line = included ? state.include_line : state.line;
+    int& directives = included ? state.include_directives : state.directives;
+    const std::string& file = included ? state.include_file : state.file;
     if (!ReadDirectiveToken(state.unit, token, iostat, line)) {
-      if (iostat == iostat::kRecordTooLong) {
-        ParseError(" " + LongLineMessage(included ? state.include_file : state.file, line, kDirectiveLineLimit), status);
+      if (token.Refused()) {
+        ParseError(" " + RefusedLineMessage(file, line, token), status);
         return;
       }
-      ParseError("No %end, %continue or %return command specified!", status);
+      ParseError("No %end, %continue or %return command specified!\n " +
+                     UnendedDirectiveFileMessage(file, line, directives, included ? "%return" : "%end or %continue"),
+                 status);
       return;
     }
+    if (token.kind == DirectiveLineKind::kDirective) ++directives;
     const bool go_on = token.kind == DirectiveLineKind::kDirective ? ApplyDirective(token, state, status)
                                                                       : StoreSubDirective(token.line, state, status);
     if (!go_on) return;

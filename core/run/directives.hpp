@@ -30,6 +30,13 @@ struct DirectiveToken {
   std::string key;
   // For a directive: its keyword index (job code), 0 when no keyword matches.
   int code = job_code::kNone;
+  // For a line that no reader of a directive file takes: the length it breaks (its text runs on
+  // past column 256, or the line past the margin of every reader), else 0; and whether its text
+  // goes on after a carriage return, as when a file whose lines end in carriage returns alone is
+  // read as one line.
+  std::size_t longer_than = 0;
+  bool text_after_carriage_return = false;
+  bool Refused() const { return longer_than > 0 || text_after_carriage_return; }
 };
 
 // Classifies one line of a directive file. Empty lines and lines starting with ">" are skipped.
@@ -42,9 +49,16 @@ int DirectiveKeywordIndex(std::string_view key);
 constexpr std::size_t kDirectiveLineLimit = kDirectiveReadLength + kRecordMargin;
 // Reads lines from the unit until one that is not skipped, adding each line read to line_number;
 // iostat is the read's status (negative at the end of the file, kRecordTooLong for a line beyond
-// kDirectiveLineLimit). Returns false when no token was read.
+// kDirectiveLineLimit). Returns false when no token was read: at the end of the file, after a
+// failed read, or at a line that no reader takes (token.Refused(), line_number is its number).
+// Lines are checked in full whatever their read length, so that every reader refuses the same.
 bool ReadDirectiveToken(int unit, DirectiveToken& token, int& iostat, int& line_number,
                         int read_length = kDirectiveReadLength);
+// What is wrong with a line that ReadDirectiveToken refused, naming the file and the line.
+std::string RefusedLineMessage(std::string_view file, int line_number, const DirectiveToken& token);
+// What is wrong with a directive file that ends after `lines` lines, `directives` of them
+// directives, without the directive that should end it (`expected`).
+std::string UnendedDirectiveFileMessage(std::string_view file, int lines, int directives, std::string_view expected);
 // Why a structure name cannot name the structure's work files, which are written in the working
 // directory: a directory part, or "." or ".."; empty when the name will do.
 std::string StructureNameProblem(std::string_view name);

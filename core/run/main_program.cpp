@@ -44,20 +44,28 @@ std::string RestAfterKeyword(const std::string& line) {
   return TrimmedText(FitText(text, kStructureNameLength));
 }
 
-// How a pass over the directives ended: at "end" or "continue", or else at a line too long for a
-// directive file (its number) or at the end of the file.
+// How a pass over the directives ended: at "end" or "continue", or else at a line that no reader
+// of a directive file takes (the line) or at the end of the file; the lines and directives read.
 struct DirectiveScan {
   bool complete = false;
-  int long_line = 0;
+  std::string unread;  // why the file could not be opened
+  DirectiveToken refused;
+  int lines = 0;
+  int directives = 0;
 };
 
 // The error of a pass that did not reach "end" or "continue".
 void WriteScanError(std::string_view file, const DirectiveScan& scan) {
   UnitWriteLine(OutputUnit, " ****************** ERROR ******************");
-  if (scan.long_line > 0)
-    UnitWriteLine(OutputUnit, " " + LongLineMessage(file, scan.long_line, kDirectiveLineLimit));
-  else
-    UnitWriteLine(OutputUnit, " No   %end or %continue   command specified!");
+  if (scan.refused.Refused()) {
+    UnitWriteLine(OutputUnit, " " + RefusedLineMessage(file, scan.lines, scan.refused));
+    return;
+  }
+  UnitWriteLine(OutputUnit, " No   %end or %continue   command specified!");
+  const std::string why = scan.unread.empty()
+                              ? UnendedDirectiveFileMessage(file, scan.lines, scan.directives, "%end or %continue")
+                              : scan.unread;
+  UnitWriteLine(OutputUnit, " " + why);
 }
 
 // Reads the directives of the file up to "end" or "continue", handing each to the visitor.
@@ -65,18 +73,18 @@ template <typename Visitor>
 DirectiveScan ScanDirectives(std::string_view file, Visitor visit) {
   DirectiveScan scan;
   int iostat = 0;
-  if (OpenInputFile(kPrePassUnit, TrimmedText(file), iostat) != 0) return scan;
+  if (OpenInputFile(kPrePassUnit, TrimmedText(file), iostat, &scan.unread) != 0) return scan;
   DirectiveToken token;
-  int line = 0;
-  while (ReadDirectiveToken(kPrePassUnit, token, iostat, line, kPrePassLineLength)) {
+  while (ReadDirectiveToken(kPrePassUnit, token, iostat, scan.lines, kPrePassLineLength)) {
     if (token.kind != DirectiveLineKind::kDirective) continue;
+    ++scan.directives;
     if (token.code == job_code::kEnd || token.code == job_code::kContinue) {
       scan.complete = true;
       break;
     }
     visit(token);
   }
-  if (iostat == iostat::kRecordTooLong) scan.long_line = line;
+  if (token.Refused()) scan.refused = token;
   UnitClose(kPrePassUnit);
   return scan;
 }

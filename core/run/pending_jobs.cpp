@@ -21,8 +21,9 @@ namespace {
 constexpr int kInsertableKeywords = 40;
 
 // Lines spilled by the last SavePendingJobs: they come back into the store on restore, so the
-// store must keep room for them.
+// store must keep room for them; their sources come back with them.
 int SpilledLineCount = 0;
+std::vector<SUB_DIRECTIVE_SOURCE_TYPE> SpilledSources;
 
 void WriteJobHeader(int code, int lines) {
   std::array<unsigned char, 8> bytes{};
@@ -69,6 +70,7 @@ void InsertDirective(int& added, std::string_view text, int length, int& status)
     }
     ++JobList.line_total;
     SubDirectiveStore(JobList.line_total) = TrimmedText(line);
+    SubDirectiveSources(JobList.line_total) = {};
     ++JobList.line_counts(JobList.cursor);
     return;
   }
@@ -95,6 +97,7 @@ void InsertDirective(int& added, std::string_view text, int length, int& status)
 void SavePendingJobs(int& done, int& status) {
   done = 0;
   SpilledLineCount = 0;
+  SpilledSources.clear();
   int iostat = 0;
   // Through the unit layer, which refuses unit 31 while it holds another file.
   if (OpenUnit(kSpillUnit, "", 1, 2, iostat) != 0) {
@@ -113,6 +116,7 @@ void SavePendingJobs(int& done, int& status) {
     for (int k = 0; k < lines && line < kSubDirectiveCapacity; ++k) {
       const std::string record = FitText(SubDirectiveStore(++line), kSubDirectiveRecordLength);
       UnitWriteRecord(kSpillUnit, record.data(), record.size());
+      SpilledSources.push_back(SubDirectiveSources(line));
       ++SpilledLineCount;
     }
   }
@@ -121,7 +125,7 @@ void SavePendingJobs(int& done, int& status) {
 void RestorePendingJobs(int added, int lines) {
   UnitRewind(kSpillUnit);
   const int kept = JobList.cursor;
-  int code = 0, count = 0;
+  int code = 0, count = 0, restored = 0;
   while (JobList.cursor < kJobListCapacity && ReadJobHeader(code, count)) {
     ++JobList.cursor;
     JobList.codes(JobList.cursor) = code;
@@ -131,11 +135,15 @@ void RestorePendingJobs(int added, int lines) {
     for (int k = 0; k < count && JobList.line_total < kSubDirectiveCapacity; ++k) {
       if (UnitReadRecord(kSpillUnit, bytes) != iostat::kOk) break;
       SubDirectiveStore(++JobList.line_total) = TrimmedText(std::string(bytes.begin(), bytes.end()));
+      const std::size_t spilled = static_cast<std::size_t>(restored++);
+      SubDirectiveSources(JobList.line_total) =
+          spilled < SpilledSources.size() ? SpilledSources[spilled] : SUB_DIRECTIVE_SOURCE_TYPE();
     }
   }
   JobList.cursor = kept - added;
   JobList.line_total = lines;
   SpilledLineCount = 0;
+  SpilledSources.clear();
   UnitClose(kSpillUnit);
 }
 

@@ -99,6 +99,13 @@ extern JOB_LIST_TYPE JobList;
 // The sub-directive lines of all jobs in file order: the lines of job k follow those of jobs 1 to
 // k - 1. Each record holds one line of at most 256 characters (records are 780 wide).
 extern FixedArray<std::string, kSubDirectiveCapacity> SubDirectiveStore;
+// Where a stored line was read, so that a job's message about it can point at it in its file.
+struct SUB_DIRECTIVE_SOURCE_TYPE {
+  std::string file;  // the directive file, or the file that "use" read the line from
+  int line = 0;      // its line in that file; 0 for a line that no file gave
+};
+// Entry i: the source of SubDirectiveStore(i). Emptied with the job list when a parse begins.
+extern FixedArray<SUB_DIRECTIVE_SOURCE_TYPE, kSubDirectiveCapacity> SubDirectiveSources;
 
 // Settings written by the parser (run-wide; their owners read them).
 constexpr int kImportFileCapacity = 10;

@@ -314,6 +314,7 @@ int CodeOf(const std::string& word, std::size_t n) { return SpeciesSymbolCode(Lo
 struct DataLineReader {
   std::span<const std::string> lines;
   int lines_read = 0;  // the lines taken so far, the one being read included
+  int line_index = 0;  // the position of the line being read (its continuation lines follow it)
   // The line being read: as read (at most 256 characters), and its rest after the keyword,
   // trimmed, as given and lower-cased.
   std::string original;
@@ -1145,6 +1146,7 @@ const auto& DataKeywordTable() {
 
 // Takes the next line: its keyword (returned) and the rest.
 std::string TakeDataLine(DataLineReader& r) {
+  r.line_index = r.lines_read;
   r.original = r.lines[r.lines_read].substr(0, 256);
   ++r.lines_read;
   r.rest = r.original.substr(std::min(r.original.find_first_not_of(' '), r.original.size()));
@@ -1163,8 +1165,8 @@ std::string TakeDataLine(DataLineReader& r) {
 
 void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format,
                             std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
-                            int& unknown_phases_flag, int& sf_program_files_flag, int& status,
-                            std::string& faulty_line, int& lines_read) {
+                            int& unknown_phases_flag, int& sf_program_files_flag, int& status, std::string& faulty_line,
+                            int& lines_read, int* faulty_index) {
   DataLineReader r;
   r.lines = lines;
   r.reflection_format = kDefaultReflectionFormat;
@@ -1178,6 +1180,7 @@ void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& ref
     if (r.line_status != 0) {
       status = r.line_status;
       faulty_line = r.why.empty() ? r.original : r.original + "\n" + r.why;
+      if (faulty_index != nullptr) *faulty_index = r.line_index;
     }
   }
   reflection_format = r.reflection_format;
@@ -1429,8 +1432,16 @@ void CheckDataDirectives(std::string& reflection_format, int& unique_count, int&
     lines.push_back(SubDirectiveStore(JobList.line_total + i).substr(0, 256));
   std::string faulty_line;
   int lines_read = 0;
+  int faulty_index = 0;
   ReadDataDirectiveLines(lines, reflection_format, known_phases_model_file, calc_model_flag, refmac_phases_flag,
-                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read);
+                         unknown_phases_flag, sf_program_files_flag, status, faulty_line, lines_read, &faulty_index);
+  // A faulty line is shown with the place in the directive file that it came from.
+  if (!faulty_line.empty()) {
+    const SUB_DIRECTIVE_SOURCE_TYPE& source = SubDirectiveSources(JobList.line_total + 1 + faulty_index);
+    if (source.line > 0)
+      faulty_line =
+          TrimmedText(faulty_line) + "\n Line " + std::to_string(source.line) + " of directive file " + source.file;
+  }
   JobList.line_total += lines_read;
   FinishDataDirectives(faulty_line, unknown_phases_flag, known_phases_model_file, reflection_format, status);
 }

@@ -158,11 +158,12 @@ void ResetDataDirectiveSettings();
 // table). status: 0 on entry; -10 a recognised keyword with wrong arguments, -20 an unrecognised
 // one; the loop stops after the faulty line, whose unaltered text goes to faulty_line, followed on
 // a line of its own by what is wrong with it when a value is impossible.
-// lines_read counts the lines taken (sfac continuation lines included).
+// lines_read counts the lines taken (sfac continuation lines included); faulty_index, when given,
+// becomes the position in lines (from 0) of the faulty line.
 void ReadDataDirectiveLines(std::span<const std::string> lines, std::string& reflection_format,
                             std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
-                            int& unknown_phases_flag, int& sf_program_files_flag, int& status,
-                            std::string& faulty_line, int& lines_read);
+                            int& unknown_phases_flag, int& sf_program_files_flag, int& status, std::string& faulty_line,
+                            int& lines_read, int* faulty_index = nullptr);
 
 // MessageText := text, shown in an error box titled "ERROR"; status -1.
 void ShowDataError(const std::string& text, int& status);
@@ -179,7 +180,8 @@ void CheckDataDirectiveLines(std::span<const std::string> lines, std::string& re
                              int& status, std::string& known_phases_model_file, int& calc_model_flag,
                              int& refmac_phases_flag, int& unknown_phases_flag, int& sf_program_files_flag);
 // The data job's reading of its sub-directive lines from the job list (the running job's lines,
-// advancing the list's running line index past each) followed by the checks.
+// advancing the list's running line index past each) followed by the checks. The error about a
+// faulty line names its line of the directive file (SubDirectiveSources) when a file gave it.
 void CheckDataDirectives(std::string& reflection_format, int& unique_count, int& status,
                          std::string& known_phases_model_file, int& calc_model_flag, int& refmac_phases_flag,
                          int& unknown_phases_flag, int& sf_program_files_flag);

@@ -156,6 +156,7 @@ void RewriteJobsForScan(const std::vector<std::string>& groups) {
         text = "SpaceGroup " + groups[static_cast<std::size_t>(copy - 1)];
       }
       SubDirectiveStore((copy - 1) * lines + i) = text;
+      SubDirectiveSources((copy - 1) * lines + i) = SubDirectiveSources(i);
     }
   }
   JobList.codes(copies * m + 1) = job_code::kEnd;

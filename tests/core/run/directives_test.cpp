@@ -97,7 +97,7 @@ TEST_F(ParserTest, LimitsOfTheJobListAndTheLineStore) {
 
   jobs.insert(jobs.begin(), "%lsq");
   EXPECT_EQ(Parse(jobs), -2);
-  EXPECT_EQ(MessageText, " More than   200 commands used.\n Check input file or submit two jobs.");
+  EXPECT_EQ(MessageText, " More than   200 commands used.\n Check input file or submit two jobs." + At(201));
 
   // 200 jobs with a phase job: the graphics job would be the 201st, so the list is refused.
   jobs.erase(jobs.begin());
@@ -116,7 +116,7 @@ TEST_F(ParserTest, LimitsOfTheJobListAndTheLineStore) {
   EXPECT_EQ(LineCounts(), (Ints{100, 0}));
   lines.insert(lines.begin() + 1, "title y");
   EXPECT_EQ(Parse(lines), -2);
-  EXPECT_EQ(MessageText, " More than 100 directives used.\n Check for missing  %end or %continue");
+  EXPECT_EQ(MessageText, " More than 100 directives used.\n Check for missing  %end or %continue" + At(102));
 }
 
 TEST_F(ParserTest, ErrorsEndTheParseWithAMessage) {
@@ -125,21 +125,30 @@ TEST_F(ParserTest, ErrorsEndTheParseWithAMessage) {
     std::string message;
   };
   const std::string included = File("long.ket", {"%lsq", std::string(kDirectiveLineLimit + 1, 'x'), "%return"});
+  const std::string run = (dir_ / "run.ket").string();
   const Case cases[] = {
-      {{"%data", "%ending"}, " Error in command %%ending"},
-      {{"cell 1 2 3", "%data", "%end"}, " No command specified for directive cell 1 2 3"},
-      {{"%data", "%return", "%end"}, " %RETURN command out of sequence"},
-      {{"%data", "cell 1"}, "No %end, %continue or %return command specified!"},
-      {{"%structure", "%end"}, " No structure name specified"},
-      {{"%data", "%coordinates m.pdb nothing", "%end"}, " Error in command %%coordinates m.pdb nothing"},
+      {{"%data", "%ending"}, " Error in command %%ending" + At(2)},
+      {{"cell 1 2 3", "%data", "%end"}, " No command specified for directive cell 1 2 3" + At(1)},
+      {{"%data", "%return", "%end"}, " %RETURN command out of sequence" + At(2)},
+      {{"%data", "cell 1"},
+       "No %end, %continue or %return command specified!\n Directive file " + run +
+           " ends at line 2 without %end or %continue"},
+      {{}, "No %end, %continue or %return command specified!\n Directive file " + run + " is empty"},
+      {{"> a comment", ""},
+       "No %end, %continue or %return command specified!\n Directive file " + run +
+           " holds no directive (a line that begins with %) in its 2 lines"},
+      {{"%structure", "%end"}, " No structure name specified" + At(1)},
+      {{"%data", "%coordinates m.pdb nothing", "%end"}, " Error in command %%coordinates m.pdb nothing" + At(2)},
       // The work files of a structure are written in the working directory, never beside it.
       {{"%structure ../escape", "%end"},
        " Structure name ../escape: the files of a structure are written in the working directory; give a name "
-       "without a directory"},
+       "without a directory" +
+           At(1)},
       {{"%structure sub\\x", "%end"},
        " Structure name sub\\x: the files of a structure are written in the working directory; give a name "
-       "without a directory"},
-      {{"%structure ..", "%end"}, " Structure name .. is no file name"},
+       "without a directory" +
+           At(1)},
+      {{"%structure ..", "%end"}, " Structure name .. is no file name" + At(1)},
       // A line no directive file has: the line is named, in the file that holds it.
       {{"%data", std::string(kDirectiveLineLimit + 1, ' '), "%end"},
        " Line 2 of file " + (dir_ / "run.ket").string() + " is longer than 1280 characters"},
@@ -167,13 +176,14 @@ TEST_F(ParserTest, UseReadsAnotherFileUntilItsReturn) {
   // A missing file is reported and the parse goes on in the current file, ending in error.
   EXPECT_EQ(Parse({"%data", "%use " + (dir_ / "none.ket").string(), "%lsq", "%end"}), -2);
   EXPECT_EQ(MessageText, " Open error, code =   29 file is " + (dir_ / "none.ket").string() + "\n " +
-                             (dir_ / "none.ket").string() + ": no such file or directory");
+                             (dir_ / "none.ket").string() + ": no such file or directory" + At(2));
   EXPECT_EQ(Codes(), (Ints{23, 27, 7}));
 
   // A file that does not end with "%return" ends the parse.
   const std::string open_ended = File("open.ket", {"%lsq"});
   EXPECT_EQ(Parse({"%data", "%use " + open_ended, "%end"}), -2);
-  EXPECT_EQ(MessageText, "No %end, %continue or %return command specified!");
+  EXPECT_EQ(MessageText, "No %end, %continue or %return command specified!\n Directive file " + open_ended +
+                             " ends at line 1 without %return");
 }
 
 TEST_F(ParserTest, UseNeverTakesUnit41FromItsFile) {
@@ -183,7 +193,8 @@ TEST_F(ParserTest, UseNeverTakesUnit41FromItsFile) {
   ASSERT_EQ(UnitOpen(kIncludeUnit, other, how), iostat::kOk);
   const std::string included = File("inc.ket", {"%lsq", "%return"});
   EXPECT_EQ(Parse({"%data", "%use " + included, "%end"}), -2);
-  EXPECT_EQ(MessageText, " Open error, code =   12 file is " + included + "\n Unit 41 is already connected to " + other);
+  EXPECT_EQ(MessageText,
+            " Open error, code =   12 file is " + included + "\n Unit 41 is already connected to " + other + At(2));
 
   // A "use" inside a "use" file is refused in the same way; the outer file reads on.
   UnitClose(kIncludeUnit);
@@ -199,10 +210,12 @@ TEST_F(ParserTest, OnlyRegularFilesAreRead) {
   ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
   for (const std::string& name : {std::string("/dev/zero"), (dir_ / "pipe").string()}) {
     EXPECT_EQ(Parse({"%data", "%use " + name, "%end"}), -2);
-    EXPECT_EQ(MessageText, " Open error, code =   17 file is " + name + "\n " + name + " is not a regular file");
+    EXPECT_EQ(MessageText,
+              " Open error, code =   17 file is " + name + "\n " + name + " is not a regular file" + At(2));
   }
   EXPECT_EQ(Parse({"%data", "%use " + dir_.string(), "%end"}), -2);
-  EXPECT_EQ(MessageText, " Open error, code =   17 file is " + dir_.string() + "\n " + dir_.string() + " is a directory");
+  EXPECT_EQ(MessageText,
+            " Open error, code =   17 file is " + dir_.string() + "\n " + dir_.string() + " is a directory" + At(2));
 
   int status = 0;
   ParseDirectiveFile("/dev/zero", status);
@@ -214,7 +227,68 @@ TEST_F(ParserTest, OnlyRegularFilesAreRead) {
   // The directive file that named /dev/zero: once an endless line in memory.
   ParseDirectiveFile(std::string(KET_TEST_DATA) + "/bad_input/use_devzero.ket", status);
   EXPECT_EQ(status, -2);
-  EXPECT_EQ(MessageText, " Open error, code =   17 file is /dev/zero\n /dev/zero is not a regular file");
+  EXPECT_EQ(MessageText,
+            " Open error, code =   17 file is /dev/zero\n /dev/zero is not a regular file\n Line 1 of directive file " +
+                std::string(KET_TEST_DATA) + "/bad_input/use_devzero.ket");
+}
+
+// A directive line is read as 256 characters: a line whose text runs on past them, or that goes on
+// after a carriage return (a file whose lines end in carriage returns alone reads as one line), is
+// refused with its line, where it would once have lost the rest unseen. What is no text there (a
+// comment begun in time, trailing blanks, the carriage return of a CR LF line end) is no loss.
+TEST_F(ParserTest, LinesThatWouldLoseTextAreRefused) {
+  const std::string run = (dir_ / "run.ket").string();
+  // Leading blanks count: the line is cut before it is left-justified.
+  const std::string late_cell = std::string(250, ' ') + "cell 1 2 3";
+  const std::string included = File("inc.ket", {"%lsq", "fix " + std::string(300, 'x'), "%return"});
+  const struct {
+    std::vector<std::string> lines;
+    std::string message;
+  } refused[] = {
+      {{"%data", late_cell, "%end"}, " Line 2 of file " + run + " is longer than 256 characters"},
+      {{"%data", "%use " + included, "%end"}, " Line 2 of file " + included + " is longer than 256 characters"},
+      {{"%data\rcell 1 2 3\r%end"},
+       " Line 1 of file " + run +
+           " goes on after a carriage return: lines that end in a carriage return alone are not read as lines"},
+      {{"%set $d " + std::string(200, 'd'), "%data", "reflections $d/" + std::string(60, 'x') + ".hkl", "%end"},
+       " Line 3 of file " + run + " is longer than 256 characters once its variable is replaced by its value"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(Parse(c.lines), -2) << c.message;
+    EXPECT_EQ(MessageText, c.message);
+  }
+
+  const std::string full = "cell " + std::string(251, '9');
+  ASSERT_EQ(full.size(), 256u);
+  ASSERT_EQ(Parse({"%data", full, "title t ! " + std::string(300, 'c'), "fosq" + std::string(1000, ' '), "spac p 1\r",
+                   "%end"}),
+            0)
+      << MessageText;
+  EXPECT_EQ(SubDirectiveStore(1), full);
+  EXPECT_EQ(SubDirectiveStore(2), "title t");
+  EXPECT_EQ(SubDirectiveStore(3), "fosq");
+  EXPECT_EQ(SubDirectiveStore(4), "spac p 1");
+}
+
+// Each stored line keeps the file and line it was read from, a "use" file's own name and line
+// included, through the insertion of the graphics job; a new parse starts from an empty store.
+TEST_F(ParserTest, StoredLinesKeepTheirFileAndLine) {
+  const std::string included = File("inc.ket", {"> included", "fix x", "", "%phase", "trials 5", "%return"});
+  const std::string run = (dir_ / "run.ket").string();
+  ASSERT_EQ(Parse({"%data", "cell 1 2 3 90 90 90", "%use " + included, "%lsq", "cycles 3", "%end"}), 0);
+  EXPECT_EQ(Codes(), (Ints{23, 4, 10, 27, 7}));
+  const std::vector<SUB_DIRECTIVE_SOURCE_TYPE> expected = {{run, 2}, {included, 2}, {included, 5}, {run, 5}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const SUB_DIRECTIVE_SOURCE_TYPE& source = SubDirectiveSources(static_cast<int>(i) + 1);
+    EXPECT_EQ(source.file, expected[i].file) << i;
+    EXPECT_EQ(source.line, expected[i].line) << i;
+  }
+  EXPECT_EQ(SubDirectiveStore(3), "trials 5");
+
+  ASSERT_EQ(Parse({"%data", "%end"}), 0);
+  EXPECT_TRUE(SubDirectiveStore(1).empty());
+  EXPECT_EQ(SubDirectiveSources(1).line, 0);
+  EXPECT_TRUE(SubDirectiveSources(1).file.empty());
 }
 
 TEST_F(ParserTest, VariablesExpandIntoSubDirectiveLinesOnly) {
@@ -266,7 +340,7 @@ TEST_F(ParserTest, AnEleventhImportIsQueuedWithoutItsName) {
   EXPECT_EQ(LastImportLine, "model11.pdb");
 
   EXPECT_EQ(Parse({"%import", "%end"}), -2);
-  EXPECT_EQ(MessageText, "Error on reading command %import.\nExpected a file name.");
+  EXPECT_EQ(MessageText, "Error on reading command %import.\nExpected a file name." + At(1));
 }
 
 TEST_F(ParserTest, CancelledDataAndTheInputOfInvariants) {
@@ -285,7 +359,7 @@ TEST_F(ParserTest, CancelledDataAndTheInputOfInvariants) {
   std::vector<std::string> lines(11, "%cancel 1");
   lines.push_back("%end");
   EXPECT_EQ(Parse(lines), -2);
-  EXPECT_EQ(MessageText, " Error in command %%cancel 1");
+  EXPECT_EQ(MessageText, " Error in command %%cancel 1" + At(11));
   LoadedDataStatus = {};
 }
 

@@ -67,7 +67,10 @@ TEST_F(PrePassTest, MissingEndIsAnErrorInBothPasses) {
   ReadWindowDirectivesForGui(file, w, h, status);
   EXPECT_EQ(status, -1);
   const std::string text = listing_.Text();
-  const std::string lines = " ****************** ERROR ******************\n No   %end or %continue   command specified!\n";
+  const std::string lines =
+      " ****************** ERROR ******************\n No   %end or %continue   command specified!\n"
+      " Directive file " +
+      file + " ends at line 2 without %end or %continue\n";
   EXPECT_NE(text.find(lines + lines), std::string::npos) << text;
 }
 
@@ -87,16 +90,41 @@ TEST_F(PrePassTest, StructureNamesStayInTheWorkingDirectory) {
   EXPECT_EQ(WorkFileNames(1), "x.y.bin");
 }
 
-TEST_F(PrePassTest, AnOverlongLineEndsThePasses) {
-  const std::string file = File("l.ket", {"%structure abc", "%nowindow", std::string(5000, '0'), "%end"});
-  int status = 0;
-  DeriveWorkFileNames(file, status);
-  EXPECT_EQ(status, -1);
-  EXPECT_NE(listing_.Text().find(" ****************** ERROR ******************\n Line 3 of file " + file +
-                                 " is longer than 1280 characters\n"),
-            std::string::npos)
-      << listing_.Text();
-  EXPECT_TRUE(DirectiveFileAsksForNoWindow(file));  // what came before the line still counts
+// A pass that ends before "end" or "continue" says why, naming the file: a line that the passes
+// refuse as the parser does (they read 80 characters of a line but check all of it), or the way
+// the file ends. What came before a refused line still counts.
+TEST_F(PrePassTest, APassThatEndsEarlySaysWhy) {
+  auto refused = [](const std::string& line) {
+    return std::vector<std::string>{"%structure abc", "%nowindow", line, "%end"};
+  };
+  const struct {
+    std::vector<std::string> lines;
+    bool line_refused;
+    std::string text;  // after the file's name
+  } cases[] = {
+      {refused(std::string(5000, '0')), true, " is longer than 1280 characters"},
+      {refused(" cell 1 2 3" + std::string(250, ' ') + "90 90 90"), true, " is longer than 256 characters"},
+      {refused("%end\r%nowindow"), true,
+       " goes on after a carriage return: lines that end in a carriage return alone are not read as lines"},
+      {{}, false, " is empty"},
+      {{"   0   0   1   19.76    0.73", "   1   0   0   19.88    0.73"},
+       false,
+       " holds no directive (a line that begins with %) in its 2 lines"},
+      {{"%structure abc", "%data", " cell 5.5592"}, false, " ends at line 3 without %end or %continue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file = File("p.ket", c.lines);
+    int status = 0;
+    DeriveWorkFileNames(file, status);
+    EXPECT_EQ(status, -1);
+    const std::string head = c.line_refused ? " ****************** ERROR ******************\n Line 3 of file "
+                                            : " No   %end or %continue   command specified!\n Directive file ";
+    EXPECT_NE(listing_.Text().find(head + file + c.text + "\n"), std::string::npos) << listing_.Text();
+    if (c.line_refused) {
+      EXPECT_TRUE(DirectiveFileAsksForNoWindow(file));
+    }
+  }
 }
 
 TEST_F(PrePassTest, SecondPassReadsWhatTheParserReads) {

@@ -74,6 +74,10 @@ class ParserTest : public ::testing::Test {
     ParseDirectiveFile(File("run.ket", lines), status);
     return status;
   }
+  // The line of a parse error that says where it is: line of the file written by File.
+  std::string At(int line, const std::string& name = "run.ket") const {
+    return "\n Line " + std::to_string(line) + " of directive file " + (dir_ / name).string();
+  }
   std::vector<int> Codes() const {
     std::vector<int> codes;
     for (int k = 1; k <= JobList.count; ++k) codes.push_back(JobList.codes(k));

@@ -80,6 +80,28 @@ TEST_F(PendingJobs, InsertDirectiveAddsLinesToTheCurrentJobUpToFifty) {
   EXPECT_EQ(status, 0);
 }
 
+// Lines that a job adds push the pending lines on: each keeps the place in its file where the
+// parser read it, and an added line has none.
+TEST_F(PendingJobs, SpilledLinesComeBackWithTheirSources) {
+  Fill({23, 27, 7}, {1, 2, 0});
+  for (int l = 1; l <= 3; ++l) SubDirectiveSources(l) = {"run.ket", 10 + l};
+  JobList.cursor = 1;
+  JobList.line_total = 1;
+  int done = 0, added = 0, status = 0;
+  SavePendingJobs(done, status);
+  ASSERT_EQ(status, 0);
+  InsertDirective(added, "%geometry", 9, status);
+  InsertDirective(added, "bond 1", 6, status);
+  RestorePendingJobs(added, 1);
+  EXPECT_EQ(Codes(), (Ints{23, 30, 27, 7}));
+  const std::vector<std::string> lines = {"line 1", "bond 1", "line 2", "line 3"};
+  const Ints places = {11, 0, 12, 13};
+  for (int l = 1; l <= 4; ++l) {
+    EXPECT_EQ(SubDirectiveStore(l), lines[static_cast<std::size_t>(l - 1)]);
+    EXPECT_EQ(SubDirectiveSources(l).line, places[static_cast<std::size_t>(l - 1)]) << l;
+  }
+}
+
 TEST_F(PendingJobs, AMarkerOfNoKeywordStopsTheRun) {
   Fill({7}, {0});
   int added = 0, status = 0;

@@ -256,6 +256,51 @@ TEST_F(DataDirectivesTest, OneCellAndOneReflectionFilePerJob) {
   }
 }
 
+// The data job of the job list names the line of the directive file that its faulty line came
+// from (the first line of an sfac with its continuation), after the texts it always gave; a line
+// that no file gave is shown as before.
+TEST_F(DataDirectivesTest, AFaultyLineOfTheJobListNamesItsPlace) {
+  const struct {
+    std::vector<std::string> lines;
+    std::string message;
+  } cases[] = {
+      {{"cell 10 10 10 90 90 90", "rint 0.01"}, " Error in directive : rint 0.01\n Line 12 of directive file inc.ket"},
+      {{"cell 10 10 10 90 90 90", "Zzzz 1 2"},
+       " Wrong directive in DATA modulus:   Zzzz 1 2\n Line 12 of directive file inc.ket"},
+      {{"cont c -1"},
+       " Error in directive : cont c -1\n the number of atoms of one species must lie between 0 and 100000000\n"
+       " Line 11 of directive file inc.ket"},
+      {{"sfac c 1 2 3 =", "4 5", "fosq"}, " Error in directive : sfac c 1 2 3 =\n Line 11 of directive file inc.ket"},
+      {{"fosq", "cell 10 10 10 90 90 90", "rint 0.01"}, " Error in directive : rint 0.01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ClearJobList();
+    // A job of one line before the data job, whose lines came from line 11 on of inc.ket (all but
+    // the third, which no file gave).
+    JobList.count = 2;
+    JobList.codes(1) = job_code::kLsq;
+    JobList.line_counts(1) = 1;
+    JobList.codes(2) = job_code::kData;
+    JobList.line_counts(2) = static_cast<int>(c.lines.size());
+    JobList.cursor = 2;
+    JobList.line_total = 1;
+    SubDirectiveStore(1) = "cycles 3";
+    SubDirectiveSources(1) = {"run.ket", 4};
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      SubDirectiveStore(static_cast<int>(i) + 2) = c.lines[i];
+      if (i != 2) SubDirectiveSources(static_cast<int>(i) + 2) = {"inc.ket", 11 + static_cast<int>(i)};
+    }
+    test::ListingCapture listing;
+    std::string format, model;
+    int unique = 0, status = 0, calc = 0, refm = 0, unkn = 0, supe = 0;
+    CheckDataDirectives(format, unique, status, model, calc, refm, unkn, supe);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(MessageText, c.message);
+  }
+  ClearJobList();
+}
+
 TEST_F(DataDirectivesTest, ChecksPrintTheCellAndSetUpTheGroup) {
   ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
   const std::string saved_xen = XenFilePath;

@@ -95,11 +95,16 @@ TEST_F(SpaceGroupChoiceTest, ScanRewritesTheJobListWithinItsCapacity) {
   JobList.cursor = 1;
   SubDirectiveStore(1) = "cell 5 6 7 90 90 90";
   SubDirectiveStore(2) = "spac scan";
+  SubDirectiveSources(1) = {"run.ket", 7};
+  SubDirectiveSources(2) = {"run.ket", 8};
   SpaceGroupScan = 1;
   int laue_choice = 0, status = 0;
   ChooseSpaceGroup(laue_choice, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(SpaceGroupScanCount, 5);
+  // Each copy of a line keeps the place of the line it copies.
+  EXPECT_EQ(SubDirectiveSources(9).line, 7);
+  EXPECT_EQ(SubDirectiveSources(10).line, 8);
   EXPECT_EQ(JobList.count, 6);
   EXPECT_EQ(JobList.codes(6), job_code::kEnd);
   EXPECT_EQ(JobList.cursor, 0);
