@@ -24,24 +24,7 @@ namespace fs = std::filesystem;
 
 // Cases that still fail (here or under the sanitizers), as INPUT/CLASS. Each names a fault that
 // is being mended; the case runs again once its name leaves the list.
-const std::set<std::string> kKnownFailing = {
-    "directives/empty",
-    "directives/truncated",
-    "directives/wrong_format",
-    "directives/huge_counts",
-    "directives/negative_counts",
-    "directives/nan_inf",
-    "directives/overlong_lines",
-    "directives/missing_field",
-    "directives/duplicate_keyword",
-    "directives/unknown_keyword",
-    "directives/wrong_line_ends",
-    "reflections/truncated",
-    "reflections/negative_counts",
-    "reflections/missing_field",
-    "reflections/duplicate_keyword",
-    "mtz/nan_inf",
-};
+const std::set<std::string> kKnownFailing = {};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
