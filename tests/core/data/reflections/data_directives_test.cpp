@@ -298,7 +298,6 @@ TEST_F(DataDirectivesTest, AFaultyLineOfTheJobListNamesItsPlace) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(MessageText, c.message);
   }
-  ClearJobList();
 }
 
 TEST_F(DataDirectivesTest, ChecksPrintTheCellAndSetUpTheGroup) {
