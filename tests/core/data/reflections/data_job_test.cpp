@@ -17,6 +17,7 @@
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/reflections/reflection_file.hpp"
 #include "core/data/reflections/reflection_merge.hpp"
+#include "core/data/normalisation/working_set.hpp"
 #include "core/data/space_group_search/space_group_choice.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
@@ -76,6 +77,19 @@ TEST_F(DataJobTest, DataWithoutContentAreScaledByTheExpectedIntensities) {
 }
 
 // While a scan list exists each data job is one pass and records the group, scale and B it gave.
+// A data job with the space-group search reads its reflections without generating unmeasured
+// ones: the count that an earlier data job generated must not be taken for its own.
+TEST_F(DataJobTest, ASecondDataJobDoesNotInheritTheGeneratedReflections) {
+  ExtendedReflectionCount = 500;
+  Queue({"cell 10.5086 20.9035 20.5072 90 94.13 90", "spacegroup auto",
+         "content C 136 H 96 O 16 F 144 Al 4 Ga 4", "wavelength mo",
+         "reflections " + std::string(KET_SOURCE_DIR) + "/examples/alga/alga.hkl", "fosq"});
+  test::ListingCapture listing;
+  int status = 0;
+  ReadDataJob(status);
+  EXPECT_GE(status, 0) << listing.Text();
+}
+
 TEST_F(DataJobTest, ScanPassesAreRecorded) {
   const int saved_count = SpaceGroupScanCount;
   SpaceGroupScanCount = 2;
