@@ -479,7 +479,10 @@ std::string CheckRecord(std::string_view record, HeaderState& state, bool& end) 
       if (upper.starts_with(k.keyword.substr(0, 4))) return problem_of("unknown keyword " + Quoted(keyword));
   }
   if (const std::string problem = TextProblem(record); !problem.empty()) return problem_of(problem);
-  if (kind == nullptr) return {};  // a record the library does not read
+  // The records after END begin with MTZ: meeting one here means END is missing.
+  if (kind == nullptr && keyword.starts_with("MTZ")) return "MTZ header has no END record before " + Quoted(keyword);
+  // The library still tokenises a record it does not know, and leaks what it made of it.
+  if (kind == nullptr) return problem_of("unknown keyword " + Quoted(keyword));
   if (kind->once && number > 1) return problem_of("a second " + std::string(keyword) + " record");
   end = keyword == "END";
   const std::optional<Words> words = RecordWords(record, kind->reading == Reading::kQuotedWords);

@@ -108,6 +108,8 @@ TEST_F(MtzHeaderTest, DamagedRecordsAreNamedWithWhatIsWrong) {
       {"a second NCOL", InsertBefore("CELL", "NCOL 8 441 0"), "MTZ header record NCOL 2: a second NCOL record"},
       {"a second CELL", InsertBefore("SORT", "CELL 10 10 10 90 90 90"), "MTZ header record CELL 2: a second CELL"},
       {"no NCOL", [](HeaderRecords& h) { h.Remove("NCOL"); }, "MTZ header has no NCOL record"},
+      {"a record of no kind before END", Replace("DWAVEL        1", "@WAVEL 1 0.0"),
+       "MTZ header record \"@WAVEL 1 0.0\": unknown keyword \"@WAVEL\""},
       {"SYMINF operators", Replace("SYMINF", "SYMINF   3  2 P     4 'P 1 21 1' PG2"),
        "MTZ header record SYMINF 1: 3 operators, but 2 SYMM records"},
       {"NDIF", Replace("NDIF", "NDIF 3"), "MTZ header record NDIF 1: 3 datasets, but 2 DATASET records"},
@@ -171,7 +173,7 @@ TEST_F(MtzHeaderTest, DamagedRecordsAreNamedWithWhatIsWrong) {
       {"history shorter than announced", Replace("MTZHIST", "MTZHIST 5"),
        "MTZ header record MTZHIST 1: 5 lines, but 1 before \"MTZENDOFHEADERS\""},
       {"unknown header keyword", InsertBefore("MTZENDOFHEADERS", "MTZXML"), "unknown keyword \"MTZXML\""},
-      {"no END", [](HeaderRecords& h) { h.Remove("END "); }, "truncated MTZ file (header incomplete)"},
+      {"no END", [](HeaderRecords& h) { h.Remove("END "); }, "MTZ header has no END record before \"MTZHIST\""},
       {"no MTZENDOFHEADERS", [](HeaderRecords& h) { h.Remove("MTZENDOFHEADERS"); },
        "truncated MTZ file (header incomplete)"},
   };
