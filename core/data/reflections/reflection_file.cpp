@@ -10,6 +10,7 @@
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/numerics/rounding.hpp"
+#include "core/base/text/number_format.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
@@ -20,6 +21,7 @@
 #include "core/data/normalisation/normalisation.hpp"
 #include "core/data/reflections/reflection_utils.hpp"
 #include "core/data/reflections/reflection_work_file.hpp"
+#include "core/data/reflections/stray_reflections.hpp"
 #include "core/data/reflections/unique_reflections.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/directive_values.hpp"
@@ -252,6 +254,9 @@ struct ReadSettings {
   int beyond_index_limits = 0;
   // A fixed-format line whose text reaches this column holds every field it is read for.
   std::size_t fields_end = 0;
+  // The line (or MTZ row) being read, and each reflection kept with where it was read.
+  int place = 0;
+  std::vector<TakenReflection> taken;
 };
 
 // The sigma level of the read (none for electron data) and the format, guessed when asked for.
@@ -540,6 +545,7 @@ Taken TakeReflection(ReadSettings& s, const ReflectionLineValues& v, int i, std:
   }
 
   ++AcceptedCount;
+  s.taken.push_back({rho, s.place});
   ReadRhoMax = std::max(ReadRhoMax, rho);
   ReadRhoMin = std::min(ReadRhoMin, rho);
   if (KnownPhasesMode == 1) {
@@ -697,6 +703,28 @@ std::string NoReflectionKept(const ReadSettings& s, int end_line) {
   return "of " + std::to_string(EntriesRead) + " reflections read, " + (text.empty() ? "none was kept" : text);
 }
 
+// A reflection far beyond the rest of the data is refused by its line: taken, it would alone set
+// the data's resolution and the index box of the merging.
+void RefuseStrayReflections(const ReadSettings& s, bool mtz, const std::string& file_name, int& status) {
+  const STRAY_REFLECTIONS_TYPE found = FindStrayReflections(s.taken);
+  if (found.stray.empty()) return;
+  const TakenReflection& first = s.taken[found.stray.front()];
+  auto d = [](float rho) { return TrimmedText(FormatRealSig(0.5f / std::sqrt(rho), 3)); };
+  const std::string where = mtz ? " Row " + std::to_string(first.place) + " of MTZ file "
+                                : " Line " + std::to_string(first.place) + " of file ";
+  const std::string advice = " against the format and the cell, or leave " +
+                             std::string(found.stray.size() == 1 ? "it" : "them") +
+                             " out with a resolution limit (the data directive resm).";
+  ShowDataError(where + file_name + ": a reflection at d = " + d(first.rho) + " Angstrom, whose 1/d is more than " +
+                    std::to_string(kStrayReach) + " times the median of the data (half of them lie within d = " +
+                    d(found.median_rho) + " Angstrom): it would set the resolution of the data on its own.\n" +
+                    (found.stray.size() == 1
+                         ? " Check its indices" + advice
+                         : " Reflections that far out: " + std::to_string(found.stray.size()) + ", the first on this " +
+                               (mtz ? "row" : "line") + ". Check their indices" + advice),
+                status);
+}
+
 void CloseReflectionInput(bool mtz) {
   if (mtz) {
     CellRecord cell;
@@ -775,6 +803,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
       ++doubtful.misfit_count;
     }
     const int per_line = mtz || free_format || DataKind == 2 ? 1 : ReflectionsPerLine;
+    settings.place = mtz ? row : line_number;
     for (int i = 1; i <= per_line && !marker && problem.empty(); ++i)
       marker = TakeReflection(settings, v, i, problem) == Taken::kEnd;
     if (!problem.empty()) {
@@ -804,6 +833,7 @@ void ReadReflectionFile(std::string& format, int& count, int& status, int skip_a
     return;
   }
   WarnAboutDoubtfulLines(doubtful);
+  RefuseStrayReflections(settings, mtz, file_name, status);
 }
 
 namespace {

@@ -119,7 +119,10 @@ const ReplayCase kReplays[] = {
     {"nan_sigma", "cssncl3", ""},
     {"mtz_huge_amplitude", "rnase", ""},
     {"index_512", "cssncl3", ""},
-    {"index_512_space_group_auto", "cssncl3", "the index box of the space-group search would take 2054 MB", true},
+    // One reflection far beyond the rest is refused by the reader; data that all lie that far out
+    // reach the budget of the space-group search.
+    {"index_512_space_group_auto", "cssncl3", ""},
+    {"indices_512_space_group_auto", "cssncl3", "the index box of the space-group search would take 2054 MB", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replays, ImpossibleInputTest, ::testing::ValuesIn(kReplays),

@@ -166,7 +166,8 @@ TEST_F(DataJobTest, RefusalsBeforeReading) {
 }
 
 // Reflection files once taken without a word: lines cut short and a sigma "nan" crashed the
-// statistics of the normalised amplitudes, a foreign line became the reflection 12 34 56.
+// statistics of the normalised amplitudes, a foreign line became the reflection 12 34 56 and set
+// the resolution of the data.
 TEST_F(DataJobTest, BadReflectionFilesAreNamedByTheirLine) {
   const std::string data = std::string(KET_TEST_DATA) + "/bad_input/";
   const std::vector<std::string> cssncl3{"cell 5.5592 5.5592 5.5592 90 90 90", "spacegroup P m -3 m",
@@ -186,11 +187,18 @@ TEST_F(DataJobTest, BadReflectionFilesAreNamedByTheirLine) {
   Queue(lines);
   status = 0;
   ReadDataJob(status);
-  EXPECT_GE(status, 0) << listing.Text();
+  // The reflection 12 34 56 (d = 0.0835 Angstrom) would have set the resolution of the data alone,
+  // and the merging would have walked an index box of 56 along each axis.
+  EXPECT_EQ(status, -1);
   EXPECT_NE(listing.Text().find(" *** Warning: lines of " + data +
                                 "foreign_line.hkl that do not fit the columns of the format (3i4,2f8.2): 1 (the "
                                 "first is line 4); read as they stand\n"),
             std::string::npos);
+  EXPECT_EQ(MessageText, " Line 4 of file " + data +
+                             "foreign_line.hkl: a reflection at d = 0.0835 Angstrom, whose 1/d is more than 4 times "
+                             "the median of the data (half of them lie within d = 0.968 Angstrom): it would set the "
+                             "resolution of the data on its own.\n Check its indices against the format and the "
+                             "cell, or leave it out with a resolution limit (the data directive resm).");
 }
 
 }  // namespace

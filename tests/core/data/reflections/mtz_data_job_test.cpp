@@ -221,6 +221,24 @@ TEST_F(MtzDataJobTest, AddedFileAfterThePrimaryOne) {
   EXPECT_NE(listing.find("403  independent input reflections"), std::string::npos) << listing;
 }
 
+// A row far beyond the rest of the data is refused by its row, as a line of a reflection file is.
+TEST_F(MtzDataJobTest, ARowFarBeyondTheRestIsRefusedByItsRow) {
+  ASSERT_EQ(test::UseGroupAndCell("p 1", {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f}), 0);
+  std::vector<std::vector<float>> rows;
+  for (int h = 1; h <= 9; ++h) rows.push_back({static_cast<float>(h), 0.0f, 0.0f, 10.0f, 1.0f});
+  rows.insert(rows.begin() + 4, {40.0f, 0.0f, 0.0f, 10.0f, 1.0f});
+  const std::string mtz = dir_.File("stray.mtz");
+  ASSERT_EQ(test::WriteMtzTable(mtz, {"H", "K", "L", "F", "SIGF"}, "HHHFQ", rows), 0);
+  ResetDataDirectiveSettings();
+  int status = 0;
+  const std::string listing = Run({"mtz " + mtz, "lab H K L F SIGF", "cont c 10"}, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(MessageText.substr(0, MessageText.find('(')),
+            " Row 5 of MTZ file " + mtz + ": a reflection at d = 0.250 Angstrom, whose 1/d is more than 4 times the median"
+            " of the data ")
+      << listing;
+}
+
 // The cell of an MTZ file is checked as a cell line is: a flat one ends the job before any
 // reflection is read.
 // The cell records of a written file rewritten with a cell of the given angles: the writer itself

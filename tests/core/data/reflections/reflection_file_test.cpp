@@ -9,6 +9,7 @@
 #include "core/crystal/cell_metric.hpp"
 #include "core/base/io/file_util.hpp"
 #include "core/base/io/io_units.hpp"
+#include "core/base/text/fortran_format.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/data/reflections/data_directives.hpp"
@@ -277,7 +278,8 @@ TEST_F(ReflectionFileTest, OverlongLinesAndFilesThatAreNoFiles) {
 }
 
 // Lines that read, but not as the file means them, are taken as before with a warning: numbers out
-// of the columns of the format (a foreign line), and reflections after an early end. Well-formed
+// of the columns of the format (an index shifted out of its field), and reflections after an
+// early end. Well-formed
 // files, with a batch column beyond the format or instructions after the end marker, get none.
 TEST_F(ReflectionFileTest, DoubtfulLinesAreWarnedAboutOncePerDataJob) {
   const std::string row = "   2   0   0   10.00    1.00\n";
@@ -288,7 +290,7 @@ TEST_F(ReflectionFileTest, DoubtfulLinesAreWarnedAboutOncePerDataJob) {
     std::string warning;  // "" for none
   };
   const Case cases[] = {
-      {"(3i4,2f8.2)", row + "1 2 3 4 5 6 7 8 9 10 11 12\n" + row, 3,
+      {"(3i4,2f8.2)", row + "   2  1    0   10.00    1.00\n" + row, 3,
        "lines of % that do not fit the columns of the format (3i4,2f8.2): 1 (the first is line 2); read as they stand"},
       {"(3i4,2f8.2)", row + "   0   0   0    0.00    0.00\n" + row + "\n" + row, 1,
        "the reflections of % end at line 2, but lines after it read as reflections: 2; they were not read"},
@@ -400,6 +402,55 @@ TEST_F(ReflectionFileTest, TwoReflectionsPerLineAndFreeFormat) {
   ReadReflectionFile(format, count_, status, 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count_, 2);
+}
+
+// A reflection far beyond the rest of the data is refused by its line: taken, it would set the
+// resolution of the data on its own, and the merging would walk an index box of its size. Data
+// that thin out toward their limit are read. The rows 1 0 0 to 9 0 0: half of them within 2 A.
+TEST_F(ReflectionFileTest, ReflectionsFarBeyondTheRestAreRefusedByTheirLine) {
+  auto line = [](int h, int k, int l) {
+    return FormatText("(3I4,2F8.2)", {h, k, l, 12.5f, 1.2f}) + "\n";
+  };
+  std::string row;
+  for (int h = 1; h <= 9; ++h) row += line(h, 0, 0);
+  struct Case {
+    std::string text;
+    std::string problem;  // "" for a file that is read
+  };
+  const Case cases[] = {
+      {row + line(40, 0, 0),
+       "Line 10 of file %: a reflection at d = 0.250 Angstrom, whose 1/d is more than 4 times the median of the "
+       "data (half of them lie within d = 2.00 Angstrom): it would set the resolution of the data on its own.\n"
+       " Check its indices against the format and the cell, or leave it out with a resolution limit (the data "
+       "directive resm)."},
+      {line(1, 0, 0) + line(0, 30, 30) + row + line(0, 0, 60),
+       "Line 2 of file %: a reflection at d = 0.236 Angstrom, whose 1/d is more than 4 times the median of the "
+       "data (half of them lie within d = 2.00 Angstrom): it would set the resolution of the data on its own.\n"
+       " Reflections that far out: 2, the first on this line. Check their indices against the format and the "
+       "cell, or leave them out with a resolution limit (the data directive resm)."},
+      // The outermost 3.2 times the median 1/d, as sparse data at their limit may be.
+      {row + line(12, 0, 0) + line(19, 0, 0), ""},
+      // Half of the data far out: no reflection stands out from the rest.
+      {line(1, 0, 0) + line(40, 0, 0) + line(0, 40, 0), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write(c.text);
+    if (c.problem.empty()) {
+      EXPECT_EQ(Read(), 0) << message_;
+      continue;
+    }
+    EXPECT_EQ(Read(), -1);
+    std::string problem = c.problem;
+    problem.replace(problem.find('%'), 1, path_.string());
+    EXPECT_EQ(message_, " " + problem);
+  }
+  // A resolution limit leaves the stray reflection out.
+  HighResolutionLimit = 0.5f;
+  Write(row + line(40, 0, 0));
+  EXPECT_EQ(Read(), 0) << message_;
+  EXPECT_EQ(count_, 9);
+  EXPECT_EQ(BeyondHighResolution, 1);
 }
 
 // "refl follow": the reflections are read from the directive file where the parser left it.
