@@ -712,8 +712,8 @@ void RefuseStrayReflections(const ReadSettings& s, bool mtz, const std::string& 
   auto d = [](float rho) { return TrimmedText(FormatRealSig(0.5f / std::sqrt(rho), 3)); };
   const std::string where = mtz ? " Row " + std::to_string(first.place) + " of MTZ file "
                                 : " Line " + std::to_string(first.place) + " of file ";
-  const std::string advice = " against the format and the cell, or leave " +
-                             std::string(found.stray.size() == 1 ? "it" : "them") +
+  const std::string advice = std::string(mtz ? " against the cell" : " against the format and the cell") +
+                             ", or leave " + (found.stray.size() == 1 ? "it" : "them") +
                              " out with a resolution limit (the data directive resm).";
   ShowDataError(where + file_name + ": a reflection at d = " + d(first.rho) + " Angstrom, whose 1/d is more than " +
                     std::to_string(kStrayReach) + " times the median of the data (half of them lie within d = " +

@@ -26,8 +26,8 @@ struct TakenReflection {
 };
 
 struct STRAY_REFLECTIONS_TYPE {
-  float median_rho = 0.0f;          // the lower median rho of all reflections
-  std::vector<std::size_t> stray;   // those beyond kStrayReach times its 1/d, in read order
+  float median_rho = 0.0f;         // the lower median rho of all reflections
+  std::vector<std::size_t> stray;  // those beyond kStrayReach times its 1/d, in read order
 };
 
 STRAY_REFLECTIONS_TYPE FindStrayReflections(std::span<const TakenReflection> taken);

@@ -234,8 +234,8 @@ TEST_F(MtzDataJobTest, ARowFarBeyondTheRestIsRefusedByItsRow) {
   const std::string listing = Run({"mtz " + mtz, "lab H K L F SIGF", "cont c 10"}, status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(MessageText.substr(0, MessageText.find('(')),
-            " Row 5 of MTZ file " + mtz + ": a reflection at d = 0.250 Angstrom, whose 1/d is more than 4 times the median"
-            " of the data ")
+            " Row 5 of MTZ file " + mtz +
+                ": a reflection at d = 0.250 Angstrom, whose 1/d is more than 4 times the median of the data ")
       << listing;
 }
 
