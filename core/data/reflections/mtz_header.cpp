@@ -587,16 +587,20 @@ std::string CheckRecordsAfterEnd(std::istream& file, const HeaderState& state) {
     const std::string_view keyword = text.substr(0, text.find(' '));
     if (const std::string problem = TextProblem(text); !problem.empty())
       return "MTZ header record " + Quoted(TrimmedText(text)) + ": " + problem;
+    // The library's parser skips leading blanks, so an indented header keyword is read as one.
+    if (keyword.empty() && UpperCaseCopy(TrimmedBothEnds(text)).starts_with("MTZ"))
+      return "MTZ header record " + Quoted(TrimmedBothEnds(text)) + ": keyword not at the start of the record";
     if (keyword == "MTZENDOFHEADERS") {
       if (state.batches > 0 && batch_blocks == 0)
         return RecordProblem("NCOL", 1, std::to_string(state.batches) + " batches, but no batch headers");
       return {};
     }
     if (keyword == "MTZHIST") {
+      // The library takes each MTZHIST as the history and drops the one before without freeing it.
+      if (++histories > 1) return RecordProblem("MTZHIST", histories, "a second MTZHIST record");
       const Words words = *RecordWords(text);
       const std::optional<long long> lines = words.size() == 2 ? WholeNumber(words[1]) : std::nullopt;
-      if (!lines || *lines < 0) return RecordProblem("MTZHIST", ++histories, "a line count expected");
-      ++histories;
+      if (!lines || *lines < 0) return RecordProblem("MTZHIST", histories, "a line count expected");
       for (long long i = 1; i <= *lines; ++i) {
         if (!file.read(record.data(), record.size())) return kHeaderIncomplete;
         if (text.starts_with("MTZENDOFHEADERS") || text.starts_with("MTZBATS"))

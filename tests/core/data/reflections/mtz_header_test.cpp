@@ -172,6 +172,10 @@ TEST_F(MtzHeaderTest, DamagedRecordsAreNamedWithWhatIsWrong) {
       // After END.
       {"history shorter than announced", Replace("MTZHIST", "MTZHIST 5"),
        "MTZ header record MTZHIST 1: 5 lines, but 1 before \"MTZENDOFHEADERS\""},
+      {"a second history", InsertBefore("MTZENDOFHEADERS", "MTZHIST 0"),
+       "MTZ header record MTZHIST 2: a second MTZHIST record"},
+      {"an indented history", InsertBefore("MTZENDOFHEADERS", " MTZHIST 0"),
+       "MTZ header record \"MTZHIST 0\": keyword not at the start of the record"},
       {"unknown header keyword", InsertBefore("MTZENDOFHEADERS", "MTZXML"), "unknown keyword \"MTZXML\""},
       {"no END", [](HeaderRecords& h) { h.Remove("END "); }, "MTZ header has no END record before \"MTZHIST\""},
       {"no MTZENDOFHEADERS", [](HeaderRecords& h) { h.Remove("MTZENDOFHEADERS"); },
