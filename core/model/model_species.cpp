@@ -159,27 +159,16 @@ void BuildSpeciesElementRecords(ElementList& species) {
     r.Symbol = TrimmedText(SpeciesSymbols(s));
     r.CovalentRadius = SpeciesRadius(s);
     r.VdwRadius = SpeciesSecondRadius(s);
-    switch (RadiationKind) {
-      case 0:
-        for (int j = 1; j <= 4; ++j) {
-          r.XrayA(j) = SpeciesA(j, s);
-          r.XrayB(j) = SpeciesB(j, s);
-        }
-        r.XrayC = SpeciesC(s);
-        break;
-      case 1:
-        r.NeutronLength = SpeciesC(s);
-        break;
-      case 2:
-        for (int j = 1; j <= 4; ++j) {
-          r.ElectronA(j) = SpeciesA(j, s);
-          r.ElectronB(j) = SpeciesB(j, s);
-        }
-        r.ElectronC = SpeciesC(s);
-        break;
-      default:
-        break;
-    }
+    auto put_constants = [s](FixedArray<float, 4>& a, FixedArray<float, 4>& b, float& c) {
+      for (int j = 1; j <= 4; ++j) {
+        a(j) = SpeciesA(j, s);
+        b(j) = SpeciesB(j, s);
+      }
+      c = SpeciesC(s);
+    };
+    if (RadiationKind == 0) put_constants(r.XrayA, r.XrayB, r.XrayC);
+    if (RadiationKind == 1) r.NeutronLength = SpeciesC(s);
+    if (RadiationKind == 2) put_constants(r.ElectronA, r.ElectronB, r.ElectronC);
     r.ElectronPower = SpeciesScatPower(s);
     r.CellCount = static_cast<float>(SpeciesCellCount(s));
     r.RadiationType = RadiationKind;
