@@ -22,8 +22,10 @@ std::vector<int> NamedAtoms(std::string_view text, const AtomArray& atoms, float
   std::vector<int> named;
   if (line.empty()) return named;
 
+  // One word per atom, and one more for the number: a text that names every atom and ends in a
+  // number would otherwise lose the number.
   const int n = static_cast<int>(atoms.size());
-  std::vector<std::string> words(static_cast<std::size_t>(n));
+  std::vector<std::string> words(static_cast<std::size_t>(n + (number ? 1 : 0)));
   int count = 0;
   SplitWords(line, words, count);
   for (std::string& word : words) word = word.substr(0, kAtomNameWordLength);

@@ -16,6 +16,8 @@ namespace ket {
 // Longest word taken from the text; longer words are cut.
 constexpr int kAtomNameWordLength = 20;
 
+// Both read at most one word per atom (one more when a number is asked for) and ignore the rest.
+
 // flags(i) = -1 for every named atom i; the other flags keep their values (flags holds one entry
 // per atom). When number is given it takes number_default, and then the value of the last word
 // when that word reads as a real number (the word is then no name).

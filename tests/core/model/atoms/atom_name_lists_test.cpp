@@ -60,13 +60,19 @@ TEST(CollectAtomNames, NamesNumberAndErrors) {
   }
 }
 
-TEST(CollectAtomNames, ReadsAtMostOneWordPerAtom) {
+TEST(CollectAtomNames, ReadsOneWordPerAtomAndTheNumber) {
   const AtomArray atoms = Atoms({"C1", "C2"});
   Array<int> list(2);
   int count = 0;
   ERROR_TYPE error;
   CollectAtomNames("C2 C1 X1 X2", atoms, list, count, nullptr, 0.0f, error);
   EXPECT_EQ(Listed(list, count), (std::vector<int>{2, 1}));
+  EXPECT_FALSE(error.error);
+  // Every atom named and a number after them: the number is read, not dropped.
+  float number = 0.0f;
+  CollectAtomNames("C2 C1 12.5", atoms, list, count, &number, -1.0f, error);
+  EXPECT_EQ(Listed(list, count), (std::vector<int>{2, 1}));
+  EXPECT_EQ(number, 12.5f);
   EXPECT_FALSE(error.error);
 }
 
