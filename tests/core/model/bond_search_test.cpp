@@ -84,6 +84,10 @@ TEST_F(BondSearch, FindsThePublishedBondsOfRealModels) {
     }
     EXPECT_EQ(found, expected);
     EXPECT_EQ(static_cast<std::size_t>(BondCount(bonds)), found.size());
+    // No bond of a sound model makes a narrow angle: the pruning keeps them all.
+    BondList pruned;
+    FindBondsByDistance(atoms, pruned, true);
+    EXPECT_EQ(Pairs(pruned), Pairs(bonds));
   }
 }
 
@@ -190,6 +194,20 @@ TEST_F(BondSearch, SharedSideOfTwoNarrowAnglesGoesOnce) {
   }
 }
 
+// Two narrow angles at C2 share its bond to C3 as their second side: that bond goes, once.
+TEST_F(BondSearch, SharedSecondSideGoesOnce) {
+  const AtomArray atoms = Atoms({AtAngle("C", 1.5f, 40.0, "C1"), TestAtom("C", 0, 0, 0, "C2"),
+                                 TestAtom("C", 1.5f, 0, 0, "C3"), AtAngle("C", 1.5f, -40.0, "C5")});
+  BondList bonds(3);
+  bonds(1) = BOND_TYPE{1, 2, 1.5f, 0.3f, 0};
+  bonds(2) = BOND_TYPE{2, 4, 1.5f, 0.3f, 0};
+  bonds(3) = BOND_TYPE{2, 3, 1.5f, 0.3f, 0};
+  test::ListingCapture listing;
+  DeleteNarrowAngleBonds(atoms, bonds, kNarrowBondAngle, 1);
+  EXPECT_EQ(Pairs(bonds), (std::vector<std::pair<int, int>>{{1, 2}, {2, 4}}));
+  EXPECT_EQ(listing.Text(), "\n  Bond C2-C3 was deleted because the angle C1-C2-C3 is 40.00\n");
+}
+
 TEST_F(BondSearch, DeletionLineNamesTheBondAndTheAngle) {
   const AtomArray atoms = Atoms({TestAtom("C", 0, 0, 0, "C12"), AtAngle("H", 0.96f, 41.37, "H12A"),
                                  TestAtom("C", 1.52f, 0, 0, "C13")});
@@ -237,10 +255,15 @@ TEST_F(BondSearch, NarrowAnglesAtAMetalAreSparedAboveThirtyDegrees) {
   };
   for (const Case& c : {Case{40.0, 3}, Case{25.0, 1}}) {
     SCOPED_TRACE(c.angle);
-    const AtomArray atoms = Atoms({TestAtom("Fe", 0, 0, 0), AtAngle("O", 2.0f, 0.0), AtAngle("O", 2.0f, c.angle)});
+    const AtomArray atoms = Atoms({TestAtom("Fe", 0, 0, 0, "Fe1"), AtAngle("O", 2.0f, 0.0, "O1"),
+                                   AtAngle("O", 2.0f, c.angle, "O2")});
     BondList bonds;
-    FindBondsByDistance(atoms, bonds, true);
+    test::ListingCapture listing;
+    FindBondsByDistance(atoms, bonds, true, 0.0f, 0.0f, kNarrowBondAngle, 1);
     EXPECT_EQ(BondCount(bonds), c.bonds_left);
+    // A narrow angle was found, so the empty line comes first even when nothing is deleted.
+    EXPECT_EQ(listing.Text().substr(0, 1), "\n");
+    EXPECT_EQ(listing.Text() == "\n", c.bonds_left == 3);
   }
 }
 
