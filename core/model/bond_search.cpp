@@ -130,6 +130,9 @@ class AnglePruning {
 }  // namespace
 
 bool DistanceInBondWindows(int z1, int z2, float distance, float lower, float upper) {
+  if (!BondMaxDistance.allocated() || z1 < 1 || z2 < 1 || z1 > kBondTableElements || z2 > kBondTableElements) {
+    return false;
+  }
   if (BondMaxDistance(1, z1, z2) <= 0.0f) return false;
   for (int order = 1; order <= kBondTableOrders && BondMaxDistance(order, z1, z2) > 0.0f; ++order) {
     if (BondMinDistance(order, z1, z2) + lower <= distance && distance <= BondMaxDistance(order, z1, z2) + upper) {

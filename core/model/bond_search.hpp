@@ -22,7 +22,8 @@ constexpr float kMetalAngleScreen = 30.0f;
 
 // The bond test of one pair: never when the pair has no single-bond window; otherwise when
 // min + lower <= distance <= max + upper for order 1, else for order 2 or 3 (tried while the
-// order's maximum is positive). Window edges count as inside.
+// order's maximum is positive). Window edges count as inside. No bond either for an element
+// outside the table or while the table is not filled.
 bool DistanceInBondWindows(int z1, int z2, float distance, float lower, float upper);
 
 // Replaces bonds by the bonded pairs of the model (n < 2: bonds left as they were). Without

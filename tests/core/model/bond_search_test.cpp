@@ -129,6 +129,9 @@ TEST_F(BondSearch, HigherOrderWindowsOnlyBehindASingleBondWindow) {
   FindBondsByDistance(Atoms({TestAtom("C", 0, 0, 0), TestAtom("O", 1.2f, 0, 0)}), bonds);
   EXPECT_EQ(BondCount(bonds), 0);
   EXPECT_FALSE(bonds.allocated());
+  EXPECT_FALSE(DistanceInBondWindows(6, kBondTableElements + 1, 2.0f, 0.0f, 0.0f));
+  ResetBondLengthTable();
+  EXPECT_FALSE(DistanceInBondWindows(6, 6, 1.5f, 0.0f, 0.0f));
 }
 
 TEST_F(BondSearch, PeaksAndLoneAtomsMakeNoBonds) {
