@@ -107,6 +107,7 @@
 #include "core/model/annealing_model.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/model_species.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
 #include "core/output/model_builders.hpp"
@@ -204,6 +205,8 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
+    // Species of a model.
+    RunStateReset{"ModelSpecies", ResetModelSpecies},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
     RunStateReset{"AtomBasic", ResetAtomBasic},
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
