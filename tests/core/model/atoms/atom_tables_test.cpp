@@ -1,0 +1,88 @@
+#include "core/model/atoms/atom_tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/core/listing_capture.hpp"
+
+namespace ket {
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(KET_TEST_DATA) + "/atom_tables/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ATOM_TYPE Atom(const std::string& label, float x, float y, float z, float b, float occ, float sitefac, float zcode) {
+  ATOM_TYPE a;
+  a.label = label;
+  if (a.label.size() < kAtomLabelLength) a.label.resize(kAtomLabelLength, ' ');
+  a.xyz[0] = x;
+  a.xyz[1] = y;
+  a.xyz[2] = z;
+  a.biso = b;
+  a.occ = occ;
+  a.sitefac = sitefac;
+  a.zcode = zcode;
+  return a;
+}
+
+// Peak heights across the general-notation ranges (exponent form below 0.0995 and from 99.5,
+// fixed form with 2, 1 and no decimals between, zero as 0.0), a label cut to five characters,
+// negative coordinates, a site factor apart from the occupancy, and a value too wide for its field.
+AtomArray PeakModel() {
+  const std::vector<ATOM_TYPE> list = {
+      Atom("C12", 0.25f, 0.5f, 0.75f, 3.0f, 0.9f, 0.5f, 1523.4f),
+      Atom("LONGLABEL_16CHAR", -0.1234f, 1.5f, -0.00004f, 12.345f, 1.0f, 1.0f, 0.5f),
+      Atom("Q1", 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.33333334f, 5.0f),
+      Atom("Q2", 0.1f, 0.2f, 0.3f, 1.0f, 1.0f, 1.0f, 50.0f),
+      Atom("Q3", 0.1f, 0.2f, 0.3f, 1.0f, 1.0f, 1.0f, 0.0f),
+      Atom("Q4", 0.1f, 0.2f, 0.3f, 1.0f, 1.0f, 1.0f, 0.05f),
+      Atom("Q5", 0.1f, 0.2f, 0.3f, 1.0f, 1.0f, 1.0f, 99.6f),
+      Atom("Q6", 123456.0f, 0.2f, 0.3f, 1234567.0f, 1.0f, 1.0f, -3.2f),
+  };
+  AtomArray atoms;
+  atoms.allocate(static_cast<long>(list.size()));
+  for (std::size_t i = 0; i < list.size(); ++i) atoms(static_cast<int>(i) + 1) = list[i];
+  return atoms;
+}
+
+TEST(PrintPeakTable, LayoutsMatchGoldenListings) {
+  struct Case {
+    const char* golden;
+    std::optional<bool> height_mode;
+    std::optional<bool> occ_mode;
+  };
+  // Heights take precedence over occupancies.
+  for (const Case& c : std::vector<Case>{{"peak_table_plain.lis", std::nullopt, std::nullopt},
+                                         {"peak_table_occupancies.lis", false, true},
+                                         {"peak_table_heights.lis", true, true}}) {
+    test::ListingCapture listing;
+    PrintPeakTable(PeakModel(), c.height_mode, "Fourier peaks", c.occ_mode);
+    EXPECT_EQ(listing.Text(), Golden(c.golden)) << c.golden;
+  }
+}
+
+TEST(PrintPeakTable, EmptyModelAndLargeAtomNumbers) {
+  {
+    test::ListingCapture listing;
+    PrintPeakTable(AtomArray());
+    EXPECT_EQ(listing.Text(), "\n                     X           Y           Z           B       Site\n\n");
+  }
+  AtomArray atoms;
+  atoms.allocate(1000);
+  for (int i = 1; i <= 1000; ++i) atoms(i) = Atom("C1", 0.25f, 0.5f, 0.75f, 3.0f, 1.0f, 1.0f, 0.0f);
+  test::ListingCapture listing;
+  PrintPeakTable(atoms);
+  const std::string text = listing.Text();
+  EXPECT_NE(text.find("\n 999)  C1  "), std::string::npos);
+  EXPECT_NE(text.find("\n ***)  C1  "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ket
