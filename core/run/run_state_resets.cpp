@@ -106,6 +106,7 @@
 #include "core/maps/map_grids.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/model_species.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
 #include "core/output/model_builders.hpp"
@@ -205,6 +206,8 @@ const std::array kRunStateResets{
     RunStateReset{"CrystalData", ResetCrystalData},
     // Atom arrays of the structure models: shared matrices, saved atoms.
     RunStateReset{"AtomBasic", ResetAtomBasic},
+    // Species of a model.
+    RunStateReset{"ModelSpecies", ResetModelSpecies},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},

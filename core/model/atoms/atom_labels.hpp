@@ -1,0 +1,18 @@
+// Program-made atom labels: the species symbol followed by a serial number counted per species
+// (C12, O3; a peak without species is Q7), and shifted copies of atoms labelled that way.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "core/blocks/atom_basic.hpp"
+
+namespace ket {
+
+// Relabels the listed atoms (positions from 1, in list order), or every atom when no list is
+// given. Listed atoms of a species continue after the highest number that the other atoms'
+// labels of that symbol bear (C9A counts as 9, letter case ignored); peaks continue after the
+// highest Q number.
+void RelabelAtoms(AtomArray& atoms, std::optional<std::span<const int>> list = std::nullopt);
+
+}  // namespace ket
