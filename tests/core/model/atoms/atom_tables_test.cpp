@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/core/listing_capture.hpp"
+#include "tests/core/model/atoms/species_fixture.hpp"
 
 namespace ket {
 namespace {
@@ -82,6 +83,39 @@ TEST(PrintPeakTable, EmptyModelAndLargeAtomNumbers) {
   const std::string text = listing.Text();
   EXPECT_NE(text.find("\n 999)  C1  "), std::string::npos);
   EXPECT_NE(text.find("\n ***)  C1  "), std::string::npos);
+}
+
+// Species C and O; C1, O1 and a peak.
+AtomArray SummaryModel() {
+  testing_species::SetSpecies({{"C", 6}, {"O", 8}});
+  AtomArray atoms = PeakModel();
+  ResizeAtomArray(atoms, 3);
+  atoms(1).spcode = 10000;
+  atoms(2).spcode = 20001;
+  atoms(2).label = "O1";
+  atoms(3).spcode = 0;
+  return atoms;
+}
+
+TEST(PrintAtomTable, AllColumnsWithoutImages) {
+  test::ListingCapture listing;
+  PrintAtomTable(SummaryModel(), {}, "Model summary");
+  EXPECT_EQ(listing.Text(), Golden("atom_table_all.lis"));
+}
+
+// Columns chosen, U in place of B (U = B / (8 pi^2)), and the operators that made the atoms.
+TEST(PrintAtomTable, ChosenColumnsUAndOperators) {
+  SPACEG_TYPE group;
+  group.operatorTexts(1) = "x, y, z";
+  group.operatorTexts(2) = "-x, y+1/2, -z";
+  ImageList images(3);
+  images(1).op = 1;
+  images(2).op = 2;
+  images(3).op = 2;
+  const std::vector<int> columns = {0, 1, 1, 0, 1, 0, 0, 1, 1, 1};
+  test::ListingCapture listing;
+  PrintAtomTable(SummaryModel(), columns, std::nullopt, 6, 2, &images, &group);
+  EXPECT_EQ(listing.Text(), Golden("atom_table_chosen.lis"));
 }
 
 }  // namespace
