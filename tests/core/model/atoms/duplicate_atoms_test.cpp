@@ -10,7 +10,7 @@
 #include "core/model/atoms/sites_uncalled.hpp"
 #include "core/model/crystal_data.hpp"
 #include "tests/core/listing_capture.hpp"
-#include "tests/core/model/atoms/published_model_fixture.hpp"
+#include "tests/core/model/atoms/published_model_setup.hpp"
 
 namespace ket {
 namespace {
@@ -155,12 +155,12 @@ TEST(OverlapSiteFactors, NearTwofoldAxisAndCloseNeighbours) {
 // its own images.
 TEST(SiteFactors, PublishedSiteSymmetryOrders) {
   for (const char* name : {"cssncl3_pm3m", "phos_p31c", "malbac_pd"}) {
-    test::PublishedModel model = test::ReadPublishedModel(name);
+    test::PublishedModel model = test::ReadModelWithSpecies(name);
     test::MakeCurrent(model);
     AtomArray counted = model.atoms;
     MultiplicitySiteFactors(counted, 0.1f);
     for (int i = 1; i <= static_cast<int>(counted.size()); ++i) {
-      const float expected = 1.0f / static_cast<float>(model.site_order[static_cast<std::size_t>(i - 1)]);
+      const float expected = 1.0f / static_cast<float>(model.site_orders[static_cast<std::size_t>(i - 1)]);
       EXPECT_FLOAT_EQ(counted(i).sitefac, expected) << name << " " << counted(i).label;
       // Each atom alone, so that disorder partners of the same element do not overlap it.
       AtomArray one;

@@ -9,7 +9,7 @@
 #include "core/blocks/atomi.hpp"
 #include "core/crystal/species_tables.hpp"
 #include "core/model/atoms/atom_queries.hpp"
-#include "tests/core/model/atoms/published_model_fixture.hpp"
+#include "tests/core/model/atoms/published_model_setup.hpp"
 #include "tests/core/model/atoms/species_fixture.hpp"
 
 namespace ket {
@@ -35,7 +35,7 @@ void SetModelSpecies(const test::PublishedModel& model) {
 // of P31c, 1/48 and 1/16 in Pm-3m); the atoms are not moved, and the working list receives them.
 TEST(PrepareWorkingAtoms, PublishedModelsSiteFactorsAndWorkingList) {
   for (const char* name : {"phos_p31c", "cssncl3_pm3m"}) {
-    test::PublishedModel model = test::ReadPublishedModel(name);
+    test::PublishedModel model = test::ReadModelWithSpecies(name);
     test::MakeCurrent(model);
     SetModelSpecies(model);
     AtomArray atoms = model.atoms;
@@ -47,7 +47,7 @@ TEST(PrepareWorkingAtoms, PublishedModelsSiteFactorsAndWorkingList) {
     std::map<int, int> serial;
     for (int i = 1; i <= n; ++i) {
       const ATOM_TYPE& a = atoms(i);
-      const int order = model.site_order[static_cast<std::size_t>(i - 1)];
+      const int order = model.site_orders[static_cast<std::size_t>(i - 1)];
       const int z = AtomicNumberOfAtom(a);
       EXPECT_EQ(a.sitefac, 1.0f / static_cast<float>(order)) << name << " " << model.atoms(i).label;
       for (int k = 0; k < 3; ++k) EXPECT_EQ(a.xyz[k], model.atoms(i).xyz[k]);
@@ -66,7 +66,7 @@ TEST(PrepareWorkingAtoms, PublishedModelsSiteFactorsAndWorkingList) {
 }
 
 TEST(PrepareWorkingAtoms, FlagsOffKeepOccupancyAndB) {
-  test::PublishedModel model = test::ReadPublishedModel("cssncl3_pm3m");
+  test::PublishedModel model = test::ReadModelWithSpecies("cssncl3_pm3m");
   test::MakeCurrent(model);
   SetModelSpecies(model);
   AtomArray atoms = model.atoms;
