@@ -118,5 +118,23 @@ TEST(PrintAtomTable, ChosenColumnsUAndOperators) {
   EXPECT_EQ(listing.Text(), Golden("atom_table_chosen.lis"));
 }
 
+// An image entry that names no operator of the group, or an image list shorter than the model,
+// prints the identity rather than reading past the tables.
+TEST(PrintAtomTable, ImagesThatNameNoOperatorPrintTheIdentity) {
+  SPACEG_TYPE group;
+  group.operatorTexts(2) = "-x, -y, -z";
+  ImageList images(2);
+  images(1).op = 0;
+  images(2).op = 2;
+  const std::vector<int> columns = {0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+  test::ListingCapture listing;
+  PrintAtomTable(SummaryModel(), columns, std::nullopt, 6, 1, &images, &group);
+  EXPECT_EQ(listing.Text(),
+            "\n  Label    Symm.Op. \n"
+            "   C12     x, y, z  \n"
+            "    O1    -x, -y, -z\n"
+            "    Q1     x, y, z  \n");
+}
+
 }  // namespace
 }  // namespace ket
