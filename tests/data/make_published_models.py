@@ -18,6 +18,8 @@ MODELS = [
     ("sh2185_p212121", "sh2185_p212121", "SH2185_Cu.cif"),
     ("phos_p31c", "phos_p31c", "sad-final.cif"),
     ("alga_p21c", "alga_p21c", "p21c.cif"),
+    ("cssncl3_pm3m", "cssncl3_pm3m", "4003024.cif"),
+    ("malbac_pd", "malbac_pd", "malbac.cif"),
 ]
 
 
@@ -56,7 +58,8 @@ def cut(data_dir, name, folder, filename):
     operators = [gemmi.cif.as_string(v) for v in block.find_values("_space_group_symop_operation_xyz")]
 
     atoms = block.find("_atom_site_", ["label", "type_symbol", "fract_x", "fract_y", "fract_z",
-                                       "U_iso_or_equiv", "adp_type", "occupancy", "disorder_group"])
+                                       "U_iso_or_equiv", "adp_type", "occupancy", "?disorder_group",
+                                       "?site_symmetry_order"])
     aniso = {}
     for row in block.find("_atom_site_aniso_", ["label", "U_11", "U_22", "U_33", "U_12", "U_13", "U_23"]):
         aniso[row[0]] = [plain(v) for v in list(row)[1:]]
@@ -77,7 +80,9 @@ def cut(data_dir, name, folder, filename):
         xyz = [split_su(row[i]) for i in (2, 3, 4)]
         u = aniso.get(label, ["0"] * 6)
         lines.append(" ".join([label, element] + [f"{v} {s}" for v, s in xyz]
-                              + [plain(row[5]), row[6], plain(row[7]), group_number(row[8])] + u))
+                              + [plain(row[5]), row[6], plain(row[7]),
+                                 group_number(row[8] if row.has(8) else ".")] + u
+                              + [row[9] if row.has(9) and row[9] not in (".", "?") else "1"]))
     identity = [row for row in bonds if identity_symmetry(row[3])]
     lines.append(f"bonds {len(identity)}")
     for row in identity:

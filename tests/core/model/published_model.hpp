@@ -18,12 +18,14 @@ namespace ket::test {
 struct PublishedModel {
   std::array<float, 6> cell = {};
   int space_group_number = 0;
+  std::string symbol;                  // Hermann-Mauguin symbol with blanks ("P m -3 m")
   std::vector<std::string> operators;  // "x,y,z" form
   AtomArray atoms;                     // label, fractional xyz and their s.u., occ, biso = 0
   std::vector<std::string> elements;   // per atom, from 0
   std::vector<int> disorder_groups;    // per atom, from 0; 0 for none
   std::vector<std::array<float, 6>> u; // U11 U22 U33 U12 U13 U23 per atom (zeros when isotropic)
   std::vector<float> uiso;             // Uiso or Ueq per atom
+  std::vector<int> site_orders;        // order of the site-symmetry group per atom (1 general)
   std::vector<std::pair<std::string, std::string>> bonds;  // labels, as listed
 };
 
@@ -48,6 +50,7 @@ inline PublishedModel ReadPublishedModel(const std::string& name) {
       for (float& v : model.cell) words >> v;
     } else if (key == "spacegroup") {
       words >> model.space_group_number;
+      std::getline(words >> std::ws, model.symbol);
     } else if (key == "symop") {
       model.operators.emplace_back();
       words >> model.operators.back();
@@ -61,6 +64,8 @@ inline PublishedModel ReadPublishedModel(const std::string& name) {
         w >> label >> element >> atom.xyz[0] >> atom.sxyz[0] >> atom.xyz[1] >> atom.sxyz[1] >> atom.xyz[2] >>
             atom.sxyz[2] >> uiso >> adp >> atom.occ >> group;
         for (float& v : u) w >> v;
+        int order = 1;
+        if (!(w >> order)) order = 1;
         label.resize(kAtomLabelLength, ' ');
         atom.label = label;
         atoms.push_back(atom);
@@ -68,6 +73,7 @@ inline PublishedModel ReadPublishedModel(const std::string& name) {
         model.disorder_groups.push_back(group);
         model.u.push_back(u);
         model.uiso.push_back(uiso);
+        model.site_orders.push_back(order);
       });
     } else if (key == "bonds" && (words >> count)) {
       section(count, [&](std::istringstream& w) {
