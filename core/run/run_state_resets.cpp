@@ -105,6 +105,7 @@
 #include "core/maps/map_grids.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
 #include "core/output/model_builders.hpp"
@@ -202,6 +203,7 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
+    RunStateReset{"OperatorTextList", ResetOperatorTextList},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
