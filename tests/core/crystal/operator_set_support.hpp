@@ -2,8 +2,13 @@
 // set-up of the same group: rotation rows and translation in 1/24, reduced into 0..23.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/crystal/space_group_setup.hpp"
@@ -46,6 +51,36 @@ inline bool SameUpToOrigin(const OperatorSet& a, const OperatorSet& b) {
       for (int z = 0; z < 24; z += 3)
         if (MoveOrigin(a, {x, y, z}) == b) return true;
   return false;
+}
+
+// Settings whose origin the symbol parser's origin table leaves elsewhere than the independent
+// reference does, and the one setting with a glide that the parser's plane table does not allow
+// in its place.
+inline const std::set<std::string> kOtherOriginSettings{"p n m 21", "c m m b", "a c m m", "b m a m", "c c c b",
+                                                       "a c a a", "b b a b", "i m m b", "i b m m", "i m a m"};
+inline const std::set<std::string> kRefusedSettings{"c -4 2 b"};
+
+// Equal operator sets, or for the settings of kOtherOriginSettings equal up to an origin shift.
+inline void ExpectSameOperators(const OperatorSet& got, const OperatorSet& want, const std::string& setting) {
+  if (kOtherOriginSettings.count(setting)) {
+    EXPECT_TRUE(SameUpToOrigin(got, want));
+  } else {
+    EXPECT_EQ(got, want);
+  }
+}
+
+// The names of a space-group list file (lower case, blanks inside) with their group numbers.
+inline std::vector<std::pair<std::string, int>> SpaceGroupListNames(const std::string& path) {
+  std::vector<std::pair<std::string, int>> names;
+  std::ifstream in(path);
+  std::string line;
+  for (int n = 1; std::getline(in, line) && !line.starts_with("$$$$"); ++n) {
+    if (n <= 26) continue;
+    std::string name = line.substr(0, 12);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.emplace_back(name, std::stoi(line.substr(15, 5)));
+  }
+  return names;
 }
 
 }  // namespace ket

@@ -58,19 +58,13 @@ class SpaceGroupSetup : public ::testing::Test {
   }
 };
 
-// Settings whose origin the parser's origin table leaves elsewhere than the reference does.
-const std::set<std::string> kOtherOrigin{"p n m 21", "c m m b", "a c m m", "b m a m", "c c c b",
-                                         "a c a a", "b b a b", "i m m b", "i b m m", "i m a m"};
-// A glide the parser's plane table does not allow in its place.
-const std::set<std::string> kRefused{"c -4 2 b"};
-
 TEST_F(SpaceGroupSetup, EverySettingMatchesTheReferenceOperators) {
   const auto ref = ReferenceOperators();
   ASSERT_GT(ref.size(), 500u);
   for (const auto& [symbol, want] : ref) {
     SCOPED_TRACE(symbol);
     const int status = Setup(symbol);
-    if (kRefused.count(symbol)) {
+    if (kRefusedSettings.count(symbol)) {
       EXPECT_EQ(status, -1);
       continue;
     }
@@ -82,25 +76,13 @@ TEST_F(SpaceGroupSetup, EverySettingMatchesTheReferenceOperators) {
     EXPECT_EQ(s.CentringListCount, s.LatticePointCount);
     EXPECT_EQ(s.OperatorTextCount, s.FullOperatorCount);
     EXPECT_EQ(LoadedDataStatus(2), 1);
-    const OperatorSet got = ExpandedOperators(s);
-    if (kOtherOrigin.count(symbol)) {
-      EXPECT_TRUE(SameUpToOrigin(got, want));
-    } else {
-      EXPECT_EQ(got, want);
-    }
+    ExpectSameOperators(ExpandedOperators(s), want, symbol);
   }
 }
 
 TEST_F(SpaceGroupSetup, EveryNameOfTheDataBaseIsCovered) {
   const auto ref = ReferenceOperators();
-  std::ifstream in(SpgFilePath);
-  std::string line;
-  for (int n = 1; std::getline(in, line) && !line.starts_with("$$$$"); ++n) {
-    if (n <= 26) continue;
-    std::string name = line.substr(0, 12);
-    name.erase(name.find_last_not_of(' ') + 1);
-    EXPECT_EQ(ref.count(name), 1u) << name;
-  }
+  for (const auto& [name, number] : SpaceGroupListNames(SpgFilePath)) EXPECT_EQ(ref.count(name), 1u) << name;
 }
 
 struct Counts {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,17 +50,22 @@ class CrystalData : public ::testing::Test {
   }
 };
 
-// What a space-group set-up decides, apart from where it puts the origin.
+// What a space-group set-up decides besides its full operator list and where it puts the origin.
 struct GroupFacts {
-  OperatorSet operators;
-  OperatorSet basicRotations;
   int full, centring, centric, lattice, family, polar;
+  OperatorSet basicRotations;
+  bool operator==(const GroupFacts&) const = default;
 };
+
+void PrintTo(const GroupFacts& f, std::ostream* os) {
+  *os << "operators " << f.full << ", centring " << f.centring << ", centric " << f.centric << ", lattice "
+      << f.lattice << ", family " << f.family << ", polar " << f.polar << ", basic rotations "
+      << f.basicRotations.size();
+}
 
 GroupFacts Facts() {
   const SYMMETRY_DATA_TYPE& s = SymmetryData;
-  GroupFacts f{ExpandedOperators(s), {}, s.FullOperatorCount, s.LatticePointCount, s.Centrosymmetric,
-               s.LatticeType, s.FamilyCode, s.PolarCode};
+  GroupFacts f{s.FullOperatorCount, s.LatticePointCount, s.Centrosymmetric, s.LatticeType, s.FamilyCode, s.PolarCode, {}};
   for (int k = 1; k <= s.OperatorCount; ++k) {
     std::vector<int> e = OperatorEntry(s, k);
     e.resize(9);
@@ -69,32 +74,12 @@ GroupFacts Facts() {
   return f;
 }
 
-// The names of the installation's space-group list with their group numbers.
-std::vector<std::pair<std::string, int>> SpaceGroupListNames() {
-  std::vector<std::pair<std::string, int>> names;
-  std::ifstream in(SpgFilePath);
-  std::string line;
-  for (int n = 1; std::getline(in, line) && !line.starts_with("$$$$"); ++n) {
-    if (n <= 26) continue;
-    std::string name = line.substr(0, 12);
-    name.erase(name.find_last_not_of(' ') + 1);
-    names.emplace_back(name, std::stoi(line.substr(15, 5)));
-  }
-  return names;
-}
-
-// Settings whose origin the symbol parser places elsewhere than the library does (recorded by the
-// set-up's own comparison with an independent reference), and the one setting it refuses.
-const std::set<std::string> kOtherOrigin{"p n m 21", "c m m b", "a c m m", "b m a m", "c c c b",
-                                         "a c a a", "b b a b", "i m m b", "i b m m", "i m a m"};
-const std::set<std::string> kRefused{"c -4 2 b"};
-
 TEST_F(CrystalData, EverySettingOfTheListSetFromItsRecordMatchesTheSymbolSetUp) {
-  const auto names = SpaceGroupListNames();
+  const auto names = SpaceGroupListNames(SpgFilePath);
   ASSERT_GT(names.size(), 400u);
   for (const auto& [name, number] : names) {
     SCOPED_TRACE(name);
-    if (kRefused.count(name)) continue;
+    if (kRefusedSettings.count(name)) continue;
     SymmetryData = SYMMETRY_DATA_TYPE();
     SymmetryData.SpaceGroupSymbol = name;
     CellMetric.MetricState = kMetricStale;
@@ -102,25 +87,14 @@ TEST_F(CrystalData, EverySettingOfTheListSetFromItsRecordMatchesTheSymbolSetUp) 
     SetupSpaceGroup(status);
     ASSERT_EQ(status, 0);
     const GroupFacts want = Facts();
+    const OperatorSet wantOperators = ExpandedOperators(SymmetryData);
 
     const SPACEG_TYPE record = Record(name, number);
     ASSERT_TRUE(record.defined);
     SymmetryData = SYMMETRY_DATA_TYPE();
     SetModelSpaceGroup(record);
-    const GroupFacts got = Facts();
-
-    EXPECT_EQ(got.full, want.full);
-    EXPECT_EQ(got.centring, want.centring);
-    EXPECT_EQ(got.centric, want.centric);
-    EXPECT_EQ(got.lattice, want.lattice);
-    EXPECT_EQ(got.family, want.family);
-    EXPECT_EQ(got.polar, want.polar);
-    EXPECT_EQ(got.basicRotations, want.basicRotations);
-    if (kOtherOrigin.count(name)) {
-      EXPECT_TRUE(SameUpToOrigin(got.operators, want.operators));
-    } else {
-      EXPECT_EQ(got.operators, want.operators);
-    }
+    EXPECT_EQ(Facts(), want);
+    ExpectSameOperators(ExpandedOperators(SymmetryData), wantOperators, name);
   }
 }
 
