@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/base/io/io_units.hpp"
 #include "core/base/run_state_reset.hpp"
+#include "core/base/services/run_values.hpp"
+#include "core/base/text/fortran_format.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/base/text/text.hpp"
 #include "core/blocks/loaded_data.hpp"
@@ -74,6 +77,16 @@ bool ParseOperator(std::string text, int n) {
   return true;
 }
 
+// The three rows of operator n (rotation and translation), then an empty line.
+void ListOperatorRows(int n) {
+  const SYMMETRY_DATA_TYPE& sym = SymmetryData;
+  for (int k = 1; k <= 3; ++k) {
+    WriteFormatted(OutputUnit, "(3I4,4X,F8.3)",
+                   {sym.Rotation(n, k, 1), sym.Rotation(n, k, 2), sym.Rotation(n, k, 3), sym.Translation(n, k)});
+  }
+  WriteListingLine("");
+}
+
 }  // namespace
 
 void FillSymOpTablesFromText(int& status) {
@@ -83,12 +96,18 @@ void FillSymOpTablesFromText(int& status) {
   sym.Translation.fill(0.0f);
   for (int i = 1; i <= 3; ++i) sym.Rotation(1, i, i) = 1;
   const int count = std::min(sym.OperatorCount, kMaxOperators);
-  if (count >= 2) {
+  if (count < 2) {
+    if (DiagnosticLevel > 0) ListOperatorRows(1);
+  } else {
     for (int n = 1; n <= count; ++n) {
       const std::string text = n <= OperatorTextList.size() ? OperatorTextList(n) : std::string();
       if (!ParseOperator(text, n)) {
         status = -1;
         return;
+      }
+      if (DiagnosticLevel > 0) {
+        WriteFormatted(OutputUnit, "(I3,')',2X,A)", {n, std::string_view(TrimmedText(text))});
+        ListOperatorRows(n);
       }
     }
   }

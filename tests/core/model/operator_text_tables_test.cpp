@@ -6,8 +6,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/base/services/run_values.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/crystal/space_group_setup.hpp"
+#include "tests/core/listing_capture.hpp"
 
 namespace ket {
 namespace {
@@ -84,6 +86,27 @@ TEST(OperatorTextTables, CentricGroupGetsItsInvertedCopies) {
   EXPECT_EQ(SymmetryData.Rotation(4, 2, 2), -1);
   EXPECT_FLOAT_EQ(SymmetryData.Translation(4, 3), -0.5f);
   EXPECT_EQ(SymmetryData.CompactRotation(1, 3, 2), -3);
+}
+
+// With a positive print level every operator read is listed with its matrix rows.
+TEST(OperatorTextTables, PrintLevelListsTheOperatorsRead) {
+  test::ListingCapture listing;
+  ASSERT_TRUE(listing.opened());
+  DiagnosticLevel = 1;
+  HoldTexts({"x,y,z", "-x, y+1/2, -z+1/2"});
+  int status = 99;
+  FillSymOpTablesFromText(status);
+  EXPECT_EQ(listing.Text(),
+            "  1)  x,y,z\n"
+            "   1   0   0       0.000\n"
+            "   0   1   0       0.000\n"
+            "   0   0   1       0.000\n"
+            "\n"
+            "  2)  -x, y+1/2, -z+1/2\n"
+            "  -1   0   0       0.000\n"
+            "   0   1   0       0.500\n"
+            "   0   0  -1       0.500\n"
+            "\n");
 }
 
 }  // namespace
