@@ -111,6 +111,15 @@ TEST_F(CrystalData, LargestGroupKeepsTheIndependentCountForTheBuilders) {
   EXPECT_EQ(s.OperatorTextCount, 192);
   EXPECT_EQ(CurrentSpaceGroup.number, 225);
   EXPECT_EQ(CurrentSpaceGroupText(), "F m -3 m        ");
+
+  // Read without its centre, the group has 48 independent operators: more than the rotation
+  // tables hold, so the builders are skipped and nothing runs past them.
+  SPACEG_TYPE acentric = Record("F m -3 m");
+  acentric.centroCode = 0;
+  SetModelSpaceGroup(acentric);
+  EXPECT_EQ(s.OperatorCount, 48);
+  EXPECT_EQ(s.FullOperatorCount, 192);
+  EXPECT_EQ(s.Rotation(192, 1, 1), acentric.operators(192).R(1, 1));
 }
 
 // A stored rotation of -0.9999999 is -1, not the 0 that truncation would give.
@@ -215,22 +224,35 @@ TEST_F(CrystalData, CentricGroupAfterAPolarOneLeavesNoPolarTrace) {
   for (int e = 1; e <= AllowedOrigins.AllowedOriginCount; ++e) EXPECT_LT(AllowedOrigins.AllowedOriginY(e), 1.0f);
 }
 
-TEST_F(CrystalData, SetBySymbolGivesTheSymbolSetUpAndTheLibraryRecord) {
-  SymmetryData.SpaceGroupSymbol = "p 21/c";
-  CellMetric.MetricState = kMetricStale;
-  int status = 99;
-  SetupSpaceGroup(status);
-  ASSERT_EQ(status, 0);
-  const OperatorSet want = ExpandedOperators(SymmetryData);
+struct BySymbolCase {
+  const char* given;
+  const char* listed;
+  int number, full;
+};
 
-  SymmetryData = SYMMETRY_DATA_TYPE();
-  SetSpaceGroupBySymbol("P 21/c", &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(SymmetryData.FullOperatorCount, 4);
-  EXPECT_FLOAT_EQ(SymmetryData.FullOperatorCountReal, 4.0f);
-  EXPECT_EQ(ExpandedOperators(SymmetryData), want);
-  EXPECT_EQ(CurrentSpaceGroup.number, 14);
-  EXPECT_TRUE(HasSpaceGroup());
+// The group set by symbol has the full operator list of the symbol set-up and the library record.
+TEST_F(CrystalData, SetBySymbolGivesTheSymbolSetUpAndTheLibraryRecord) {
+  const BySymbolCase cases[] = {
+      {"P 21/c", "p 21/c", 14, 4}, {"14", "p 21/c", 14, 4}, {"R -3", "r -3", 148, 18}, {"F m -3 m", "f m -3 m", 225, 192}};
+  for (const BySymbolCase& c : cases) {
+    SCOPED_TRACE(c.given);
+    SymmetryData = SYMMETRY_DATA_TYPE();
+    SymmetryData.SpaceGroupSymbol = c.listed;
+    CellMetric.MetricState = kMetricStale;
+    int status = 99;
+    SetupSpaceGroup(status);
+    ASSERT_EQ(status, 0);
+    const OperatorSet want = ExpandedOperators(SymmetryData);
+
+    SymmetryData = SYMMETRY_DATA_TYPE();
+    SetSpaceGroupBySymbol(c.given, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(SymmetryData.FullOperatorCount, c.full);
+    EXPECT_FLOAT_EQ(SymmetryData.FullOperatorCountReal, static_cast<float>(c.full));
+    EXPECT_EQ(ExpandedOperators(SymmetryData), want);
+    EXPECT_EQ(CurrentSpaceGroup.number, c.number);
+    EXPECT_TRUE(HasSpaceGroup());
+  }
 }
 
 TEST_F(CrystalData, SetBySymbolRefusesAnUnknownSymbolAndIgnoresABlankOne) {
