@@ -21,6 +21,7 @@
 #include "core/base/services/window_services.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/blocks/anomalous_arrays.hpp"
+#include "core/blocks/atom_basic.hpp"
 #include "core/blocks/atomi.hpp"
 #include "core/blocks/best_model.hpp"
 #include "core/blocks/final_phases.hpp"
@@ -103,6 +104,7 @@
 #include "core/maps/grid_choice.hpp"
 #include "core/maps/map_blocks.hpp"
 #include "core/maps/map_grids.hpp"
+#include "core/model/annealing_model.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/operator_text_tables.hpp"
@@ -203,6 +205,10 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
+    // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
+    RunStateReset{"AtomBasic", ResetAtomBasic},
+    RunStateReset{"AnnealingModel", ResetAnnealingModel},
+    // Operator texts of the structure files.
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
