@@ -13,7 +13,7 @@ bool PhaseHasSpaceGroup(const CRYSTAL_PHASE_TYPE& phase) { return phase.spacegro
 
 void SetCrystalPhase(CRYSTAL_PHASE_TYPE& phase, const AtomArray* atoms, const BondList* bonds,
                      std::optional<std::string_view> title, const SPACEG_TYPE* spacegroup, const CELL_TYPE* cell) {
-  if (atoms) phase.atoms = *atoms;
+  if (atoms) AssignAtomArray(phase.atoms, *atoms);
   if (bonds) CopyBonds(phase.bonds, *bonds);
   if (title) phase.name = FitText(TrimmedText(*title), kPhaseNameLength);
   if (spacegroup) phase.spacegroup = *spacegroup;
