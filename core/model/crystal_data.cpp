@@ -22,6 +22,8 @@ FixedArray<float, 6> CurrentCell;
 Matrix33 CurrentMetricTensor;
 SPACEG_TYPE CurrentSpaceGroup;
 FixedArray<float, 6> DefaultCell;
+std::string& SpaceGroupSymbol = SymmetryData.SpaceGroupSymbol;
+FixedArray<float, 3>& OriginGridSteps = AllowedOrigins.OriginSearchDivisions;
 
 namespace {
 
@@ -30,7 +32,7 @@ const StartValue kStartValues[] = {CurrentCell, CurrentMetricTensor, CurrentSpac
 void CurrentCellChanged() { CurrentMetricTensor = MetricTensor(std::span<const float, 6>(CurrentCell.data(), 6)); }
 
 std::string SymbolWithCapital() {
-  std::string text = FitText(SymmetryData.SpaceGroupSymbol, kSpaceGroupSymbolLength);
+  std::string text = FitText(SpaceGroupSymbol, kSpaceGroupSymbolLength);
   UpperCaseChar(text[0]);
   return text;
 }
@@ -100,7 +102,7 @@ void SetOriginsFromRecord(const SPACEG_TYPE& record) {
   for (int c = 0; c < 3; ++c) {
     axes[c]->fill(0.0f);
     for (int e = 1; e <= o.AllowedOriginCount; ++e) (*axes[c])(e) = polar[c] ? mark : record.origins(e, c + 1);
-    o.OriginSearchDivisions(c + 1) = SearchDivisionsOfAxis(*axes[c], o.AllowedOriginCount);
+    OriginGridSteps(c + 1) = SearchDivisionsOfAxis(*axes[c], o.AllowedOriginCount);
   }
 }
 

@@ -26,8 +26,11 @@ extern SPACEG_TYPE CurrentSpaceGroup;
 // The cell that SetDefaultCell makes current.
 extern FixedArray<float, 6> DefaultCell;
 
-// The current space-group symbol is SymmetryData.SpaceGroupSymbol (16 characters); its grid of
-// origin-search steps is AllowedOrigins.OriginSearchDivisions. Both are kept with the space group.
+// The current space-group symbol (16 characters) and the grid steps of the origin search along
+// x, y, z: other names of SymmetryData.SpaceGroupSymbol and AllowedOrigins.OriginSearchDivisions,
+// which the space-group set-ups write.
+extern std::string& SpaceGroupSymbol;
+extern FixedArray<float, 3>& OriginGridSteps;
 
 // All six values of CurrentCell are positive.
 bool HasValidCell();

@@ -209,7 +209,7 @@ TEST_F(CrystalData, OriginRowsAndGridStepsComeFromTheRecord) {
       EXPECT_FLOAT_EQ(o.AllowedOriginY(e), row[1]);
       EXPECT_FLOAT_EQ(o.AllowedOriginZ(e), row[2]);
     }
-    for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(o.OriginSearchDivisions(i), c.steps[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(OriginGridSteps(i), c.steps[static_cast<std::size_t>(i - 1)]);
   }
 }
 
@@ -220,7 +220,7 @@ TEST_F(CrystalData, CentricGroupAfterAPolarOneLeavesNoPolarTrace) {
   SetModelSpaceGroup(Record("P 1 21/c 1"));
   EXPECT_EQ(SymmetryData.PolarCode, 0);
   EXPECT_EQ(SymmetryData.Centrosymmetric, 1);
-  for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(AllowedOrigins.OriginSearchDivisions(i), 2.0f);
+  for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(OriginGridSteps(i), 2.0f);
   for (int e = 1; e <= AllowedOrigins.AllowedOriginCount; ++e) EXPECT_LT(AllowedOrigins.AllowedOriginY(e), 1.0f);
 }
 
@@ -318,7 +318,7 @@ TEST_F(CrystalData, SymbolTestsAndText) {
       {"p 21/c", 2, true, false, "P 21/c          "},
   };
   for (const SymbolCase& c : cases) {
-    SymmetryData.SpaceGroupSymbol = c.symbol;
+    SpaceGroupSymbol = c.symbol;
     LoadedDataStatus(data_flag::kSpaceGroup) = c.flag;
     EXPECT_EQ(HasSpaceGroup(), c.given);
     EXPECT_EQ(HasSpaceGroupFlagged(), c.flagged);
