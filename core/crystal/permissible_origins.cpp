@@ -197,9 +197,9 @@ bool CentricCentred(const SYMMETRY_DATA_TYPE& sym, int unique) {
   }
 }
 
-// Search divisions from the largest component along an axis: halves 2, thirds, quarters and
-// sixths 32, and the floating marks as they are.
-float SearchDivisions(const FixedArray<float, kMaxAllowedOrigins>& list, int count) {
+}  // namespace
+
+float SearchDivisionsOfAxis(const FixedArray<float, kMaxAllowedOrigins>& list, int count) {
   float largest = -9999.0f;
   for (int e = 1; e <= count; ++e)
     if (list(e) > largest) largest = list(e);
@@ -208,8 +208,6 @@ float SearchDivisions(const FixedArray<float, kMaxAllowedOrigins>& list, int cou
   if (largest < 1.0f) return 4.0f;
   return largest;
 }
-
-}  // namespace
 
 void SetPermissibleOrigins() {
   const SYMMETRY_DATA_TYPE& sym = SymmetryData;
@@ -247,9 +245,9 @@ void SetPermissibleOrigins() {
     StandardOriginTranslations();
   }
 
-  o.OriginSearchDivisions = {SearchDivisions(o.AllowedOriginX, o.AllowedOriginCount),
-                             SearchDivisions(o.AllowedOriginY, o.AllowedOriginCount),
-                             SearchDivisions(o.AllowedOriginZ, o.AllowedOriginCount)};
+  o.OriginSearchDivisions = {SearchDivisionsOfAxis(o.AllowedOriginX, o.AllowedOriginCount),
+                             SearchDivisionsOfAxis(o.AllowedOriginY, o.AllowedOriginCount),
+                             SearchDivisionsOfAxis(o.AllowedOriginZ, o.AllowedOriginCount)};
 }
 
 namespace {

@@ -32,6 +32,11 @@ extern ALLOWED_ORIGINS_TYPE AllowedOrigins;
 // axes; when no case fits, the standard half-cell list with AllowedOriginsComputed 0.
 void SetPermissibleOrigins();
 
+// Origin-search divisions along one axis from the largest of its first count components (-9999
+// for none): below 0.6 (halves) 2, below 0.9 (thirds, quarters, sixths) 32, below 1 4, and a
+// floating mark as it is.
+float SearchDivisionsOfAxis(const FixedArray<float, kMaxAllowedOrigins>& list, int count);
+
 // AllowedOrigins back to its definition.
 void ResetAllowedOrigins();
 

@@ -227,18 +227,23 @@ void SetCentringVectorEntry(int slot, int vector) {
   SymmetryData.CentringListCount = slot;
 }
 
-void ExpandSpaceGroupOperators(SYMMETRY_DATA_TYPE& sym) {
-  const int n = sym.OperatorCount;
-  int count = n;
-  if (sym.Centrosymmetric == 1) {
-    for (int k = 1; k <= n; ++k) {
-      for (int i = 1; i <= 3; ++i) {
-        sym.Translation(n + k, i) = -sym.Translation(k, i);
-        for (int j = 1; j <= 3; ++j) sym.Rotation(n + k, i, j) = -sym.Rotation(k, i, j);
-      }
+void ExpandCentrosymmetricOperators(SYMMETRY_DATA_TYPE& sym) {
+  if (sym.Centrosymmetric != 1) return;
+  const int n = std::min(sym.OperatorCount, kMaxOperators / 2);
+  for (int k = 1; k <= n; ++k) {
+    for (int i = 1; i <= 3; ++i) {
+      sym.Translation(n + k, i) = -sym.Translation(k, i);
+      for (int j = 1; j <= 3; ++j) sym.Rotation(n + k, i, j) = -sym.Rotation(k, i, j);
     }
-    count = 2 * n;
   }
+}
+
+void ExpandCentrosymmetricOperators() { ExpandCentrosymmetricOperators(SymmetryData); }
+
+void ExpandSpaceGroupOperators(SYMMETRY_DATA_TYPE& sym) {
+  ExpandCentrosymmetricOperators(sym);
+  const int n = sym.OperatorCount;
+  const int count = sym.Centrosymmetric == 1 ? 2 * n : n;
   for (int c = 2; c <= sym.LatticePointCount; ++c) {
     for (int k = 1; k <= count; ++k) {
       const int e = (c - 1) * count + k;

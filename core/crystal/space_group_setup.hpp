@@ -77,6 +77,8 @@ void LookupSpaceGroupSymbol(int shiftGiven, const FixedArray<int, 3>& shift, int
 void BuildOperatorTables();
 void SetCentringVectors();
 void SetCentringVectorEntry(int slot, int vector);
+// For a centrosymmetric group the inverted operators (-R, -T) go after the N stored ones.
+void ExpandCentrosymmetricOperators();
 void ExpandSpaceGroupOperators();
 void BuildOperatorTexts();
 // symbol: a 16-character space-group symbol; cell: a, b, c, alpha, beta, gamma.
@@ -85,6 +87,7 @@ void DetectRhombohedralAxes(std::string_view symbol, const FixedArray<float, 6>&
 // The same routines on a record other than SymmetryData (the set-up builds into a copy).
 void BuildOperatorTables(SYMMETRY_DATA_TYPE& sym);
 void SetCentringVectors(SYMMETRY_DATA_TYPE& sym);
+void ExpandCentrosymmetricOperators(SYMMETRY_DATA_TYPE& sym);
 void ExpandSpaceGroupOperators(SYMMETRY_DATA_TYPE& sym);
 void BuildOperatorTexts(SYMMETRY_DATA_TYPE& sym);
 

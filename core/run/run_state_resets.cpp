@@ -108,6 +108,7 @@
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/model_species.hpp"
+#include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
 #include "core/output/model_builders.hpp"
@@ -210,6 +211,8 @@ const std::array kRunStateResets{
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
     RunStateReset{"AtomBasic", ResetAtomBasic},
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
+    // Operator texts of the structure files.
+    RunStateReset{"OperatorTextList", ResetOperatorTextList},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},

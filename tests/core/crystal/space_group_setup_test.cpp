@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/crystal/cell_metric.hpp"
+#include "tests/core/crystal/operator_set_support.hpp"
 #include "core/crystal/space_group_database.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/base/services/bridge.hpp"
@@ -18,45 +19,6 @@
 
 namespace ket {
 namespace {
-
-using OperatorSet = std::set<std::vector<int>>;
-
-// Rotation rows and translation in 1/24 reduced into 0..23, as the reference writes them.
-std::vector<int> OperatorEntry(const SYMMETRY_DATA_TYPE& sym, int k) {
-  std::vector<int> e;
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) e.push_back(sym.Rotation(k, i, j));
-  for (int i = 1; i <= 3; ++i) e.push_back(static_cast<int>(((std::lround(sym.Translation(k, i) * 24.0f) % 24) + 24) % 24));
-  return e;
-}
-
-OperatorSet ExpandedOperators(const SYMMETRY_DATA_TYPE& sym) {
-  OperatorSet s;
-  for (int k = 1; k <= sym.FullOperatorCount; ++k) s.insert(OperatorEntry(sym, k));
-  return s;
-}
-
-// The same group with its origin moved by o (1/24 units): t' = t + (R - I) o.
-OperatorSet MoveOrigin(const OperatorSet& ops, const std::vector<int>& o) {
-  OperatorSet out;
-  for (std::vector<int> e : ops) {
-    for (int i = 0; i < 3; ++i) {
-      int t = e[9 + i] - o[i];
-      for (int j = 0; j < 3; ++j) t += e[3 * i + j] * o[j];
-      e[9 + i] = ((t % 24) + 24) % 24;
-    }
-    out.insert(e);
-  }
-  return out;
-}
-
-bool SameUpToOrigin(const OperatorSet& a, const OperatorSet& b) {
-  for (int x = 0; x < 24; x += 3)
-    for (int y = 0; y < 24; y += 3)
-      for (int z = 0; z < 24; z += 3)
-        if (MoveOrigin(a, {x, y, z}) == b) return true;
-  return false;
-}
 
 std::map<std::string, OperatorSet> ReferenceOperators() {
   std::map<std::string, OperatorSet> ref;
@@ -96,19 +58,13 @@ class SpaceGroupSetup : public ::testing::Test {
   }
 };
 
-// Settings whose origin the parser's origin table leaves elsewhere than the reference does.
-const std::set<std::string> kOtherOrigin{"p n m 21", "c m m b", "a c m m", "b m a m", "c c c b",
-                                         "a c a a", "b b a b", "i m m b", "i b m m", "i m a m"};
-// A glide the parser's plane table does not allow in its place.
-const std::set<std::string> kRefused{"c -4 2 b"};
-
 TEST_F(SpaceGroupSetup, EverySettingMatchesTheReferenceOperators) {
   const auto ref = ReferenceOperators();
   ASSERT_GT(ref.size(), 500u);
   for (const auto& [symbol, want] : ref) {
     SCOPED_TRACE(symbol);
     const int status = Setup(symbol);
-    if (kRefused.count(symbol)) {
+    if (kRefusedSettings.count(symbol)) {
       EXPECT_EQ(status, -1);
       continue;
     }
@@ -120,25 +76,13 @@ TEST_F(SpaceGroupSetup, EverySettingMatchesTheReferenceOperators) {
     EXPECT_EQ(s.CentringListCount, s.LatticePointCount);
     EXPECT_EQ(s.OperatorTextCount, s.FullOperatorCount);
     EXPECT_EQ(LoadedDataStatus(2), 1);
-    const OperatorSet got = ExpandedOperators(s);
-    if (kOtherOrigin.count(symbol)) {
-      EXPECT_TRUE(SameUpToOrigin(got, want));
-    } else {
-      EXPECT_EQ(got, want);
-    }
+    ExpectSameOperators(ExpandedOperators(s), want, symbol);
   }
 }
 
 TEST_F(SpaceGroupSetup, EveryNameOfTheDataBaseIsCovered) {
   const auto ref = ReferenceOperators();
-  std::ifstream in(SpgFilePath);
-  std::string line;
-  for (int n = 1; std::getline(in, line) && !line.starts_with("$$$$"); ++n) {
-    if (n <= 26) continue;
-    std::string name = line.substr(0, 12);
-    name.erase(name.find_last_not_of(' ') + 1);
-    EXPECT_EQ(ref.count(name), 1u) << name;
-  }
+  for (const auto& [name, number] : SpaceGroupListNames(SpgFilePath)) EXPECT_EQ(ref.count(name), 1u) << name;
 }
 
 struct Counts {
