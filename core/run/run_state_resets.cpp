@@ -21,6 +21,7 @@
 #include "core/base/services/window_services.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/blocks/anomalous_arrays.hpp"
+#include "core/blocks/atom_basic.hpp"
 #include "core/blocks/atomi.hpp"
 #include "core/blocks/best_model.hpp"
 #include "core/blocks/final_phases.hpp"
@@ -203,6 +204,8 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
+    // Atom arrays of the structure models: shared matrices, saved atoms.
+    RunStateReset{"AtomBasic", ResetAtomBasic},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
