@@ -104,6 +104,7 @@
 #include "core/maps/grid_choice.hpp"
 #include "core/maps/map_blocks.hpp"
 #include "core/maps/map_grids.hpp"
+#include "core/model/annealing_model.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/model_species.hpp"
@@ -204,10 +205,11 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
-    // Atom arrays of the structure models: shared matrices, saved atoms.
-    RunStateReset{"AtomBasic", ResetAtomBasic},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
+    // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
+    RunStateReset{"AtomBasic", ResetAtomBasic},
+    RunStateReset{"AnnealingModel", ResetAnnealingModel},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},

@@ -19,11 +19,12 @@ std::string HeadlessKeyval(int) { return ""; }
 bool HeadlessWindowSystem() { return false; }
 void HeadlessColour(int, float& red, float& green, float& blue) { red = green = blue = 0.0f; }
 void HeadlessPrompt(const char*) {}
+void HeadlessRefreshDisplay(int, int) {}
 
 constexpr WindowServices kHeadless{HeadlessDispatch,   HeadlessProgress, HeadlessRunStatus,
                                    HeadlessMessageBox, HeadlessDialog,   HeadlessInvalidate,
                                    HeadlessSavePng,    HeadlessKeyval,   HeadlessWindowSystem,
-                                   HeadlessColour,     HeadlessPrompt};
+                                   HeadlessColour,     HeadlessPrompt,   HeadlessRefreshDisplay};
 const WindowServices* Active = &kHeadless;
 
 }  // namespace

@@ -32,6 +32,10 @@ struct WindowServices {
   void (*colour_rgb)(int code, float& red, float& green, float& blue);
   // Console prompt: the text, "Press <Return> to continue." and a wait for one character.
   void (*console_prompt)(const char* text);
+  // Rebuilds the structure view after the working model, the cell or the symmetry changed: the
+  // drawing style requested, and keep_styles 0 to give every atom that style again. Without a
+  // window there is no view, and nothing to rebuild.
+  void (*refresh_display_state)(int style, int keep_styles);
 };
 
 // The table compiled into the core.

@@ -276,6 +276,8 @@ bool IsSymmetryRotation(const AugmentedMatrix& m) {
 }
 
 std::string CheckOperator(const Words&, std::string_view record, HeaderState& state) {
+  // The library counts the operators from SYMINF: without it, SYMM records go to no known place.
+  if (!state.syminf_operators) return "no SYMINF record before it";
   if (++state.operator_records > kMtzMaxOperators) return "more than " + std::to_string(kMtzMaxOperators) + " operators";
   const std::string text = TrimmedBothEnds(record.substr(4));
   AugmentedMatrix matrix;

@@ -31,6 +31,7 @@ Vec3 Centroid(const List& list) {
     const std::span<const float, 3> p = PositionOf(element);
     for (std::size_t i = 0; i < 3; ++i) sum[i] += p[i];
   }
+  if (list.size() == 0) return sum;
   const auto n = static_cast<float>(list.size());
   for (float& s : sum) s /= n;
   return sum;
@@ -41,6 +42,8 @@ Vec3 Centroid(const List& list) {
 void TransformAtomCoords(AtomArray& atoms, const Matrix33& m) {
   for (ATOM_TYPE& atom : atoms) Transform(atom.xyz, m);
 }
+
+void TransformAtomCoordsAlt(AtomArray& atoms, const Matrix33& m) { TransformAtomCoords(atoms, m); }
 
 ATOM_TYPE TransformedAtom(const ATOM_TYPE& atom, const Matrix33& m) {
   ATOM_TYPE copy = atom;
@@ -90,8 +93,8 @@ Vec3 PointCentroid(const PointList& list) { return Centroid(list); }
 
 void AtomCentreAndRadius(const AtomArray& atoms, float& radius, Vec3* centre) {
   const Vec3 c = Centroid(atoms);
-  radius = CartDistance(atoms(1).xyz, c);
-  for (int i = 2; i <= AtomCount(atoms); ++i) radius = std::max(radius, CartDistance(atoms(i).xyz, c));
+  radius = 0.0f;
+  for (int i = 1; i <= AtomCount(atoms); ++i) radius = std::max(radius, CartDistance(atoms(i).xyz, c));
   if (centre) *centre = c;
 }
 

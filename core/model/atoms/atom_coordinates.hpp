@@ -32,7 +32,7 @@ inline std::span<const float, 3> PositionOf(const Vec3& point) { return point; }
 // xyz = M xyz for every atom.
 void TransformAtomCoords(AtomArray& atoms, const Matrix33& m);
 // The same operation under the name the structure readers use (Cartesian to fractional).
-inline void TransformAtomCoordsAlt(AtomArray& atoms, const Matrix33& m) { TransformAtomCoords(atoms, m); }
+void TransformAtomCoordsAlt(AtomArray& atoms, const Matrix33& m);
 // A copy of the atom with xyz = M xyz.
 ATOM_TYPE TransformedAtom(const ATOM_TYPE& atom, const Matrix33& m);
 // TransformedAtom with SharedMatrixA.
@@ -52,11 +52,11 @@ Vec3 SymOpImageOfPoint(int k, Position p);
 void ApplySymOpToList(int k, AtomArray& list);
 void ApplySymOpToList(int k, PointList& list);
 
-// Mean of the positions, summed in single precision in index order. The list must not be empty.
+// Mean of the positions, summed in single precision in index order; (0, 0, 0) for an empty list.
 Vec3 PointCentroid(const AtomArray& list);
 Vec3 PointCentroid(const PointList& list);
 // radius: the largest distance of an atom from the centroid of the atoms; centre, when given,
-// receives the centroid. Cartesian coordinates; at least one atom.
+// receives the centroid. Cartesian coordinates; an empty array gives radius 0 about the origin.
 void AtomCentreAndRadius(const AtomArray& atoms, float& radius, Vec3* centre = nullptr);
 // When the centroid of the fractional positions lies outside [0, 1) on some axis, moves every atom
 // by the lattice translation that brings it inside; shift, when given, receives the translation,

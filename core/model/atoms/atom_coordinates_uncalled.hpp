@@ -12,7 +12,7 @@ namespace ket {
 AtomArray SymOpImagesOfAtoms(int k, const AtomArray& atoms);
 
 // True when a component of the centroid of the list lies below 0 or at or above 1. For callers
-// that test a model before MoveModelIntoCell. The list must not be empty.
+// that test a model before MoveModelIntoCell. False for an empty list.
 bool CentroidOutsideCell(const AtomArray& list);
 bool CentroidOutsideCell(const PointList& list);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct WindowLog {
   int returned_n = 0;       // when non-zero: the width measured by code 70, the command of 999
   bool window_system = true;
   std::vector<std::string> prompts;
+  std::vector<std::array<int, 2>> display_refreshes;  // style, keep_styles
 };
 
 inline WindowLog Recorded;
@@ -85,9 +87,10 @@ class RecordingWindow {
     blue = static_cast<float>(c) / 1000.0f;
   }
   static void Prompt(const char* text) { Recorded.prompts.emplace_back(text); }
+  static void RefreshDisplay(int style, int keep_styles) { Recorded.display_refreshes.push_back({style, keep_styles}); }
 
   static constexpr WindowServices kTable{Dispatch, Progress,     RunStatus, Box,   Dialog, Invalidate,
-                                         SavePng,  Keyval,       WindowSystem, Colour, Prompt};
+                                         SavePng,  Keyval,       WindowSystem, Colour, Prompt, RefreshDisplay};
 };
 
 }  // namespace ket::test

@@ -112,6 +112,8 @@ TEST_F(MtzHeaderTest, DamagedRecordsAreNamedWithWhatIsWrong) {
        "MTZ header record \"@WAVEL 1 0.0\": unknown keyword \"@WAVEL\""},
       {"SYMINF operators", Replace("SYMINF", "SYMINF   3  2 P     4 'P 1 21 1' PG2"),
        "MTZ header record SYMINF 1: 3 operators, but 2 SYMM records"},
+      {"SYMM without SYMINF", [](HeaderRecords& h) { h.Remove("SYMINF"); },
+       "MTZ header record SYMM 1: no SYMINF record before it"},
       {"NDIF", Replace("NDIF", "NDIF 3"), "MTZ header record NDIF 1: 3 datasets, but 2 DATASET records"},
       {"batches without batch numbers", Replace("NCOL", "NCOL        8          441        2"),
        "MTZ header record NCOL 1: 2 batches, but 0 batch numbers"},

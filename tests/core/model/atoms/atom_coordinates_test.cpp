@@ -113,6 +113,12 @@ TEST(AtomCoordinates, CentroidAndRadius) {
   EXPECT_FLOAT_EQ(radius, 2.0f);
   AtomCentreAndRadius(AtomsAt({{4.0f, 5.0f, 6.0f}}), radius);
   EXPECT_EQ(radius, 0.0f);
+  // Nothing to average: the origin, not a division by zero.
+  radius = 7.0f;
+  AtomCentreAndRadius(AtomArray(), radius, &centre);
+  EXPECT_EQ(radius, 0.0f);
+  EXPECT_EQ(centre, (Vec3{0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(PointCentroid(PointList()), (Vec3{0.0f, 0.0f, 0.0f}));
 }
 
 TEST(MoveModelIntoCell, LatticeTranslationOfTheCentroid) {
