@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/base/array_resize.hpp"
@@ -144,25 +145,23 @@ int LabelNumber(const ATOM_TYPE& atom) {
   return status == 0 ? number : -1;
 }
 
-int HighestLabelNumber(const AtomArray& atoms, std::optional<std::string_view> label, std::string_view text) {
-  std::string prefix(text);
-  if (label) {
-    int number = 0;
-    int status = 0;
-    SplitLabelLettersDigits(*label, &prefix, number, status);
-  }
-  int highest = 0;
-  for (const ATOM_TYPE& a : atoms) {
+void MakeLabelsUnique(AtomArray& atoms) {
+  // The highest number per letters part over all labels, kept up to date as labels change. A
+  // repeated label leaves its twin among the earlier atoms, so replacing it never lowers a
+  // highest number: the table gives what a scan of every label would, once per model instead of
+  // once per repeat (protein models repeat CA, N, C and O thousands of times).
+  std::unordered_map<std::string, int> highest;
+  auto record = [&highest](std::string_view label) {
     std::string letters;
     int number = 0;
     int status = 0;
-    SplitLabelLettersDigits(a.label, &letters, number, status);
-    if (status == 0 && EqualNoCase(letters, prefix)) highest = std::max(highest, number);
-  }
-  return highest;
-}
+    SplitLabelLettersDigits(label, &letters, number, status);
+    if (status != 0) return;
+    int& h = highest[LabelKey(letters)];
+    h = std::max(h, number);
+  };
+  for (const ATOM_TYPE& a : atoms) record(a.label);
 
-void MakeLabelsUnique(AtomArray& atoms) {
   std::unordered_set<std::string> earlier;
   for (long i = atoms.lbound(); i <= atoms.ubound(); ++i) {
     if (earlier.insert(LabelKey(atoms(i).label)).second) continue;
@@ -170,8 +169,10 @@ void MakeLabelsUnique(AtomArray& atoms) {
     int number = 0;
     int status = 0;
     SplitLabelLettersDigits(atoms(i).label, &prefix, number, status);
-    const int highest = HighestLabelNumber(atoms, std::nullopt, prefix);
-    atoms(i).label = FitText(TrimmedText(prefix) + FormatInteger(highest + 1), kAtomLabelLength);
+    const auto found = highest.find(LabelKey(prefix));
+    const int m = found == highest.end() ? 0 : found->second;
+    atoms(i).label = FitText(TrimmedText(prefix) + FormatInteger(m + 1), kAtomLabelLength);
+    record(atoms(i).label);
     earlier.insert(LabelKey(atoms(i).label));
   }
 }

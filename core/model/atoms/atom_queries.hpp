@@ -68,9 +68,6 @@ void AtomPairBondOrder(const ATOM_TYPE& atom1, const ATOM_TYPE& atom2, int* orde
 
 // Number at the end of the label (C12A gives 12), -1 when there is none.
 int LabelNumber(const ATOM_TYPE& atom);
-// Largest number among the labels made of the prefix and a number (letter case ignored); the
-// prefix is the letters part of label when it is given, else text. 0 when none.
-int HighestLabelNumber(const AtomArray& atoms, std::optional<std::string_view> label, std::string_view text = {});
 // Every label that repeats an earlier one (letter case ignored) becomes its letters followed by
 // one more than the highest number any atom with those letters bears: "O", "O", "O1" give "O",
 // "O2", "O1". Later atoms are compared with the new labels of the earlier ones.

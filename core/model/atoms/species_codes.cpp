@@ -26,32 +26,36 @@ int SpeciesInUse() { return std::clamp(SpeciesCount, 0, kSpeciesTableSize); }
 }  // namespace
 
 void SpeciesCodesOfAtomicNumbers(std::span<int> codes, std::span<const int> numbers) {
-  std::fill(codes.begin(), codes.end(), 0);
   const int n = SpeciesInUse();
-  for (std::size_t i = 0; i < numbers.size() && i < codes.size(); ++i) {
-    for (int s = 1; s <= n; ++s) {
+  // Each input is read before its code is written, so the two may be one array.
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    int code = 0;
+    for (int s = 1; i < numbers.size() && s <= n; ++s) {
       if (SpeciesAtomicNumber(s) == numbers[i]) {
-        codes[i] = kSpeciesCodeStep * s;
+        code = kSpeciesCodeStep * s;
         break;
       }
     }
+    codes[i] = code;
   }
 }
 
 void MatchSpeciesCodes(std::span<int> codes, std::span<const int> indices, const ElementList& species) {
-  std::fill(codes.begin(), codes.end(), 0);
-  if (!species.allocated()) return;
-  const int n = std::min(SpeciesInUse(), AllocatedExtent(species));
-  for (std::size_t i = 0; i < indices.size() && i < codes.size(); ++i) {
+  const int n = species.allocated() ? std::min(SpeciesInUse(), AllocatedExtent(species)) : 0;
+  // Each index is read before its code is written, so that a reader's index column can become
+  // the code column in place.
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    int code = 0;
     // Row 0 is the peak placeholder: a species whose symbol the table lacks carries it too, and
     // an atom without element must not become that species.
-    if (indices[i] <= 0) continue;
-    for (int s = 1; s <= n; ++s) {
-      if (species(s).TableIndex == indices[i]) {
-        codes[i] = kSpeciesCodeStep * s;
+    const int index = i < indices.size() ? indices[i] : 0;
+    for (int s = 1; index > 0 && s <= n; ++s) {
+      if (species(s).TableIndex == index) {
+        code = kSpeciesCodeStep * s;
         break;
       }
     }
+    codes[i] = code;
   }
 }
 

@@ -18,6 +18,7 @@ constexpr int kOrganic = 1;       // only C, H, B, N, O, P, S, F, Cl, Br, I
 constexpr int kMetalOrganic = 2;  // organic with a small inorganic part
 }  // namespace composition_class
 
+// In these translations the output may be the input array itself.
 // codes(i) = 10000 x the first species with atomic number numbers(i), 0 when none.
 void SpeciesCodesOfAtomicNumbers(std::span<int> codes, std::span<const int> numbers);
 // codes(i) = 10000 x the first species s (1..SpeciesCount) whose record s of the species list

@@ -6,6 +6,7 @@
 
 #include "core/base/text/text.hpp"
 #include "core/base/numerics/index_sort.hpp"
+#include "core/base/text/label_lists.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/crystal/fractions.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -48,6 +49,24 @@ bool LabelRepeatsEarlier(const AtomArray& atoms, int n) {
     if (EqualNoCase(atoms(i).label, atoms(n).label)) return true;
   }
   return false;
+}
+
+int HighestLabelNumber(const AtomArray& atoms, std::optional<std::string_view> label, std::string_view text) {
+  std::string prefix(text);
+  if (label) {
+    int number = 0;
+    int status = 0;
+    SplitLabelLettersDigits(*label, &prefix, number, status);
+  }
+  int highest = 0;
+  for (const ATOM_TYPE& a : atoms) {
+    std::string letters;
+    int number = 0;
+    int status = 0;
+    SplitLabelLettersDigits(a.label, &letters, number, status);
+    if (status == 0 && EqualNoCase(letters, prefix)) highest = std::max(highest, number);
+  }
+  return highest;
 }
 
 int ValueForKey(int value, std::span<const int> keys, std::span<const int> values) {

@@ -31,6 +31,11 @@ int IsolatedAtomHybridisation(int atom, const BondList& bonds, int z);
 // Label of atom n repeats (letter case ignored) the label of an atom before it.
 bool LabelRepeatsEarlier(const AtomArray& atoms, int n);
 
+// Largest number among the labels made of the prefix and a number (letter case ignored); the
+// prefix is the letters part of label when it is given, else text. 0 when none. For numbering a
+// new atom by hand.
+int HighestLabelNumber(const AtomArray& atoms, std::optional<std::string_view> label, std::string_view text = {});
+
 // values(i) of the first i with keys(i) = value, 0 when none: a small look-up table.
 int ValueForKey(int value, std::span<const int> keys, std::span<const int> values);
 

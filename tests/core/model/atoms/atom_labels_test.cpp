@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
+#include "core/model/bond_records.hpp"
 #include "tests/core/model/atoms/species_fixture.hpp"
 
 namespace ket {
@@ -68,6 +72,79 @@ TEST_F(AtomLabels, ListedAtomsContinueAfterTheOthers) {
     RelabelAtoms(atoms, c.list);
     EXPECT_EQ(Labels(atoms), c.labels);
   }
+}
+
+// C1, C2 and O1 (fractional positions) with the bonds C1-C2 and C1-O1.
+class DuplicateAtoms : public AtomLabels {
+ protected:
+  void SetUp() override {
+    AtomLabels::SetUp();
+    atoms = Model({{1, "C1"}, {1, "C2"}, {2, "O1"}});
+    const float xyz[3][3] = {{0.1f, 0.2f, 0.3f}, {0.9f, 0.2f, 0.3f}, {0.15f, 0.3f, 0.95f}};
+    for (int i = 1; i <= 3; ++i) std::copy(xyz[i - 1], xyz[i - 1] + 3, atoms(i).xyz);
+    ResizeBondArray(bonds, 2);
+    bonds(1) = BOND_TYPE{1, 2, 1.5f, 0.02f, 1};
+    bonds(2) = BOND_TYPE{1, 3, 1.4f, 0.02f, 2};
+    original = atoms;
+  }
+
+  // The copies keep the geometry of the atoms they copy and lie, as a group, in the cell.
+  void ExpectShiftedCopies(const std::vector<int>& sources) {
+    const long first = original.size() + 1;
+    float centroid[3] = {0.0f, 0.0f, 0.0f};
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+      const ATOM_TYPE& copy = atoms(first + static_cast<long>(k));
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(copy.xyz[j] - atoms(first).xyz[j], original(sources[k]).xyz[j] - original(sources[0]).xyz[j], 1e-5f);
+        centroid[j] += copy.xyz[j] / static_cast<float>(sources.size());
+      }
+      EXPECT_EQ(copy.spcode, original(sources[k]).spcode);
+    }
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_GE(centroid[j], 0.0f);
+      EXPECT_LT(centroid[j], 1.0f);
+      // The shift, less whole cells, lies in [0, 0.5).
+      const float d = atoms(first).xyz[j] - original(sources[0]).xyz[j];
+      EXPECT_GE(d - std::floor(d), 0.0f);
+      EXPECT_LT(d - std::floor(d), 0.5f + 1e-5f);
+    }
+    for (long i = 1; i <= original.size(); ++i) EXPECT_EQ(atoms(i), original(i));
+  }
+
+  AtomArray atoms;
+  AtomArray original;
+  BondList bonds;
+};
+
+TEST_F(DuplicateAtoms, WholeModelWithEveryBond) {
+  DuplicateSelectedAtoms(atoms, bonds);
+  ASSERT_EQ(atoms.size(), 6);
+  ExpectShiftedCopies({1, 2, 3});
+  EXPECT_EQ(Labels(atoms), (std::vector<std::string>{"C1", "C2", "O1", "C3", "C4", "O2"}));
+  ASSERT_EQ(BondCount(bonds), 4);
+  EXPECT_EQ(bonds(3), (BOND_TYPE{4, 5, 1.5f, 0.02f, 1}));
+  EXPECT_EQ(bonds(4), (BOND_TYPE{4, 6, 1.4f, 0.02f, 2}));
+}
+
+TEST_F(DuplicateAtoms, ListedAtomsWithTheBondsAmongThem) {
+  const std::vector<int> list = {3, 1, 9};  // 9 names no atom and adds none
+  DuplicateSelectedAtoms(atoms, bonds, list);
+  ASSERT_EQ(atoms.size(), 5);
+  ExpectShiftedCopies({3, 1});
+  EXPECT_EQ(Labels(atoms), (std::vector<std::string>{"C1", "C2", "O1", "O2", "C3"}));
+  ASSERT_EQ(BondCount(bonds), 3);  // C1-C2 is not among the listed atoms
+  EXPECT_EQ(bonds(3).atom1, 4);
+  EXPECT_EQ(bonds(3).atom2, 5);
+}
+
+TEST_F(DuplicateAtoms, NothingToCopy) {
+  AtomArray empty;
+  DuplicateSelectedAtoms(empty, bonds);
+  EXPECT_EQ(AtomCount(empty), 0);
+  EXPECT_EQ(BondCount(bonds), 2);
+  DuplicateSelectedAtoms(atoms, bonds, std::vector<int>{0, 4});
+  EXPECT_EQ(atoms.size(), 3);
+  EXPECT_EQ(BondCount(bonds), 2);
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ TEST_F(AtomQueries, MakeLabelsUniqueNumbersOnFromTheHighest) {
       {{"C1", "C1", "C1"}, {"C1", "C2", "C3"}},  // later atoms see the new labels
       {{"c1", "C1", "C9A"}, {"c1", "C10", "C9A"}},  // case ignored; C9A bears number 9
       {{"Fe", "C1", "C2"}, {"Fe", "C1", "C2"}},   // nothing repeated, nothing changed
+      {{"CA", "CA", "CA1"}, {"CA", "CA2", "CA1"}},  // a later label counts too
   };
   for (const Case& c : cases) {
     AtomArray atoms(static_cast<long>(c.before.size()));
@@ -193,8 +194,6 @@ TEST_F(AtomQueries, MakeLabelsUniqueNumbersOnFromTheHighest) {
       EXPECT_EQ(atoms(static_cast<long>(i) + 1).label, AtomOf(1, c.after[i]).label) << c.before[0] << " case, atom " << i + 1;
     }
   }
-  EXPECT_EQ(HighestLabelNumber(AtomsOf({AtomOf(1, "N5"), AtomOf(1, "n7"), AtomOf(1, "O9")}), "N2"), 7);
-  EXPECT_EQ(HighestLabelNumber(AtomsOf({AtomOf(1, "N5")}), std::nullopt, "O"), 0);
 }
 
 }  // namespace

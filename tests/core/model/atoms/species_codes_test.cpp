@@ -50,6 +50,9 @@ TEST_F(SpeciesCodes, SpeciesCodesOfAtomicNumbers) {
   std::vector<int> codes(numbers.size(), -1);
   SpeciesCodesOfAtomicNumbers(codes, numbers);
   EXPECT_EQ(codes, (std::vector<int>{30000, 0, 10000, 0}));
+  std::vector<int> in_place = numbers;
+  SpeciesCodesOfAtomicNumbers(in_place, in_place);
+  EXPECT_EQ(in_place, codes);
 }
 
 TEST_F(SpeciesCodes, MatchSpeciesCodesThroughTheSpeciesList) {
@@ -63,6 +66,10 @@ TEST_F(SpeciesCodes, MatchSpeciesCodesThroughTheSpeciesList) {
   MatchSpeciesCodes(codes, indices, species);
   // Iron has no species, and an atom without element does not take the unknown species.
   EXPECT_EQ(codes, (std::vector<int>{30000, 10000, 0, 0}));
+
+  std::vector<int> in_place = indices;  // a reader's index column becomes the code column
+  MatchSpeciesCodes(in_place, in_place, species);
+  EXPECT_EQ(in_place, (std::vector<int>{30000, 10000, 0, 0}));
 
   std::fill(codes.begin(), codes.end(), -1);
   MatchSpeciesCodes(codes, indices, ElementList());

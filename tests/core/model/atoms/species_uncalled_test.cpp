@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "core/crystal/element_table.hpp"
+#include "core/base/text/label_lists.hpp"
+#include "core/base/text/number_format.hpp"
+#include "core/base/text/text.hpp"
 #include "core/crystal/space_group_setup.hpp"
+#include "core/model/atoms/atom_queries.hpp"
 #include "tests/core/model/atoms/species_fixture.hpp"
 
 namespace ket {
@@ -81,10 +85,37 @@ TEST(SpeciesUncalledLabels, RepeatsAndLookUps) {
   EXPECT_FALSE(LabelRepeatsEarlier(atoms, 1));
   EXPECT_FALSE(LabelRepeatsEarlier(atoms, 2));
   EXPECT_TRUE(LabelRepeatsEarlier(atoms, 3));
+  EXPECT_EQ(HighestLabelNumber(AtomsOf({AtomOf(1, "N5"), AtomOf(1, "n7"), AtomOf(1, "O9")}), "N2"), 7);
+  EXPECT_EQ(HighestLabelNumber(AtomsOf({AtomOf(1, "N5")}), std::nullopt, "O"), 0);
   const std::vector<int> keys = {4, 7, 4};
   const std::vector<int> values = {40, 70, 41};
   EXPECT_EQ(ValueForKey(4, keys, values), 40);
   EXPECT_EQ(ValueForKey(5, keys, values), 0);
+}
+
+// MakeLabelsUnique keeps the highest number per letters part in a table instead of scanning every
+// label for each repeat; the labels must come out as the scan gives them. The scan, written with
+// the label queries: each repeated label becomes its letters and one more than the highest number.
+TEST(SpeciesUncalledLabels, MakeLabelsUniqueAgreesWithAScanOfEveryLabel) {
+  const std::vector<std::string> pool = {"CA", "N", "C", "O", "C1", "c1", "CA3", "O12B", "12", "Q", "CB2", "n", ""};
+  AtomArray atoms(600);
+  unsigned state = 12345u;
+  for (long i = 1; i <= atoms.size(); ++i) {
+    state = state * 1103515245u + 12345u;
+    atoms(i) = AtomOf(1, pool[(state >> 16) % pool.size()]);
+  }
+  AtomArray scanned = atoms;
+  for (int i = 2; i <= static_cast<int>(scanned.size()); ++i) {
+    if (!LabelRepeatsEarlier(scanned, i)) continue;
+    std::string prefix;
+    int number = 0;
+    int status = 0;
+    SplitLabelLettersDigits(scanned(i).label, &prefix, number, status);
+    const int m = HighestLabelNumber(scanned, std::nullopt, prefix);
+    scanned(i).label = FitText(TrimmedText(prefix) + FormatInteger(m + 1), kAtomLabelLength);
+  }
+  MakeLabelsUnique(atoms);
+  for (long i = 1; i <= atoms.size(); ++i) ASSERT_EQ(atoms(i).label, scanned(i).label) << "atom " << i;
 }
 
 }  // namespace
