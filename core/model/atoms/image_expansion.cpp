@@ -11,6 +11,7 @@
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_queries.hpp"
 #include "core/model/bond_list_ops.hpp"
+#include "core/model/bond_search.hpp"
 #include "core/model/bond_table.hpp"
 
 namespace ket {
@@ -153,15 +154,9 @@ BOND_TYPE MatchBondRange(int proposed, int partner, Position p, Position q, int 
   if (!BondMaxDistance.allocated() || z1 < 1 || z2 < 1 || z1 > kBondTableElements || z2 > kBondTableElements) {
     return {};
   }
-  if (BondMaxDistance(1, z1, z2) <= 0.0f) return {};
   const float d = CartDistance(p, q);
-  for (int order = 1; order <= kBondTableOrders; ++order) {
-    if (BondMaxDistance(order, z1, z2) <= 0.0f) break;
-    if (d >= BondMinDistance(order, z1, z2) + lower && d <= BondMaxDistance(order, z1, z2) + upper) {
-      return {proposed, partner, d, 0.3f, 0};
-    }
-  }
-  return {};
+  if (!DistanceInBondWindows(z1, z2, d, lower, upper)) return {};
+  return {proposed, partner, d, 0.3f, 0};
 }
 
 void ExpandBondImages(const AtomArray& atoms, const ImageList& images, const BondList& baseBonds,
