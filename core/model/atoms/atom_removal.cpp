@@ -55,8 +55,10 @@ void DeleteAtoms(AtomArray& atoms, BondList* bonds, std::span<const int> list, A
   const int n = AtomCount(atoms);
   if (map && map->allocated()) map->deallocate();
   if (keep.value_or(false)) {
+    std::vector<bool> listed(static_cast<std::size_t>(n) + 1, false);
+    for (int i : list) listed[static_cast<std::size_t>(i)] = true;
     for (int i = 1; i <= n; ++i) {
-      if (std::find(list.begin(), list.end(), i) == list.end()) MarkForDeletion(atoms, i);
+      if (!listed[static_cast<std::size_t>(i)]) MarkForDeletion(atoms, i);
     }
   } else {
     for (int i : list) MarkForDeletion(atoms, i);
@@ -68,17 +70,15 @@ void DeleteAtoms(AtomArray& atoms, BondList* bonds, std::span<const int> list, A
 void DeleteDisplayedAtoms(AtomArray& base, AtomArray& displayed, BondList& baseBonds, BondList& displayedBonds,
                           ImageList& images, std::span<const int> list, Array<int>& map) {
   if (map.allocated()) map.deallocate();
-  std::vector<int> removedBase;
+  std::vector<bool> removedBase(static_cast<std::size_t>(AtomCount(base)) + 1, false);
   for (int k : list) {
     const int s = images(k).src;
     MarkForDeletion(base, s);
-    removedBase.push_back(s);
+    removedBase[static_cast<std::size_t>(s)] = true;
   }
   const int shown = AtomCount(displayed);
   for (int m = 1; m <= shown; ++m) {
-    if (std::find(removedBase.begin(), removedBase.end(), images(m).src) != removedBase.end()) {
-      MarkForDeletion(displayed, m);
-    }
+    if (removedBase[static_cast<std::size_t>(images(m).src)]) MarkForDeletion(displayed, m);
   }
   std::vector<int> newBase(static_cast<std::size_t>(AtomCount(base)) + 1, 0);
   int next = 0;
