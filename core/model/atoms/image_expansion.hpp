@@ -29,14 +29,15 @@ void InitImageModel(const AtomArray& baseAtoms, const BondList& baseBonds, AtomA
 // those already shown; it is not made again where an atom of the same base atom already stands
 // (within 0.6 A), nor farther than 4 A beyond the displayed model's extent from its centroid.
 // Each image is appended once, with a bond to every displayed atom it bonds to. At most four new
-// atoms per displayed atom are made.
+// atoms per displayed atom are made. The cell gives the Cartesian frame and the metric of every
+// distance measured here.
 void BuildModelBonds(const AtomArray& baseAtoms, const CELL_TYPE& cell, AtomArray& atoms, ImageList& images,
                      BondList& bonds);
 
 // The bond (proposed, partner, d, 0.3, 0) when the Cartesian distance d of the two positions lies
 // inside a tabulated window of the element pair (the single-bond window first, then double and
-// triple) widened by the two tolerances; a pair without a single-bond window never bonds. No bond
-// is the default record (atom1 = 0).
+// triple) widened by the two tolerances; a pair without a single-bond window never bonds, nor does
+// an atom without an element (z outside the table). No bond is the default record (atom1 = 0).
 BOND_TYPE MatchBondRange(int proposed, int partner, Position p, Position q, int z1, int z2, float lower, float upper);
 
 // The bonds between images made by one symmetry code from two bonded base atoms, with the base
@@ -54,7 +55,8 @@ bool AppendTransformedCopy(AtomArray& atoms, BondList& bonds, ImageList& images,
                            const LatticeShift& lattice, std::span<const int> selection = {});
 
 // The displacement tensor of every anisotropic image atom (beta11 > 0) turned by the rotation R of
-// its operator: beta' = R beta R^T, as fractional coordinates turn by x' = R x.
+// its operator: beta' = R beta R^T, as fractional coordinates turn by x' = R x (Grosse-Kunstleve
+// and Adams, J. Appl. Cryst. 35 (2002) 477).
 void TransformImageAniso(AtomArray& atoms, const ImageList& images);
 
 // destination := source (released when the source is empty).
