@@ -125,7 +125,7 @@ TEST_F(RandomModelsTest, RandomModelsAreReproducibleAndMadeOfUnits) {
   EXPECT_EQ(labels, (std::vector<std::string>{"O1", "O2", "C1", "C2", "C3", "C4"}));
 }
 
-TEST_F(RandomModelsTest, CrowdedSingleAtomsStillComeAfterTwentyDraws) {
+TEST_F(RandomModelsTest, CrowdedAtomsAreDrawnAgainAtMostTwentyTimes) {
   ASSERT_EQ(test::SetUpGroupInCell("P 1", kCell, std::string(KET_FILES_DIR) + "/Ket.spg"), 0);
   CurrentMetricTensor = MetricTensor(kCell);
   InitRandomSeed(99);
@@ -133,6 +133,14 @@ TEST_F(RandomModelsTest, CrowdedSingleAtomsStillComeAfterTwentyDraws) {
   BondList bonds;
   BuildRandomModel(1, atoms, bonds, 1.5f, 109.5f, 5, 50.0f);
   EXPECT_EQ(AtomCount(atoms), 5);
+
+  // A distance the cell has room for keeps every pair of atoms (and lattice images) apart.
+  InitRandomSeed(99);
+  BuildRandomModel(1, atoms, bonds, 1.5f, 109.5f, 4, 2.5f);
+  ASSERT_EQ(AtomCount(atoms), 4);
+  for (int i = 1; i <= 4; ++i) {
+    for (int j = i + 1; j <= 4; ++j) EXPECT_GE(NearestCellImageLength(atoms(i).xyz, atoms(j).xyz, CurrentMetricTensor), 2.5f);
+  }
 }
 
 TEST_F(RandomModelsTest, SpeciesFromTheCellContent) {
