@@ -45,11 +45,10 @@ void GetModelEntry(const ModelRecord& model, AtomArray* atoms, BondList* bonds, 
 }
 
 void CopyModelEntry(const ModelRecord& src, ModelRecord& dest) {
-  // src may be dest itself, so the copy is taken before dest is cleared.
-  const ModelRecord copy = src;
+  if (&src == &dest) return;
   dest = ModelRecord{};
-  SetModelEntry(dest, &copy.atoms, &copy.bonds, std::span<const float>(copy.scores.data(), kModelScoreCount),
-                &copy.images);
+  SetModelEntry(dest, &src.atoms, &src.bonds, std::span<const float>(src.scores.data(), kModelScoreCount),
+                &src.images);
 }
 
 int ModelCount(const ModelList& list) { return list.allocated() ? static_cast<int>(list.size()) : 0; }
@@ -71,11 +70,13 @@ void AppendModels(ModelList& list, const ModelList& other, std::optional<int> n)
   const int size = ModelCount(other);
   const int c = n ? std::min(*n, size) : size;
   if (c <= 0) return;
-  // other may be list itself: copy the entries before the list grows.
-  std::vector<ModelRecord> added(other.begin(), other.begin() + c);
+  // other may be list itself, whose entries move when it grows: then they are copied first.
+  ModelList copy;
+  if (&other == &list) copy = other;
+  const ModelList& from = &other == &list ? copy : other;
   const int old = ModelCount(list);
   ResizeModelListKeep(list, old + c);
-  for (int i = 1; i <= c; ++i) CopyModelEntry(added[static_cast<std::size_t>(i - 1)], list(old + i));
+  for (int i = 1; i <= c; ++i) CopyModelEntry(from(i), list(old + i));
 }
 
 void DropLeadingModels(ModelList& list, int k) {
