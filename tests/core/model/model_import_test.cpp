@@ -131,5 +131,18 @@ TEST_F(PublishedModelImport, UnnamedAndRepeatedLabelsAreCompleted) {
   EXPECT_EQ(TrimmedText(imported.atoms(h1).label), "O2");
 }
 
+// An atom the file gives no displacement for gets the default B of its element.
+TEST_F(PublishedModelImport, AtomsWithoutBGetTheDefaultOfTheirElement) {
+  test::PublishedModel model = test::ReadPublishedModel("phos_p31c");
+  const long cl1 = 1, c23 = 4, h23a = 5;
+  ASSERT_EQ(TrimmedText(model.atoms(h23a).label), "H23A");
+  for (long i : {cl1, c23, h23a}) model.uiso[static_cast<std::size_t>(i - 1)] = 0.0f;
+  const test::ImportedModel imported = test::ImportPublishedModel(model);
+  EXPECT_EQ(imported.atoms(cl1).biso, 3.0f);
+  EXPECT_EQ(imported.atoms(c23).biso, 3.0f);
+  EXPECT_EQ(imported.atoms(h23a).biso, 6.0f);
+  EXPECT_EQ(imported.atoms(2).biso, UtoB(model.uiso[1]));
+}
+
 }  // namespace
 }  // namespace ket
