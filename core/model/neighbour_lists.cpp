@@ -47,7 +47,7 @@ void ResizeNeighbourLists(NeighbourLists& lists, int n, std::optional<bool> keep
 
 void BuildNeighbourLists(int n, const BondList& bonds, NeighbourLists& lists) {
   ResizeNeighbourLists(lists, n, false);
-  IndexList work;
+  IndexArray work;
   for (int i = 1; i <= n; ++i) {
     int c = 0;
     BondedAtomsOf(bonds, i, work, c);
