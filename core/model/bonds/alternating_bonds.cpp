@@ -1,5 +1,6 @@
 #include "core/model/bonds/alternating_bonds.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -12,15 +13,12 @@ namespace {
 constexpr int kNoDouble = 1;
 constexpr int kHasDouble = 2;
 
-bool ShareAtom(const BOND_TYPE& x, const BOND_TYPE& y) {
-  return x.atom1 == y.atom1 || x.atom1 == y.atom2 || x.atom2 == y.atom1 || x.atom2 == y.atom2;
-}
-
-void Spread(BondList& a, int from, Array<int>& state, Array<int>& visited, bool backward) {
-  const int n = BondCount(a);
-  for (int step = 1; step <= n; ++step) {
-    const int j = backward ? n + 1 - step : step;
-    if (j == from || a(j).order != kCandidateBond || !ShareAtom(a(j), a(from))) continue;
+void Spread(BondList& a, const NeighbourLists& adjacent, int from, Array<int>& state, Array<int>& visited,
+            bool backward) {
+  const NEIGHBOUR_TYPE& next = adjacent(from);
+  for (int step = 1; step <= next.count; ++step) {
+    const int j = next.atoms(backward ? next.count + 1 - step : step);
+    if (a(j).order != kCandidateBond) continue;
     if (state(a(j).atom1) != kHasDouble && state(a(j).atom2) != kHasDouble) {
       a(j).order = kAlternatingDouble;
       state(a(j).atom1) = kHasDouble;
@@ -29,7 +27,7 @@ void Spread(BondList& a, int from, Array<int>& state, Array<int>& visited, bool 
       a(j).order = kAlternatingSingle;
     }
     visited(j) = 1;
-    Spread(a, j, state, visited, backward);
+    Spread(a, adjacent, j, state, visited, backward);
   }
 }
 
@@ -58,14 +56,38 @@ int ConjugatedBondScore(const BOND_TYPE& bond, const Array<int>& atomic_numbers)
 
 }  // namespace detail
 
-void StartAlternation(BondList& candidates, const NeighbourLists& lists, int start, Array<int>& state,
+void StartAlternation(BondList& candidates, const NeighbourLists& adjacent, int start, Array<int>& state,
                       Array<int>& visited) {
-  PropagateAlternation(candidates, lists, start, state, visited, false);
+  PropagateAlternation(candidates, adjacent, start, state, visited, false);
 }
 
-void PropagateAlternation(BondList& candidates, const NeighbourLists& /*lists*/, int start, Array<int>& state,
+void PropagateAlternation(BondList& candidates, const NeighbourLists& adjacent, int start, Array<int>& state,
                           Array<int>& visited, bool backward) {
-  Spread(candidates, start, state, visited, backward);
+  Spread(candidates, adjacent, start, state, visited, backward);
+}
+
+void CandidateAdjacency(const BondList& candidates, int n_atoms, NeighbourLists& adjacent) {
+  const int na = BondCount(candidates);
+  ResizeNeighbourLists(adjacent, na, false);
+  std::vector<std::vector<int>> at(static_cast<std::size_t>(std::max(n_atoms, 0)) + 1);
+  for (int k = 1; k <= na; ++k) {
+    at[static_cast<std::size_t>(candidates(k).atom1)].push_back(k);
+    if (candidates(k).atom2 != candidates(k).atom1) at[static_cast<std::size_t>(candidates(k).atom2)].push_back(k);
+  }
+  for (int k = 1; k <= na; ++k) {
+    std::vector<int> next = at[static_cast<std::size_t>(candidates(k).atom1)];
+    const std::vector<int>& other = at[static_cast<std::size_t>(candidates(k).atom2)];
+    next.insert(next.end(), other.begin(), other.end());
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+    next.erase(std::remove(next.begin(), next.end(), k), next.end());
+    NEIGHBOUR_TYPE& entry = adjacent(k);
+    entry.count = static_cast<int>(next.size());
+    if (entry.count > 0) {
+      entry.atoms.allocate(entry.count);
+      std::copy(next.begin(), next.end(), entry.atoms.data());
+    }
+  }
 }
 
 void ResolveAlternatingBonds(BondList& bonds, const Array<int>& atomic_numbers, int n_atoms, int n_bonds) {
@@ -82,6 +104,8 @@ void ResolveAlternatingBonds(BondList& bonds, const Array<int>& atomic_numbers, 
   if (na == 0) return;
   NeighbourLists lists;
   BuildNeighbourLists(n_atoms, a, lists);
+  NeighbourLists adjacent;
+  CandidateAdjacency(a, n_atoms, adjacent);
   // Candidates at a branch point of the candidate graph.
   Array<int> branch(na);
   for (int k = 1; k <= na; ++k) branch(k) = lists(a(k).atom1).count == 3 || lists(a(k).atom2).count == 3 ? 1 : 0;
@@ -94,7 +118,7 @@ void ResolveAlternatingBonds(BondList& bonds, const Array<int>& atomic_numbers, 
     state.fill(kNoDouble);
     visited.fill(0);
     visited(k) = 1;
-    StartAlternation(a, lists, k, state, visited);
+    StartAlternation(a, adjacent, k, state, visited);
     std::vector<int> system;
     bool has_nitrogen = false;
     bool has_branch = false;
@@ -122,7 +146,7 @@ void ResolveAlternatingBonds(BondList& bonds, const Array<int>& atomic_numbers, 
         for (const int j : system) a(j).order = kCandidateBond;
         a(s).order = kAlternatingSingle;
         state.fill(kNoDouble);
-        PropagateAlternation(a, lists, s, state, visited, pass == 2);
+        PropagateAlternation(a, adjacent, s, state, visited, pass == 2);
         const int score = Score(a, system, atomic_numbers);
         if (score > best) {
           best = score;

@@ -21,16 +21,20 @@ constexpr int kAlternatingDouble = 20;
 // of candidates with no alternating distribution (an odd ring) still gets one, with a second
 // single bond where no double bond fits.
 void ResolveAlternatingBonds(BondList& bonds, const Array<int>& atomic_numbers, int n_atoms, int n_bonds);
-// Spreads single and double bonds from candidate bond start, scanning the candidates forward: a
-// candidate sharing an atom with the bond it is reached from becomes double when neither of its
-// atoms has a double bond yet (state 2), single otherwise, and the spread goes on from it depth
-// first. state is per atom (1 or 2), visited per candidate (1 once reached). The neighbour lists
-// of the candidates are not needed by the scan.
-void StartAlternation(BondList& candidates, const NeighbourLists& lists, int start, Array<int>& state,
+// Spreads single and double bonds from candidate bond start, scanning forward: a candidate that
+// shares an atom with the bond it is reached from becomes double when neither of its atoms has a
+// double bond yet (state 2), single otherwise, and the spread goes on from it depth first before
+// the scan goes on. adjacent(k) lists the candidates sharing an atom with candidate k, in
+// increasing position (CandidateAdjacency). state is per atom (1 or 2), visited per candidate (1
+// once reached).
+void StartAlternation(BondList& candidates, const NeighbourLists& adjacent, int start, Array<int>& state,
                       Array<int>& visited);
-// The same spread, scanning the candidates backward when backward is set.
-void PropagateAlternation(BondList& candidates, const NeighbourLists& lists, int start, Array<int>& state,
+// The same spread, scanning backward when backward is set.
+void PropagateAlternation(BondList& candidates, const NeighbourLists& adjacent, int start, Array<int>& state,
                           Array<int>& visited, bool backward);
+// For every candidate bond the other candidates that share an atom with it, in increasing
+// position; n_atoms bounds the atom numbers.
+void CandidateAdjacency(const BondList& candidates, int n_atoms, NeighbourLists& adjacent);
 
 namespace detail {
 // 8 for a double bond (kAlternatingDouble) between two carbons, 6 for one between a carbon and a

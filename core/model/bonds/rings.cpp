@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/base/array_resize.hpp"
 #include "core/model/bond_deletion.hpp"
 #include "core/model/bond_list_ops.hpp"
 #include "core/model/connectivity_walks.hpp"
@@ -28,44 +29,86 @@ bool OnClosedPath(int a, int from, NeighbourLists& lists) {
 
 bool Contains(const std::vector<int>& list, int a) { return std::find(list.begin(), list.end(), a) != list.end(); }
 
-// Position of the first member of a's list equal to b, 0 when there is none.
-int MemberPosition(const NeighbourLists& lists, int a, int b) {
-  for (int k = 1; k <= lists(a).count; ++k) {
-    if (lists(a).atoms(k) == b) return k;
-  }
-  return 0;
-}
-
 void AppendBond(BondList& bonds, const BOND_TYPE& bond) {
   const int n = BondCount(bonds) + 1;
   ResizeBondArray(bonds, n, true);
   bonds(n) = bond;
 }
 
-// Removes from the working bonds every bridge: a bond whose two atoms stay apart once its link
-// is switched off, so that it lies on no closed path.
-void RemoveBridges(int n, BondList& work, NeighbourLists& lists) {
-  const int nw = BondCount(work);
-  std::vector<int> bridge(static_cast<std::size_t>(nw), 0);
-  bool any = false;
-  for (int k = 1; k <= nw; ++k) {
-    const int a = work(k).atom1;
-    const int b = work(k).atom2;
-    const int ka = MemberPosition(lists, a, b);
-    const int kb = MemberPosition(lists, b, a);
-    if (ka == 0 || kb == 0) continue;
-    lists(a).atoms(ka) = -b;
-    lists(b).atoms(kb) = -a;
-    if (!OnClosedPath(a, b, lists)) {
-      lists(a).atoms(ka) = 0;
-      lists(b).atoms(kb) = 0;
-      bridge[static_cast<std::size_t>(k - 1)] = 1;
-      any = true;
+// Flags the bonds that lie on no closed path (bridges) by one depth-first search per component
+// that keeps, for every atom, the earliest atom its subtree reaches over a bond other than the
+// one it was entered by (Tarjan, SIAM J. Comput. 1 (1972) 146). Two bonds between the same pair
+// close a path between them. Bonds of an atom to itself, or naming an atom outside the model,
+// are flagged too: they close no ring among the model's atoms.
+std::vector<char> BridgeFlags(int n, const BondList& bonds) {
+  const int nb = BondCount(bonds);
+  std::vector<char> bridge(static_cast<std::size_t>(nb) + 1, 0);
+  std::vector<std::vector<std::pair<int, int>>> incident(static_cast<std::size_t>(n) + 1);  // (atom, bond)
+  for (int k = 1; k <= nb; ++k) {
+    const int a = bonds(k).atom1;
+    const int b = bonds(k).atom2;
+    if (a == b || a < 1 || b < 1 || a > n || b > n) {
+      bridge[static_cast<std::size_t>(k)] = 1;
+      continue;
+    }
+    incident[static_cast<std::size_t>(a)].emplace_back(b, k);
+    incident[static_cast<std::size_t>(b)].emplace_back(a, k);
+  }
+  std::vector<int> order(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<int> low(static_cast<std::size_t>(n) + 1, 0);
+  struct Open {
+    int atom;
+    int entered_by;  // bond position, 0 for a root
+    std::size_t next = 0;
+  };
+  int visited = 0;
+  for (int root = 1; root <= n; ++root) {
+    if (order[static_cast<std::size_t>(root)] != 0) continue;
+    order[static_cast<std::size_t>(root)] = low[static_cast<std::size_t>(root)] = ++visited;
+    std::vector<Open> stack = {{root, 0}};
+    while (!stack.empty()) {
+      Open& top = stack.back();
+      const auto& edges = incident[static_cast<std::size_t>(top.atom)];
+      if (top.next < edges.size()) {
+        const auto [v, k] = edges[top.next++];
+        if (k == top.entered_by) continue;
+        if (order[static_cast<std::size_t>(v)] == 0) {
+          order[static_cast<std::size_t>(v)] = low[static_cast<std::size_t>(v)] = ++visited;
+          stack.push_back({v, k});
+        } else {
+          low[static_cast<std::size_t>(top.atom)] =
+              std::min(low[static_cast<std::size_t>(top.atom)], order[static_cast<std::size_t>(v)]);
+        }
+        continue;
+      }
+      const Open done = top;
+      stack.pop_back();
+      if (stack.empty()) break;
+      const int parent = stack.back().atom;
+      low[static_cast<std::size_t>(parent)] =
+          std::min(low[static_cast<std::size_t>(parent)], low[static_cast<std::size_t>(done.atom)]);
+      if (low[static_cast<std::size_t>(done.atom)] > order[static_cast<std::size_t>(parent)]) {
+        bridge[static_cast<std::size_t>(done.entered_by)] = 1;
+      }
     }
   }
-  if (!any) return;
-  DeleteBondsWithKey(work, bridge, 1);
-  BuildNeighbourLists(n, work, lists);
+  return bridge;
+}
+
+// Neighbour lists of the given atoms from the bonds among them (every other list must already be
+// empty): the partners of each atom in bond order, as BuildNeighbourLists makes them, without
+// touching the lists of the rest of a large model.
+void SystemLists(const std::vector<int>& members, const BondList& bonds, NeighbourLists& lists) {
+  for (const int a : members) lists(a).count = 0;
+  const auto append = [&](int a, int b) {
+    NEIGHBOUR_TYPE& entry = lists(a);
+    if (entry.count + 1 > static_cast<int>(entry.atoms.size())) ResizeArray4(entry.atoms, 2 * entry.count + 4);
+    entry.atoms(++entry.count) = b;
+  };
+  for (const BOND_TYPE& bond : bonds) {
+    append(bond.atom1, bond.atom2);
+    append(bond.atom2, bond.atom1);
+  }
 }
 
 // The longest run of ring atoms with exactly two neighbours that follow each other in ring order
@@ -86,18 +129,19 @@ std::vector<int> LongestTwoConnectedRun(const std::vector<int>& ring, const Neig
 // atom with fewest ring bonds is stored, then its two-connected run of atoms leaves the graph;
 // a branch atom (three or four ring bonds) leaves for one pass only. Returns false when the ring
 // list is full and the whole search must end.
-bool TakeRingsOfSystem(int n, int s, const std::vector<int>& system, const BondList& ring_bonds, RingList& rings,
-                       int capacity, int& count) {
-  std::vector<int> others;
-  for (int a = 1; a <= n; ++a) {
-    if (system[static_cast<std::size_t>(a)] != s) others.push_back(a);
+bool TakeRingsOfSystem(const std::vector<int>& members, const BondList& ring_bonds, const std::vector<int>& system,
+                       int s, NeighbourLists& lists, RingList& rings, int capacity, int& count) {
+  const int m = static_cast<int>(members.size());
+  std::vector<BOND_TYPE> own;
+  for (const BOND_TYPE& bond : ring_bonds) {
+    if (system[static_cast<std::size_t>(bond.atom1)] == s) own.push_back(bond);
   }
-  const int m = n - static_cast<int>(others.size());
   BondList bonds;
-  CopyBonds(bonds, ring_bonds);
-  SubsetBonds(bonds, others);
-  NeighbourLists lists;
-  BuildNeighbourLists(n, bonds, lists);
+  if (!own.empty()) {
+    bonds.allocate(static_cast<long>(own.size()));
+    std::copy(own.begin(), own.end(), bonds.data());
+  }
+  SystemLists(members, bonds, lists);
   if (m > kLargeSystemAtoms && BondCount(bonds) > kDenseBondsPerAtom * m) return true;
 
   int remaining = m;
@@ -106,7 +150,7 @@ bool TakeRingsOfSystem(int n, int s, const std::vector<int>& system, const BondL
   Array<int> path;
   while (true) {
     int c = 0;
-    for (int a = 1; a <= n; ++a) {
+    for (const int a : members) {
       const int k = lists(a).count;
       if (k > 1 && (c == 0 || k < lists(c).count)) c = a;
     }
@@ -128,7 +172,7 @@ bool TakeRingsOfSystem(int n, int s, const std::vector<int>& system, const BondL
         const int other = bond.atom1 == pending ? bond.atom2 : bond.atom1;
         if (other != c && lists(other).count != 0) AppendBond(bonds, bond);
       }
-      BuildNeighbourLists(n, bonds, lists);
+      SystemLists(members, bonds, lists);
       pending = 0;
       ++remaining;
     }
@@ -162,7 +206,7 @@ bool TakeRingsOfSystem(int n, int s, const std::vector<int>& system, const BondL
     remaining -= static_cast<int>(removed.size());
     if (remaining <= 0) return true;
     SubsetBonds(bonds, removed);
-    BuildNeighbourLists(n, bonds, lists);
+    SystemLists(members, bonds, lists);
   }
 }
 
@@ -176,37 +220,39 @@ void FindRings(const AtomArray& atoms, const BondList& bonds, RingList& rings, i
   const int n = AtomCount(atoms);
   if (n == 0 || BondCount(bonds) == 0) return;
 
+  // Only the ring bonds are kept: a bond on no closed path can be in no ring, and an atom all of
+  // whose bonds are such bridges is on no closed path.
+  const std::vector<char> bridge = BridgeFlags(n, bonds);
+  std::vector<BOND_TYPE> kept;
+  for (int k = 1; k <= BondCount(bonds); ++k) {
+    if (bridge[static_cast<std::size_t>(k)] == 0) kept.push_back(bonds(k));
+  }
+  if (kept.empty()) return;
   BondList work;
-  CopyBonds(work, bonds);
+  work.allocate(static_cast<long>(kept.size()));
+  std::copy(kept.begin(), kept.end(), work.data());
   NeighbourLists lists;
   BuildNeighbourLists(n, work, lists);
 
-  // Atoms on no closed path take their bonds with them.
-  std::vector<int> outside;
-  for (int i = 1; i <= n; ++i) {
-    if (!OnClosedPath(i, i, lists)) outside.push_back(i);
-  }
-  if (static_cast<int>(outside.size()) == n) return;
-  if (!outside.empty()) {
-    SubsetBonds(work, outside);
-    BuildNeighbourLists(n, work, lists);
-  }
-  RemoveBridges(n, work, lists);
-
-  // Ring systems: atoms joined through ring bonds, numbered in the order of their first atom.
+  // Ring systems: atoms joined through ring bonds, numbered in the order of their lowest atom.
+  // Every bond left lies on a closed path, so an atom reaches another one without using a bond
+  // twice exactly when the two hang together: a plain search of the component does.
   std::vector<int> system(static_cast<std::size_t>(n) + 1, 0);
   int nsys = 0;
-  int last_assigner = 0;
   for (int i = 1; i <= n; ++i) {
     if (system[static_cast<std::size_t>(i)] != 0 || lists(i).count == 0) continue;
-    for (int j = 1; j <= n; ++j) {
-      if (system[static_cast<std::size_t>(j)] != 0 || lists(j).count == 0) continue;
-      if (!OnClosedPath(i, j, lists)) continue;
-      if (i != last_assigner) {
-        ++nsys;
-        last_assigner = i;
+    ++nsys;
+    system[static_cast<std::size_t>(i)] = nsys;
+    std::vector<int> open = {i};
+    while (!open.empty()) {
+      const int a = open.back();
+      open.pop_back();
+      for (int k = 1; k <= lists(a).count; ++k) {
+        const int b = lists(a).atoms(k);
+        if (system[static_cast<std::size_t>(b)] != 0) continue;
+        system[static_cast<std::size_t>(b)] = nsys;
+        open.push_back(b);
       }
-      system[static_cast<std::size_t>(j)] = nsys;
     }
   }
 
@@ -221,8 +267,17 @@ void FindRings(const AtomArray& atoms, const BondList& bonds, RingList& rings, i
   const int capacity = three / 2 + nsys + four;
   ResizeNeighbourLists(rings, capacity, false);
 
+  std::vector<std::vector<int>> members(static_cast<std::size_t>(nsys) + 1);
+  for (int i = 1; i <= n; ++i) {
+    if (system[static_cast<std::size_t>(i)] != 0) members[static_cast<std::size_t>(system[static_cast<std::size_t>(i)])].push_back(i);
+  }
+  // Each system is searched alone: the lists of every other atom are empty meanwhile.
+  for (int i = 1; i <= n; ++i) lists(i).count = 0;
   for (int s = 1; s <= nsys; ++s) {
-    if (!TakeRingsOfSystem(n, s, system, work, rings, capacity, count)) break;
+    const std::vector<int>& own = members[static_cast<std::size_t>(s)];
+    const bool go_on = TakeRingsOfSystem(own, work, system, s, lists, rings, capacity, count);
+    for (const int a : own) lists(a).count = 0;
+    if (!go_on) break;
   }
 }
 
