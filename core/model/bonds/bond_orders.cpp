@@ -30,12 +30,12 @@ constexpr int kChlorine = 17;
 constexpr int kBromine = 35;
 constexpr int kIodine = 53;
 
-constexpr float kLinearAngle = 170.0f;           // degrees
-constexpr float kTrigonalAngle = 120.0f;         // degrees
-constexpr float kTrigonalTolerance = 3.0f;       // degrees
+constexpr float kLinearAngle = 170.0f;            // degrees
+constexpr float kTrigonalAngle = 120.0f;          // degrees
+constexpr float kTrigonalTolerance = 3.0f;        // degrees
 constexpr float kPlanarTorsionTolerance = 15.0f;  // degrees
-constexpr float kCoplanarVolume = 0.9f;          // cubic Angstrom
-constexpr float kDoubleBondTolerance = 0.15f;    // Angstrom
+constexpr float kCoplanarVolume = 0.9f;           // cubic Angstrom
+constexpr float kDoubleBondTolerance = 0.15f;     // Angstrom
 
 constexpr std::array<GroupTemplate, 9> kGroupTemplates = {{
     {3, kNitrogen, {kCarbon, kOxygen, kOxygen, 0}, {1, 2, 2, 0}, {4, 1, 1, 0}},
@@ -77,8 +77,8 @@ void TryTemplates(const std::array<int, N>& tries, const AtomArray& cartesian, c
                   const NeighbourLists& lists, const BondIndex& index, int i) {
   for (const int t : tries) {
     bool matched = false;
-    ApplyGroupTemplate(cartesian, z, bonds, lists, index, i, lists(i),
-                       kGroupTemplates[static_cast<std::size_t>(t - 1)], matched);
+    ApplyGroupTemplate(cartesian, z, bonds, lists, index, i, lists(i), kGroupTemplates[static_cast<std::size_t>(t - 1)],
+                       matched);
     if (matched) return;
   }
 }
@@ -149,8 +149,8 @@ bool MultipleBondAllowed(const AtomArray& cartesian, const BOND_TYPE& bond, cons
 }  // namespace detail
 
 void ApplyGroupTemplate(const AtomArray& cartesian, const Array<int>& z, BondList& bonds, const NeighbourLists& lists,
-                        const BondIndex& index, int centre, const IndexList& neighbours,
-                        const GroupTemplate& group, bool& matched) {
+                        const BondIndex& index, int centre, const IndexList& neighbours, const GroupTemplate& group,
+                        bool& matched) {
   matched = false;
   if (z(centre) != group.centre) return;
   const int k = group.neighbours;
@@ -194,8 +194,7 @@ void ApplyGroupTemplate(const AtomArray& cartesian, const Array<int>& z, BondLis
       continue;
     }
     BOND_TYPE& bond = bonds(index(centre, atom));
-    if (order == kBondDouble &&
-        !BondFitsOrder(bond, kBondDouble, z(bond.atom1), z(bond.atom2), kDoubleBondTolerance)) {
+    if (order == kBondDouble && !BondFitsOrder(bond, kBondDouble, z(bond.atom1), z(bond.atom2), kDoubleBondTolerance)) {
       return;
     }
     bond.order = order;
@@ -345,9 +344,12 @@ void AssignBondOrders(const AtomArray& atoms, BondList& bonds) {
 
   ResolveAlternatingBonds(bonds, z, n, nb);
   for (BOND_TYPE& bond : bonds) {
-    if (bond.order == kAlternatingSingle) bond.order = kBondAlternatingSingle;
-    else if (bond.order == kAlternatingDouble) bond.order = kBondAlternatingDouble;
-    else if (bond.order == 0) bond.order = kBondSingle;
+    if (bond.order == kAlternatingSingle)
+      bond.order = kBondAlternatingSingle;
+    else if (bond.order == kAlternatingDouble)
+      bond.order = kBondAlternatingDouble;
+    else if (bond.order == 0)
+      bond.order = kBondSingle;
   }
 }
 

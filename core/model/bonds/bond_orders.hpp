@@ -65,8 +65,8 @@ void AssignBondOrders(const AtomArray& atoms, BondList& bonds);
 // or a slot does not fit; a double bond whose length does not fit the tabulated length (0.15 A)
 // ends the match at once, keeping the orders already written.
 void ApplyGroupTemplate(const AtomArray& cartesian, const Array<int>& z, BondList& bonds, const NeighbourLists& lists,
-                        const BondIndex& index, int centre, const IndexList& neighbours,
-                        const GroupTemplate& group, bool& matched);
+                        const BondIndex& index, int centre, const IndexList& neighbours, const GroupTemplate& group,
+                        bool& matched);
 // A three-connected centre p and its neighbours a, b, c lie in a plane:
 // |(a - p) . ((b - p) x (c - p))| <= 0.9 cubic Angstrom.
 bool FourPointsCoplanar(Position p, Position a, Position b, Position c);

@@ -115,8 +115,8 @@ void WriteCentroidsFile(const AtomArray& atoms, const BondList& bonds, CentroidL
   for (int r = 1; r <= count; ++r) {
     if (!RingIsPlanar(atoms, rings(r))) continue;
     ++n;
-    SetCentroid(centroids(n),
-                atoms, std::span<const int>(rings(r).atoms.data(), static_cast<std::size_t>(rings(r).count)));
+    SetCentroid(centroids(n), atoms,
+                std::span<const int>(rings(r).atoms.data(), static_cast<std::size_t>(rings(r).count)));
   }
   ResizeCentroidList(centroids, n);
   if (written) {

@@ -256,20 +256,20 @@ void FindRings(const AtomArray& atoms, const BondList& bonds, RingList& rings, i
     }
   }
 
-  // Independent rings: one per system, plus one for every two three-connected atoms and one for
-  // every four-connected atom.
-  int three = 0;
-  int four = 0;
+  // Independent rings (the cycle rank): ring bonds - ring atoms + systems. Where no atom has more
+  // than four ring bonds this is one ring per system, one for every two three-connected atoms and
+  // one for every four-connected atom; a metal with five or six chelate ring bonds adds its own.
+  int ring_atoms = 0;
   for (int i = 1; i <= n; ++i) {
-    if (lists(i).count == 3) ++three;
-    if (lists(i).count == 4) ++four;
+    if (lists(i).count > 0) ++ring_atoms;
   }
-  const int capacity = three / 2 + nsys + four;
+  const int capacity = BondCount(work) - ring_atoms + nsys;
   ResizeNeighbourLists(rings, capacity, false);
 
   std::vector<std::vector<int>> members(static_cast<std::size_t>(nsys) + 1);
   for (int i = 1; i <= n; ++i) {
-    if (system[static_cast<std::size_t>(i)] != 0) members[static_cast<std::size_t>(system[static_cast<std::size_t>(i)])].push_back(i);
+    if (system[static_cast<std::size_t>(i)] != 0)
+      members[static_cast<std::size_t>(system[static_cast<std::size_t>(i)])].push_back(i);
   }
   // Each system is searched alone: the lists of every other atom are empty meanwhile.
   for (int i = 1; i <= n; ++i) lists(i).count = 0;

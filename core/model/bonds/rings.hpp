@@ -14,10 +14,11 @@ namespace ket {
 // One IndexList per ring; only rings 1..count are filled, the array may be longer.
 using RingList = Array<IndexList, 1>;
 
-// The rings of the model. Only the number of atoms and the bonds' atom pairs are read; the first
-// atom of a ring is the one it was found from. No ring is longer than twelve atoms. A ring system
-// of more than 100 atoms with more than six bonds per atom is skipped. A bond of an atom to
-// itself, or one naming an atom outside the model, is in no ring.
+// The rings of the model, at most as many as it has independent rings. Only the number of atoms
+// and the bonds' atom pairs are read; the first atom of a ring is the one it was found from. No
+// ring is longer than twelve atoms. A ring system of more than 100 atoms with more than six bonds
+// per atom is skipped. A bond of an atom to itself, or one naming an atom outside the model, is
+// in no ring.
 void FindRings(const AtomArray& atoms, const BondList& bonds, RingList& rings, int& count);
 // Mean of |torsion| about the ring's bonds, degrees; the atoms must be Cartesian.
 float RingMeanTorsion(const AtomArray& atoms, const IndexList& ring);

@@ -15,9 +15,9 @@ constexpr int kC = kCandidateBond;
 TEST(AlternatingBonds, DistributionsOfSmallSystems) {
   struct Case {
     const char* name;
-    std::vector<int> z;                     // atomic numbers of atoms 1..n
+    std::vector<int> z;                      // atomic numbers of atoms 1..n
     std::vector<std::pair<int, int>> atoms;  // bonds
-    std::vector<int> orders;                // on entry
+    std::vector<int> orders;                 // on entry
     std::vector<int> expected;
   };
   const std::vector<Case> cases = {

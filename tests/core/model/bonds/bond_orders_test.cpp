@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,18 @@ constexpr float kPi = 3.14159265f;
 std::map<std::string, int> OrdersByLabel(const AtomArray& atoms, const BondList& bonds) {
   std::map<std::string, int> orders;
   for (const BOND_TYPE& b : bonds) orders[Label(atoms, b.atom1) + "-" + Label(atoms, b.atom2)] = b.order;
+  return orders;
+}
+
+// "C1-C2=4 C2-C3=5" as a map.
+std::map<std::string, int> Orders(const std::string& text) {
+  std::map<std::string, int> orders;
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    const std::size_t eq = word.find('=');
+    orders[word.substr(0, eq)] = std::stoi(word.substr(eq + 1));
+  }
   return orders;
 }
 
@@ -132,51 +145,39 @@ TEST_F(BondOrders, IdealMolecules) {
   struct Case {
     const char* name;
     Molecule molecule;
-    std::map<std::string, int> expected;
+    const char* expected;  // "C1-C2=4 ...": every bond by its atoms' labels in bond order
   };
   const std::vector<Case> cases = {
       {"benzene", test::Benzene(),
-       {{"C1-C2", 4}, {"C2-C3", 5}, {"C3-C4", 4}, {"C4-C5", 5}, {"C5-C6", 4}, {"C6-C1", 5},
-        {"C1-H1", 1}, {"C2-H2", 1}, {"C3-H3", 1}, {"C4-H4", 1}, {"C5-H5", 1}, {"C6-H6", 1}}},
+       "C1-C2=4 C2-C3=5 C3-C4=4 C4-C5=5 C5-C6=4 C6-C1=5 C1-H1=1 C2-H2=1 C3-H3=1 C4-H4=1 C5-H5=1 C6-H6=1"},
       {"pyridine",
        Ring({"N", "C", "C", "C", "C", "C"}, {"N1", "C2", "C3", "C4", "C5", "C6"}, 1.39f,
             {{"H", "C2"}, {"H", "C3"}, {"H", "C4"}, {"H", "C5"}, {"H", "C6"}}),
-       {{"N1-C2", 4}, {"C2-C3", 5}, {"C3-C4", 4}, {"C4-C5", 5}, {"C5-C6", 4}, {"C6-N1", 5},
-        {"C2-H2", 1}, {"C3-H3", 1}, {"C4-H4", 1}, {"C5-H5", 1}, {"C6-H6", 1}}},
+       "N1-C2=4 C2-C3=5 C3-C4=4 C4-C5=5 C5-C6=4 C6-N1=5 C2-H2=1 C3-H3=1 C4-H4=1 C5-H5=1 C6-H6=1"},
       {"pyrrole: the NH nitrogen gives single bonds of the system",
        Ring({"N", "C", "C", "C", "C"}, {"N1", "C2", "C3", "C4", "C5"}, 1.174f,
             {{"H", "N1"}, {"H", "C2"}, {"H", "C3"}, {"H", "C4"}, {"H", "C5"}}, 1.01f),
-       {{"N1-C2", 4}, {"C2-C3", 5}, {"C3-C4", 4}, {"C4-C5", 5}, {"C5-N1", 4},
-        {"N1-H1", 4}, {"C2-H2", 1}, {"C3-H3", 1}, {"C4-H4", 1}, {"C5-H5", 1}}},
+       "N1-C2=4 C2-C3=5 C3-C4=4 C4-C5=5 C5-N1=4 N1-H1=4 C2-H2=1 C3-H3=1 C4-H4=1 C5-H5=1"},
       {"naphthalene", test::Naphthalene(),
-       {{"C1-C2", 4}, {"C2-C3", 5}, {"C3-C4", 4}, {"C4-C10", 5}, {"C10-C9", 4}, {"C9-C1", 5},
-        {"C5-C6", 5}, {"C6-C7", 4}, {"C7-C8", 5}, {"C8-C9", 4}, {"C10-C5", 4},
-        {"C1-H1", 1}, {"C2-H2", 1}, {"C3-H3", 1}, {"C4-H4", 1}, {"C5-H5", 1}, {"C6-H6", 1}, {"C7-H7", 1},
-        {"C8-H8", 1}}},
+       "C1-C2=4 C2-C3=5 C3-C4=4 C4-C10=5 C10-C9=4 C9-C1=5 C5-C6=5 C6-C7=4 C7-C8=5 C8-C9=4 C10-C5=4 C1-H1=1 C2-H2=1 "
+       "C3-H3=1 C4-H4=1 C5-H5=1 C6-H6=1 C7-H7=1 C8-H8=1"},
       {"p-benzoquinone: the carbonyl carbons' ring bonds single, the others alone and double",
        Ring({"C", "C", "C", "C", "C", "C"}, six, 1.39f,
             {{"O", "C1"}, {"H", "C2"}, {"H", "C3"}, {"O", "C4"}, {"H", "C5"}, {"H", "C6"}}),
-       {{"C1-C2", 1}, {"C2-C3", 5}, {"C3-C4", 1}, {"C4-C5", 1}, {"C5-C6", 5}, {"C6-C1", 1},
-        {"C1-O1", 2}, {"C4-O4", 2}, {"C2-H2", 1}, {"C3-H3", 1}, {"C5-H5", 1}, {"C6-H6", 1}}},
-      {"nitrile", nitrile, {{"C1-C2", 1}, {"C2-N1", 3}, {"C1-H1", 1}, {"C1-H2", 1}, {"C1-H3", 1}}},
-      {"diazo group on a three-connected carbon", diazo, {{"C1-N1", 2}, {"N1-N2", 2}, {"C1-H1", 1}, {"C1-H2", 1}}},
-      {"carboxylic acid: the shorter C-O double",
-       acid,
-       {{"C1-C2", 1}, {"C2-O1", 2}, {"C2-O2", 1}, {"O2-H4", 1}, {"C1-H1", 1}, {"C1-H2", 1}, {"C1-H3", 1}}},
-      {"nitro group, both N-O at the double-bond length",
-       Nitromethane(1.22f),
-       {{"C1-N1", 1}, {"N1-O1", 2}, {"N1-O2", 2}, {"C1-H1", 1}, {"C1-H2", 1}, {"C1-H3", 1}}},
-      {"nitro group, first N-O too long: decided by length",
-       Nitromethane(1.45f),
-       {{"C1-N1", 1}, {"N1-O1", 1}, {"N1-O2", 5}, {"C1-H1", 1}, {"C1-H2", 1}, {"C1-H3", 1}}},
-      {"metal oxide", oxide, {{"Fe1-O1", 1}, {"Fe1-O2", 1}, {"Fe1-O3", 1}, {"Fe1-O4", 1}}},
-      {"short bond between four-connected carbons",
-       crowded,
-       {{"C1-C2", 1}, {"C1-H1", 1}, {"C1-H2", 1}, {"C1-H3", 1}, {"C2-H4", 1}, {"C2-H5", 1}, {"C2-H6", 1}}},
+       "C1-C2=1 C2-C3=5 C3-C4=1 C4-C5=1 C5-C6=5 C6-C1=1 C1-O1=2 C4-O4=2 C2-H2=1 C3-H3=1 C5-H5=1 C6-H6=1"},
+      {"nitrile", nitrile, "C1-C2=1 C2-N1=3 C1-H1=1 C1-H2=1 C1-H3=1"},
+      {"diazo group on a three-connected carbon", diazo, "C1-N1=2 N1-N2=2 C1-H1=1 C1-H2=1"},
+      {"carboxylic acid: the shorter C-O double", acid, "C1-C2=1 C2-O1=2 C2-O2=1 O2-H4=1 C1-H1=1 C1-H2=1 C1-H3=1"},
+      {"nitro group, both N-O at the double-bond length", Nitromethane(1.22f),
+       "C1-N1=1 N1-O1=2 N1-O2=2 C1-H1=1 C1-H2=1 C1-H3=1"},
+      {"nitro group, first N-O too long: decided by length", Nitromethane(1.45f),
+       "C1-N1=1 N1-O1=1 N1-O2=5 C1-H1=1 C1-H2=1 C1-H3=1"},
+      {"metal oxide", oxide, "Fe1-O1=1 Fe1-O2=1 Fe1-O3=1 Fe1-O4=1"},
+      {"short bond between four-connected carbons", crowded, "C1-C2=1 C1-H1=1 C1-H2=1 C1-H3=1 C2-H4=1 C2-H5=1 C2-H6=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Assign(c.molecule), c.expected);
+    EXPECT_EQ(Assign(c.molecule), Orders(c.expected));
   }
 }
 
@@ -199,8 +200,8 @@ TEST_F(BondOrders, GeometryTestsOfOneBond) {
     float twist;  // degrees of the second carbon's substituents about the bond
     int expected;
   };
-  for (const Case& c : {Case{"flat", 0, 2}, Case{"twisted 14", 14, 2}, Case{"twisted 40", 40, 1},
-                        Case{"perpendicular", 90, 1}}) {
+  for (const Case& c :
+       {Case{"flat", 0, 2}, Case{"twisted 14", 14, 2}, Case{"twisted 40", 40, 1}, Case{"perpendicular", 90, 1}}) {
     SCOPED_TRACE(c.name);
     Molecule m;
     m.Add("C", 0, 0, 0, "C1");

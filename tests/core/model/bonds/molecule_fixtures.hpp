@@ -31,16 +31,8 @@
 namespace ket::test {
 
 inline void SetMoleculeSpecies() {
-  testing_species::SetSpecies({{"H", 1},
-                               {"C", 6},
-                               {"N", 7},
-                               {"O", 8},
-                               {"F", 9},
-                               {"P", 15},
-                               {"S", 16},
-                               {"Cl", 17},
-                               {"Fe", 26},
-                               {"Pd", 46}});
+  testing_species::SetSpecies(
+      {{"H", 1}, {"C", 6}, {"N", 7}, {"O", 8}, {"F", 9}, {"P", 15}, {"S", 16}, {"Cl", 17}, {"Fe", 26}, {"Pd", 46}});
 }
 
 inline std::string Label(const AtomArray& atoms, int a) { return TrimmedText(atoms(a).label); }
@@ -191,7 +183,7 @@ inline Molecule Naphthalene() {
   const float r = 1.40f;
   const float h = r * std::sqrt(3.0f) / 2.0f;
   // Outer carbons in ring order around the molecule, then the two shared ones.
-  const std::vector<std::array<float, 2>> c = {{h, 1.5f * r},  {2 * h, r / 2},   {2 * h, -r / 2}, {h, -1.5f * r},
+  const std::vector<std::array<float, 2>> c = {{h, 1.5f * r},   {2 * h, r / 2},   {2 * h, -r / 2}, {h, -1.5f * r},
                                                {-h, -1.5f * r}, {-2 * h, -r / 2}, {-2 * h, r / 2}, {-h, 1.5f * r},
                                                {0, r / 2},      {0, -r / 2}};
   for (std::size_t k = 0; k < c.size(); ++k) m.Add("C", c[k][0], c[k][1], 0.0f, "C" + std::to_string(k + 1));

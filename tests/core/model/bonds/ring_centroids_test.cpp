@@ -1,7 +1,6 @@
 #include "core/model/bonds/ring_centroids.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,9 +39,9 @@ class RingCentroids : public ::testing::Test {
     FillBondLengthTable();
     test::SetMoleculeSpecies();
     previous_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("ket_centroids_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory_ =
+        std::filesystem::temp_directory_path() / ("ket_centroids_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(directory_);
     std::filesystem::current_path(directory_);
   }
@@ -71,10 +70,21 @@ TEST_F(RingCentroids, BenzeneReportInFull) {
   for (int k = 1; k <= centroids(1).count; ++k) list += (k > 1 ? "," : "") + Label(atoms, centroids(1).members(k));
   EXPECT_EQ(centroids(1).count, 6);
   const std::string ring_line = "    1    " + list + std::string(59 - 9 - list.size(), ' ') + "      0.00";
-  const std::vector<std::string> expected = {
-      kWide, "            List of ring systems", kWide,
-      "    n            Atoms                                   Planarity", kWide, ring_line, "", "", "",
-      kNarrow, "            List of centroids", kNarrow, "    n            Atoms", kNarrow, "    1    " + list};
+  const std::vector<std::string> expected = {kWide,
+                                             "            List of ring systems",
+                                             kWide,
+                                             "    n            Atoms                                   Planarity",
+                                             kWide,
+                                             ring_line,
+                                             "",
+                                             "",
+                                             "",
+                                             kNarrow,
+                                             "            List of centroids",
+                                             kNarrow,
+                                             "    n            Atoms",
+                                             kNarrow,
+                                             "    1    " + list};
   EXPECT_EQ(ReadLines(Report()), expected);
   // The ring's atoms are its six carbons, centred on the origin.
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(Label(atoms, centroids(1).members(k))[0], 'C');
@@ -156,7 +166,7 @@ TEST_F(RingCentroids, PublishedModel) {
     std::set<std::string> labels;
     for (int k = 1; k <= centroids(m).count; ++k) labels.insert(Label(model.cartesian, centroids(m).members(k)));
     const auto match = std::find_if(reference.begin(), reference.end(),
-                                     [&](const test::ReferenceRing& r) { return r.labels == labels; });
+                                    [&](const test::ReferenceRing& r) { return r.labels == labels; });
     ASSERT_NE(match, reference.end()) << "centroid " << m;
     for (int i = 0; i < 3; ++i) {
       double x = 0.0;

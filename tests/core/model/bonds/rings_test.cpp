@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/bond_table.hpp"
@@ -17,7 +18,9 @@ namespace {
 using test::Label;
 using test::Molecule;
 
-std::vector<int> Members(const IndexList& ring) { return std::vector<int>(ring.atoms.data(), ring.atoms.data() + ring.count); }
+std::vector<int> Members(const IndexList& ring) {
+  return std::vector<int>(ring.atoms.data(), ring.atoms.data() + ring.count);
+}
 
 // Every atom of each ring is bonded to the next, the last to the first, and no atom repeats.
 void ExpectRingOrder(const RingList& rings, int count, const BondList& bonds) {
@@ -83,8 +86,8 @@ TEST_F(Rings, PublishedModelsGiveTheirSmallestRings) {
 TEST_F(Rings, IdealMolecules) {
   Molecule biphenyl;
   test::AddPolygon(biphenyl, std::vector<std::string>(6, "C"), {"C1", "C2", "C3", "C4", "C5", "C6"}, 0, 0, 1.39f, 0);
-  test::AddPolygon(biphenyl, std::vector<std::string>(6, "C"), {"C7", "C8", "C9", "C10", "C11", "C12"}, 4.27f, 0,
-                   1.39f, 180);
+  test::AddPolygon(biphenyl, std::vector<std::string>(6, "C"), {"C7", "C8", "C9", "C10", "C11", "C12"}, 4.27f, 0, 1.39f,
+                   180);
   biphenyl.Bond("C1", "C7");
   Molecule chain;
   for (int k = 1; k <= 5; ++k) chain.Add("C", 1.5f * k, 0.3f * (k % 2), 0, "C" + std::to_string(k));
@@ -102,7 +105,9 @@ TEST_F(Rings, IdealMolecules) {
   };
   const std::vector<Case> cases = {
       {"benzene with its hydrogens", test::Benzene(), {{"C1", "C2", "C3", "C4", "C5", "C6"}}},
-      {"naphthalene", test::Naphthalene(), {{"C1", "C9", "C10", "C4", "C3", "C2"}, {"C5", "C10", "C9", "C8", "C7", "C6"}}},
+      {"naphthalene",
+       test::Naphthalene(),
+       {{"C1", "C9", "C10", "C4", "C3", "C2"}, {"C5", "C10", "C9", "C8", "C7", "C6"}}},
       {"biphenyl: the bond between the rings is a bridge",
        biphenyl,
        {{"C1", "C2", "C3", "C4", "C5", "C6"}, {"C7", "C8", "C9", "C10", "C11", "C12"}}},
@@ -130,6 +135,62 @@ TEST_F(Rings, IdealMolecules) {
   }
 }
 
+// As many rings as the molecule has independent rings, also around a metal with six chelate ring
+// bonds (the count of three- and four-connected atoms alone would allow one ring there).
+TEST_F(Rings, AsManyRingsAsIndependentRings) {
+  Molecule cubane;  // eight carbons on the corners of a cube
+  for (int k = 0; k < 8; ++k)
+    cubane.Add("C", 1.55f * (k & 1), 1.55f * ((k >> 1) & 1), 1.55f * (k >> 2), "C" + std::to_string(k + 1));
+  for (int a = 0; a < 8; ++a) {
+    for (const int bit : {1, 2, 4}) {
+      if ((a & bit) == 0) cubane.Bond("C" + std::to_string(a + 1), "C" + std::to_string((a | bit) + 1));
+    }
+  }
+  Molecule spiro;  // two five-membered rings sharing C1
+  spiro.Add("C", 0, 0, 0, "C1");
+  for (int k = 2; k <= 9; ++k) spiro.Add("C", 1.5f * k, 0, 0, "C" + std::to_string(k));
+  for (const auto& [a, b] : std::vector<std::pair<int, int>>{
+           {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {1, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1}}) {
+    spiro.Bond("C" + std::to_string(a), "C" + std::to_string(b));
+  }
+  Molecule chelate;  // Fe with three N-C-C-N chelate rings
+  chelate.Add("Fe", 0, 0, 0, "Fe1");
+  for (int k = 1; k <= 3; ++k) {
+    const std::string n1 = "N" + std::to_string(2 * k - 1);
+    const std::string n2 = "N" + std::to_string(2 * k);
+    const std::string c1 = "C" + std::to_string(2 * k - 1);
+    const std::string c2 = "C" + std::to_string(2 * k);
+    for (const std::string& label : {n1, c1, c2, n2}) chelate.Add(label.substr(0, 1), 1.5f * k, 0, 0, label);
+    chelate.Bond("Fe1", n1);
+    chelate.Bond(n1, c1);
+    chelate.Bond(c1, c2);
+    chelate.Bond(c2, n2);
+    chelate.Bond(n2, "Fe1");
+  }
+  struct Case {
+    const char* name;
+    Molecule molecule;
+    std::vector<int> sizes;
+  };
+  for (const Case& c : {Case{"cubane", cubane, {4, 4, 4, 4, 4}}, Case{"spiro", spiro, {5, 5}},
+                        Case{"tris-chelate", chelate, {5, 5, 5}}}) {
+    SCOPED_TRACE(c.name);
+    const AtomArray atoms = c.molecule.Cartesian();
+    const BondList bonds = c.molecule.Bonds();
+    RingList rings;
+    int count = 0;
+    FindRings(atoms, bonds, rings, count);
+    std::vector<int> sizes;
+    for (int r = 1; r <= count; ++r) sizes.push_back(rings(r).count);
+    EXPECT_EQ(sizes, c.sizes);
+    ExpectRingOrder(rings, count, bonds);
+    std::set<std::set<int>> distinct;
+    for (int r = 1; r <= count; ++r)
+      distinct.insert(std::set<int>(rings(r).atoms.data(), rings(r).atoms.data() + rings(r).count));
+    EXPECT_EQ(distinct.size(), sizes.size());
+  }
+}
+
 TEST_F(Rings, FlatnessLimitsDependOnRingSize) {
   // A mean torsion of about 12 degrees: a six-membered ring puckered alternately up and down is
   // still flat, a five-membered envelope (one atom lifted) is not.
@@ -138,8 +199,8 @@ TEST_F(Rings, FlatnessLimitsDependOnRingSize) {
     float lift;  // six atoms: alternately up and down; five: the first atom only
     bool planar;
   };
-  for (const Case& c : {Case{6, 0.0f, true}, Case{6, 0.044f, true}, Case{5, 0.272f, false}, Case{5, 0.0f, true},
-                        Case{3, 0.0f, true}}) {
+  for (const Case& c :
+       {Case{6, 0.0f, true}, Case{6, 0.044f, true}, Case{5, 0.272f, false}, Case{5, 0.0f, true}, Case{3, 0.0f, true}}) {
     Molecule m;
     for (int k = 0; k < c.size; ++k) {
       const double t = 2.0 * std::acos(-1.0) * k / c.size;
