@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <array>
@@ -274,6 +275,25 @@ TEST(FindRotatableBonds, FindsTheRotatableBondsOfSucrose) {
     EXPECT_NEAR(r.ang, TorsionAngle(p[0], p[1], p[2], p[3]), 1e-3f) << k;
     EXPECT_EQ(TorsionAngleOfRotation(r, sucrose.atoms), r.ang);
   }
+  // The dihedrals of four different atoms against gemmi's (make_sucrose_torsion_angles.py).
+  std::ifstream reference(std::string(KET_TEST_DATA) + "/fragments/sucrose_torsion_angles.txt");
+  int compared = 0;
+  for (std::string line; std::getline(reference, line);) {
+    if (line.rfind('#', 0) == 0) continue;
+    std::istringstream words(line);
+    std::array<std::string, 4> quad;
+    float angle = 0.0f;
+    words >> quad[0] >> quad[1] >> quad[2] >> quad[3] >> angle;
+    for (int k = 1; k <= count; ++k) {
+      const ROTATION_TYPE& r = rotations(k);
+      bool same = true;
+      for (int t = 1; t <= 4; ++t) same = same && r.tors(t) == sucrose.Atom(quad[static_cast<std::size_t>(t - 1)]);
+      if (!same) continue;
+      EXPECT_NEAR(r.ang, angle, 0.01f) << line;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 5);
   const auto lines = CapturedLines([&](int u) { PrintTorsionList(sucrose.labels, rotations, 1, u); });
   std::ifstream golden(std::string(KET_TEST_DATA) + "/fragments/sucrose_torsions.lis");
   std::vector<std::string> expected_lines;
