@@ -105,6 +105,7 @@
 #include "core/maps/map_blocks.hpp"
 #include "core/maps/map_grids.hpp"
 #include "core/model/annealing_model.hpp"
+#include "core/model/atoms/atom_range_selection.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/model_species.hpp"
@@ -208,6 +209,8 @@ const std::array kRunStateResets{
     RunStateReset{"CrystalData", ResetCrystalData},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
+    // The instruction text of the atom-range selections.
+    RunStateReset{"AtomRangeInstruction", ResetAtomRangeInstruction},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
     RunStateReset{"AtomBasic", ResetAtomBasic},
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
