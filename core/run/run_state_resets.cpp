@@ -107,6 +107,7 @@
 #include "core/model/annealing_model.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/geometry/geometry_job_data.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
@@ -206,6 +207,8 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
+    // The geometry job: selection, line and plane tables, perturbation generator, settings.
+    RunStateReset{"GeometryJobData", ResetGeometryJobData},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
