@@ -107,6 +107,7 @@
 #include "core/model/annealing_model.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/operator_text_tables.hpp"
@@ -209,6 +210,7 @@ const std::array kRunStateResets{
     RunStateReset{"CrystalData", ResetCrystalData},
     // The geometry job: selection, line and plane tables, perturbation generator, settings.
     RunStateReset{"GeometryJobData", ResetGeometryJobData},
+    RunStateReset{"BondedNeighbourTable", ResetBondedNeighbourTable},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
