@@ -109,6 +109,7 @@
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
+#include "core/model/geometry/least_squares_plane.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
@@ -211,6 +212,7 @@ const std::array kRunStateResets{
     // The geometry job: selection, line and plane tables, perturbation generator, settings.
     RunStateReset{"GeometryJobData", ResetGeometryJobData},
     RunStateReset{"BondedNeighbourTable", ResetBondedNeighbourTable},
+    RunStateReset{"PlaneFit", ResetPlaneFit},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
