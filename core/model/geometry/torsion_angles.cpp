@@ -4,7 +4,16 @@
 #include <array>
 #include <cmath>
 
+#include "core/base/io/io_units.hpp"
+#include "core/base/services/bridge.hpp"
+#include "core/base/services/progress_reports.hpp"
 #include "core/base/services/run_values.hpp"
+#include "core/base/text/esd_notation.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/text/text.hpp"
+#include "core/blocks/atomi.hpp"
+#include "core/crystal/cell_metric.hpp"
+#include "core/model/geometry/geometry_job_data.hpp"
 
 namespace ket {
 
@@ -166,6 +175,41 @@ void TorsionAngleWithEsd(std::span<const float, 6> p1, std::span<const float, 6>
   const float variance = Dot(q_a, Times(var_a, q_a)) / la2 + Dot(q_b, Times(var_b, q_b)) / lb2 +
                          2.0f * Dot(q_a, Times(cov_ab, q_b)) / (la * lb);
   esd = variance > 0.0f ? kGeometryDegreesPerRadian * std::sqrt(variance) : 0.0f;
+}
+
+void ListTorsionAngles() {
+  const int n = geometry::AtomSelection.Count;
+  if (n < 4) {
+    MessageText = FitText("Error! Increase the number of atoms!", kMessageTextLength);
+    SetProgressText(TrimmedText(MessageText));
+    WriteListingLine(TrimmedText(MessageText.substr(0, 35)));
+    return;
+  }
+  ShowGeometryProgress("Calculate torsion angle(s) along the chain of atoms");
+  WriteListingLine("");
+  WriteListingLine(" Torsion angle(s) along the chain of atoms:");
+  WriteSelectionCaption();
+  WriteListingLine(" ... are the following:");
+  for (int k = 1; k <= n - 3; ++k) {
+    WriteSelectionCaption(k, k + 3);
+    std::array<float, 6> atoms[4];
+    for (int m = 0; m < 4; ++m) {
+      for (int i = 1; i <= 3; ++i) {
+        atoms[m][i - 1] = GeometryAtomSite(i, k + m);
+        atoms[m][i + 2] = GeometryAtomEsd(i, k + m);
+      }
+    }
+    float angle = 0.0f;
+    float esd = GeometryJobSettings.UseCoordinateEsds != 0 ? 1.0f : 0.0f;
+    TorsionAngleWithEsd(atoms[0], atoms[1], atoms[2], atoms[3], CellMetric.DirectMetric, CellMetric.ReciprocalMetric,
+                        angle, esd);
+    std::string text;
+    int length = 0;
+    FormatValueWithEsd(angle, esd, 2, text, length, 40);
+    text.resize(std::max(length, 0));
+    SetGeometryResultText(text);
+    WriteListingLine(" Angle (degree)= " + text);
+  }
 }
 
 }  // namespace ket

@@ -25,4 +25,8 @@ void TorsionAngleWithEsd(std::span<const float, 6> p1, std::span<const float, 6>
                          std::span<const float, 6> p4, const Matrix33& g, const Matrix33& g_star, float& angle,
                          float& esd);
 
+// "tor": the torsion angle of every four consecutive atoms of the geometry selection, in
+// selection order, with e.s.d.s unless the job leaves out the coordinate e.s.d.s.
+void ListTorsionAngles();
+
 }  // namespace ket
