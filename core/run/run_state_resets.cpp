@@ -108,6 +108,9 @@
 #include "core/model/atoms/atom_range_selection.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/geometry/bonded_neighbours.hpp"
+#include "core/model/geometry/geometry_job_data.hpp"
+#include "core/model/geometry/least_squares_plane.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
@@ -207,6 +210,10 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
+    // The geometry job: selection, line and plane tables, perturbation generator, settings.
+    RunStateReset{"GeometryJobData", ResetGeometryJobData},
+    RunStateReset{"BondedNeighbourTable", ResetBondedNeighbourTable},
+    RunStateReset{"PlaneFit", ResetPlaneFit},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // The instruction text of the atom-range selections.
