@@ -111,6 +111,7 @@
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "core/model/geometry/least_squares_plane.hpp"
+#include "core/model/geometry/molecule_numbers.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
@@ -218,6 +219,8 @@ const std::array kRunStateResets{
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // The instruction text of the atom-range selections.
     RunStateReset{"AtomRangeInstruction", ResetAtomRangeInstruction},
+    // Molecule numbers of the working atoms.
+    RunStateReset{"MoleculeNumbers", ResetMoleculeNumbers},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
     RunStateReset{"AtomBasic", ResetAtomBasic},
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
