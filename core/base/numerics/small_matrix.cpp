@@ -199,11 +199,16 @@ void NormalisePair3(std::span<float, 3> a, std::span<float, 3> b) {
   }
 }
 
-void NormaliseWithMetric(std::span<const float, 3> v, std::span<const float, 9> g, std::span<float, 3> out) {
+float QuadraticForm3(std::span<const float, 3> v, std::span<const float, 9> g) {
   float s = 0.0f;
   for (std::size_t j = 0; j < 3; ++j) {
     for (std::size_t i = 0; i < 3; ++i) s += v[i] * g[i + 3 * j] * v[j];
   }
+  return s;
+}
+
+void NormaliseWithMetric(std::span<const float, 3> v, std::span<const float, 9> g, std::span<float, 3> out) {
+  const float s = QuadraticForm3(v, g);
   const float length = s > 0.0f ? std::sqrt(s) : 0.0f;
   for (std::size_t i = 0; i < 3; ++i) out[i] = length > 0.0f ? v[i] / length : 0.0f;
 }

@@ -52,8 +52,10 @@ void VecDiff3(std::span<const float, 3> a, std::span<const float, 3> b, std::spa
 // Divides a and b by sqrt(a . b): given a fractional vector v and its covariant form G v, both
 // come out divided by the metric length of v. a . b must be positive.
 void NormalisePair3(std::span<float, 3> a, std::span<float, 3> b);
-// out = v / sqrt(v . G v), the form summed over all nine products (an unsymmetric G counts as
-// the mean of its two halves); the zero vector when the form is not positive.
+// v . G v summed over all nine products, column by column (an unsymmetric G counts as the mean
+// of its two halves).
+float QuadraticForm3(std::span<const float, 3> v, std::span<const float, 9> g);
+// out = v / sqrt(v . G v) (QuadraticForm3); the zero vector when the form is not positive.
 void NormaliseWithMetric(std::span<const float, 3> v, std::span<const float, 9> g, std::span<float, 3> out);
 // (ox, oy, oz) = M (x, y, z).
 void MatTimesVecScalars(float x, float y, float z, std::span<const float, 9> m, float& ox, float& oy, float& oz);
