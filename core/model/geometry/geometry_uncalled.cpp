@@ -6,7 +6,6 @@
 
 #include "core/base/numerics/small_matrix.hpp"
 #include "core/base/services/run_values.hpp"
-#include "core/blocks/atomi.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 
 namespace ket {
@@ -63,16 +62,5 @@ void AngleWithMonteCarloEsdScaled(std::span<float, 7> a, std::span<float, 7> b, 
 }
 
 void AdvanceRandomState() { DrawGeometrySign(); }
-
-void MeanSquareUncertainties(std::span<float, 9> m) {
-  std::fill(m.begin(), m.end(), 0.0f);
-  const int n = geometry::AtomSelection.Count;
-  if (n < 1) return;
-  for (int k = 1; k <= 3; ++k) {
-    float sum = 0.0f;
-    for (int i = 1; i <= n; ++i) sum += GeometryAtomEsd(k, i) * GeometryAtomEsd(k, i);
-    m[static_cast<std::size_t>((k - 1) * 4)] = sum / static_cast<float>(n);
-  }
-}
 
 }  // namespace ket

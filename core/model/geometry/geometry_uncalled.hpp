@@ -1,7 +1,6 @@
 // Geometry entries that no caller uses yet: the perturbation e.s.d. of the angle between two
-// vectors in three metric forms, one idle draw of the geometry job's random signs, and the mean
-// coordinate uncertainties of the selection. They complete the vector family of the geometry
-// job; the line above each says what it is for.
+// vectors in three metric forms and one idle draw of the geometry job's random signs. They
+// complete the vector family of the geometry job; the line above each says what it is for.
 #pragma once
 
 #include <span>
@@ -22,8 +21,5 @@ void AngleWithMonteCarloEsdScaled(std::span<float, 7> a, std::span<float, 7> b, 
                                   float& angle, float& esd);
 // One draw of the random-sign sequence, its sign dropped: keeps a later sequence in step.
 void AdvanceRandomState();
-// m := the diagonal matrix of the mean squares of the x, y and z e.s.d.s of the selected atoms
-// (off-diagonal elements 0; all 0 for an empty selection).
-void MeanSquareUncertainties(std::span<float, 9> m);
 
 }  // namespace ket

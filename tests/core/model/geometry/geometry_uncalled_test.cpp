@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/blocks/atomi.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 
 namespace ket {
@@ -51,27 +50,6 @@ TEST(GeometryUncalled, AdvanceKeepsTheSequenceInStep) {
   StartGeometryRandomState();
   DrawGeometrySign();
   EXPECT_EQ(DrawGeometrySign(), after_one);
-}
-
-TEST(GeometryUncalled, MeanSquareUncertaintiesOfTheSelection) {
-  AllocAtomi(0);
-  EnsureAtomCapacity(4);
-  std::array<float, 9> m{};
-  m.fill(7);
-  geometry::AtomSelection.Count = 0;
-  MeanSquareUncertainties(m);
-  EXPECT_EQ(m, (std::array<float, 9>{}));
-  geometry::AtomSelection.Count = 2;
-  const float esds[2][3] = {{0.001f, 0.002f, 0.003f}, {0.003f, 0.002f, 0.001f}};
-  for (int i = 1; i <= 2; ++i) {
-    for (int k = 1; k <= 3; ++k) GeometryAtomEsd(k, i) = esds[i - 1][k - 1];
-  }
-  MeanSquareUncertainties(m);
-  EXPECT_FLOAT_EQ(m[0], 5e-6f);
-  EXPECT_FLOAT_EQ(m[4], 4e-6f);
-  EXPECT_FLOAT_EQ(m[8], 5e-6f);
-  EXPECT_EQ(m[1], 0.0f);
-  EXPECT_EQ(m[3], 0.0f);
 }
 
 }  // namespace
