@@ -108,6 +108,7 @@
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
+#include "core/model/geometry/distances_angles.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "core/model/geometry/least_squares_plane.hpp"
 #include "core/model/model_species.hpp"
@@ -213,6 +214,7 @@ const std::array kRunStateResets{
     RunStateReset{"GeometryJobData", ResetGeometryJobData},
     RunStateReset{"BondedNeighbourTable", ResetBondedNeighbourTable},
     RunStateReset{"PlaneFit", ResetPlaneFit},
+    RunStateReset{"DistancesAngles", ResetDistancesAngles},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.

@@ -1,0 +1,212 @@
+#include "core/model/geometry/distances_angles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/base/text/text.hpp"
+#include "core/blocks/atomi.hpp"
+#include "core/crystal/species_tables.hpp"
+#include "core/model/geometry/bonded_neighbours.hpp"
+#include "core/model/geometry/geometry_job_data.hpp"
+#include "core/model/working_atoms.hpp"
+#include "tests/core/model/atoms/published_model_setup.hpp"
+#include "tests/core/model/geometry/geometry_listing.hpp"
+
+namespace ket {
+namespace {
+
+struct DistanceEsdReference {
+  const char* a;
+  const char* b;
+  double distance;
+  double esd;
+};
+struct AngleEsdReference {
+  const char* a;
+  const char* vertex;
+  const char* b;
+  double angle;
+  double esd;
+};
+#include "tests/core/model/geometry/metric_esd_reference.inc"
+
+const std::map<std::string, int> kAtomicNumber = {{"H", 1},   {"C", 6},   {"N", 7},   {"O", 8},  {"P", 15},
+                                                  {"Cl", 17}, {"In", 49}, {"Sn", 50}, {"Cs", 55}};
+
+// The published model's disorder component 1 as the working list, its cell and group current,
+// its elements as species, every atom a centre and a partner.
+void LoadPublished(const std::string& name) {
+  test::PublishedModel model = test::ReadModelWithSpecies(name);
+  test::MakeCurrent(model);
+  SpeciesCount = 0;
+  std::vector<ATOM_TYPE> kept;
+  for (long i = 1; i <= model.atoms.size(); ++i) {
+    const std::string& element = model.elements[static_cast<std::size_t>(i - 1)];
+    const int species = model.atoms(i).spcode / 10000;
+    SpeciesCount = std::max(SpeciesCount, species);
+    SpeciesSymbols(species) = element;
+    SpeciesAtomicNumber(species) = kAtomicNumber.at(element);
+    if (model.disorder_groups[static_cast<std::size_t>(i - 1)] <= 1) kept.push_back(model.atoms(i));
+  }
+  AtomArray atoms(static_cast<long>(kept.size()));
+  for (std::size_t k = 0; k < kept.size(); ++k) atoms(static_cast<long>(k) + 1) = kept[k];
+  EnsureAtomCapacity(static_cast<int>(kept.size()));
+  LoadAtomsIntoWorkingList(atoms);
+  for (int i = 1; i <= WorkingAtomCount; ++i) CentreSelection(i) = PartnerSelection(i) = 1;
+}
+
+struct DistanceLine {
+  std::string centre, partner;  // partner with its code, "C2.2_655"
+  double x, y, z;
+  std::string value;
+};
+
+int LabelWidth() {
+  int width = 0;
+  for (int i = 1; i <= WorkingAtomCount; ++i) width = std::max(width, TrimmedLength(AtomLabelText(i)));
+  return width;
+}
+
+// The distance lines of a listing: one blank, the 31-column pair, three 8-column coordinates,
+// three blanks and the value.
+std::vector<DistanceLine> DistanceLines(const std::vector<std::string>& lines) {
+  const int w = LabelWidth();
+  std::vector<DistanceLine> found;
+  for (const std::string& line : lines) {
+    if (line.size() < 60 || line.compare(static_cast<std::size_t>(w) + 1, 2, " -") != 0) continue;
+    DistanceLine d;
+    d.centre = TrimmedBothEnds(line.substr(1, static_cast<std::size_t>(w)));
+    d.partner = TrimmedBothEnds(line.substr(static_cast<std::size_t>(w) + 4, 31 - static_cast<std::size_t>(w) - 3));
+    std::istringstream numbers(line.substr(32, 24));
+    numbers >> d.x >> d.y >> d.z;
+    d.value = TrimmedBothEnds(line.substr(59));
+    found.push_back(d);
+  }
+  return found;
+}
+
+std::vector<std::string> RunCalculation(int mode, int what, std::array<float, 4> limits) {
+  for (int k = 1; k <= 4; ++k) GeometryLimits(k) = limits[static_cast<std::size_t>(k - 1)];
+  return test::CaptureListing([&] {
+    int m = mode, once = 1, w = what, table = 1;
+    CalculateDistancesAndAngles(m, once, w, table);
+  });
+}
+
+// The value and its s.u. of a "1.2345(12)" text, and one unit of its last digit.
+void ParseValue(const std::string& text, double& value, double& su, double& unit) {
+  const auto open = text.find('(');
+  value = std::stod(text.substr(0, open));
+  const auto point = text.find('.');
+  const auto end = open == std::string::npos ? text.size() : open;
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(end - point - 1);
+  unit = std::pow(10.0, -decimals);
+  su = open == std::string::npos ? 0.0 : std::stod(text.substr(open + 1)) * unit;
+}
+
+// On special positions each distinct image is listed once: Cs on m-3m has twelve Cl at
+// a/sqrt(2), Sn six at a/2, and every coordinate triple of one centre is different.
+TEST(CalculateDistancesAndAngles, SpecialPositionsListEachImageOnce) {
+  LoadPublished("cssncl3_pm3m");
+  const auto lines = DistanceLines(RunCalculation(kGeometryAny, kGeometryDistancesOnly, {2.5f, 4.0f, 0.0f, 0.0f}));
+  std::map<std::string, std::set<std::string>> images;
+  std::map<std::string, int> counts;
+  for (const DistanceLine& d : lines) {
+    if (d.partner.rfind("CL1", 0) != 0 || d.centre == "CL1") continue;
+    std::ostringstream key;
+    key << d.x << " " << d.y << " " << d.z;
+    images[d.centre].insert(key.str());
+    ++counts[d.centre];
+    const double expected = d.centre == "CS1" ? 3.9309 : 2.7796;
+    // No s.u.s: the distance is printed with two decimals.
+    EXPECT_EQ(d.value, expected > 3.0 ? "3.93" : "2.78") << d.centre << " " << d.partner;
+  }
+  EXPECT_EQ(counts["CS1"], 12);
+  EXPECT_EQ(images["CS1"].size(), 12u);
+  EXPECT_EQ(counts["SN2"], 6);
+  EXPECT_EQ(images["SN2"].size(), 6u);
+}
+
+// sh2185's bonds and angles with their s.u.s agree with an independent first-order propagation
+// to one unit of the last printed digit.
+TEST(CalculateDistancesAndAngles, Sh2185BondsAndAnglesWithEsds) {
+  LoadPublished("sh2185_p212121");
+  const auto listing = RunCalculation(kGeometryAny, kGeometryDistancesAndAngles, {0.9f, 1.6f, 0.0f, 0.0f});
+  const auto lines = DistanceLines(listing);
+  std::map<std::pair<std::string, std::string>, std::string> values;
+  for (const DistanceLine& d : lines) values[{d.centre, d.partner}] = d.value;
+  int compared = 0;
+  for (const auto& ref : kSh2185Distances) {
+    const auto it = values.find({UpperCaseCopy(ref.a), UpperCaseCopy(ref.b)});
+    if (it == values.end()) {
+      // Bonds of the second disorder component are not in the working list.
+      continue;
+    }
+    SCOPED_TRACE(it->second);
+    double d = 0.0, su = 0.0, unit = 0.0;
+    ParseValue(it->second, d, su, unit);
+    EXPECT_NEAR(d, ref.distance, std::max(0.001, 0.5 * unit + 1e-6));
+    EXPECT_NEAR(su, ref.esd, unit + 1e-6);
+    ++compared;
+  }
+  EXPECT_GT(compared, 40);
+  // Angle lines: "    A  - V  - B   angle(su)".
+  std::map<std::string, std::string> angles;
+  for (const std::string& line : listing) {
+    if (line.rfind("    ", 0) != 0 || line.find("  - ") == std::string::npos || line.size() < 42) continue;
+    std::istringstream words(line.substr(4, 34));
+    std::string a, dash1, v, dash2, b;
+    words >> a >> dash1 >> v >> dash2 >> b;
+    angles[a + " " + v + " " + b] = TrimmedBothEnds(line.substr(41));
+  }
+  int angle_count = 0;
+  for (const auto& ref : kSh2185Angles) {
+    const std::string a = UpperCaseCopy(ref.a), v = UpperCaseCopy(ref.vertex), b = UpperCaseCopy(ref.b);
+    auto it = angles.find(a + " " + v + " " + b);
+    if (it == angles.end()) it = angles.find(b + " " + v + " " + a);
+    if (it == angles.end()) continue;
+    SCOPED_TRACE(it->second);
+    double angle = 0.0, su = 0.0, unit = 0.0;
+    ParseValue(it->second, angle, su, unit);
+    EXPECT_NEAR(angle, ref.angle, std::max(0.05, 0.5 * unit + 1e-6));
+    if (it->second.find('(') == std::string::npos) {
+      // An angle at or to a riding hydrogen (no s.u.s) is printed without an s.u.
+      EXPECT_TRUE(a[0] == 'H' || b[0] == 'H' || v[0] == 'H') << it->first;
+    } else {
+      EXPECT_NEAR(su, ref.esd, unit + 1e-6);
+    }
+    ++angle_count;
+  }
+  EXPECT_GT(angle_count, 40);
+  // The listing ends with the operator table.
+  ASSERT_GE(listing.size(), 6u);
+  EXPECT_EQ(listing[listing.size() - 6], " Symmetry Operations ");
+}
+
+TEST(CalculateDistancesAndAngles, TranslationsBeyondTheCodeDigitsAreRefused) {
+  LoadPublished("cssncl3_pm3m");
+  const auto lines = RunCalculation(kGeometryAny, kGeometryDistancesAndAngles, {0.1f, 30.0f, 0.0f, 0.0f});
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[lines.size() - 4], "     *****Warning***** too large limits for dist.");
+  EXPECT_EQ(lines[lines.size() - 2], Blanks(24) + "atom      Cs1 too far from the origin");
+  for (const std::string& line : lines) EXPECT_NE(line, " Symmetry Operations ");
+}
+
+TEST(CalculateDistancesAndAngles, AnyWithoutLimitsUsesTheDefaults) {
+  LoadPublished("cssncl3_pm3m");
+  const auto lines = RunCalculation(kGeometryAny, kGeometryDistancesAndAngles, {0.0f, 0.0f, 0.0f, 0.0f});
+  const auto heading = std::find(lines.begin(), lines.end(), " Limits for interatomic bonds & angles:");
+  ASSERT_NE(heading, lines.end());
+  EXPECT_EQ(*(heading + 1), "   0.100   1.700   0.100   1.700");
+  EXPECT_TRUE(DistanceLines(lines).empty());
+}
+
+}  // namespace
+}  // namespace ket
