@@ -37,6 +37,14 @@ struct AngleEsdReference {
 };
 #include "tests/core/model/geometry/metric_esd_reference.inc"
 
+struct HydrogenBondReference {
+  const char* donor;
+  const char* hydrogen;
+  const char* acceptor;  // with its symmetry code
+  double dh, ha, da, angle;
+};
+#include "tests/core/model/geometry/hbond_reference.inc"
+
 const std::map<std::string, int> kAtomicNumber = {{"H", 1},   {"C", 6},   {"N", 7},   {"O", 8},  {"P", 15},
                                                   {"Cl", 17}, {"In", 49}, {"Sn", 50}, {"Cs", 55}};
 
@@ -134,6 +142,32 @@ TEST(CalculateDistancesAndAngles, SpecialPositionsListEachImageOnce) {
   EXPECT_EQ(images["SN2"].size(), 6u);
 }
 
+// Atoms on the threefold axes of P31c: no image appears twice under one centre, and the
+// published bonds are all there.
+TEST(CalculateDistancesAndAngles, ThreefoldAxesListEachImageOnce) {
+  LoadPublished("phos_p31c");
+  const test::PublishedModel model = test::ReadPublishedModel("phos_p31c");
+  const auto lines = DistanceLines(RunCalculation(kGeometryAny, kGeometryDistancesOnly, {0.8f, 1.9f, 0.0f, 0.0f}));
+  std::set<std::string> seen;
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const DistanceLine& d : lines) {
+    std::ostringstream key;
+    key << d.centre << " " << d.partner.substr(0, d.partner.find('.')) << " " << d.x << " " << d.y << " " << d.z;
+    EXPECT_TRUE(seen.insert(key.str()).second) << key.str();
+    pairs.insert({d.centre, d.partner});
+  }
+  for (const auto& [a, b] : model.bonds) {
+    bool kept = true;
+    for (long i = 1; i <= model.atoms.size(); ++i) {
+      const std::string label = TrimmedBothEnds(model.atoms(i).label);
+      if ((label == a || label == b) && model.disorder_groups[static_cast<std::size_t>(i - 1)] > 1) kept = false;
+    }
+    if (kept) {
+      EXPECT_EQ(pairs.count({UpperCaseCopy(a), UpperCaseCopy(b)}), 1u) << a << "-" << b;
+    }
+  }
+}
+
 // sh2185's bonds and angles with their s.u.s agree with an independent first-order propagation
 // to one unit of the last printed digit.
 TEST(CalculateDistancesAndAngles, Sh2185BondsAndAnglesWithEsds) {
@@ -206,6 +240,64 @@ TEST(CalculateDistancesAndAngles, AnyWithoutLimitsUsesTheDefaults) {
   ASSERT_NE(heading, lines.end());
   EXPECT_EQ(*(heading + 1), "   0.100   1.700   0.100   1.700");
   EXPECT_TRUE(DistanceLines(lines).empty());
+}
+
+// The bond limits of "short" and "long" from covalent radii with a 0.4 A tolerance, and the
+// geometry copy of the model's bonds in the bonded-neighbour table.
+void UseBonds(const test::PublishedModel& model) {
+  const std::map<int, float> covalent = {{1, 0.31f}, {6, 0.76f}, {7, 0.71f}, {8, 0.66f}, {15, 1.07f}, {17, 1.02f}};
+  for (int a = 1; a <= SpeciesCount; ++a) {
+    for (int b = 1; b <= SpeciesCount; ++b) {
+      SpeciesPairDistance(1, a, b) = 0.5f;
+      SpeciesPairDistance(2, a, b) = covalent.at(SpeciesAtomicNumber(a)) + covalent.at(SpeciesAtomicNumber(b)) + 0.4f;
+    }
+  }
+  std::map<std::string, int> index;
+  for (int i = 1; i <= WorkingAtomCount; ++i) index[TrimmedBothEnds(AtomLabelText(i))] = i;
+  int n = 0;
+  for (const auto& [a, b] : model.bonds) {
+    if (!index.count(a) || !index.count(b)) continue;
+    ++n;
+    WorkingBondList(3 * n - 1) = index[a];
+    WorkingBondList(3 * n) = index[b];
+    WorkingBondList(3 * n + 1) = 0;
+  }
+  WorkingBondList(1) = n;
+  int group = 0;
+  BuildBondedNeighbourTable(group);
+}
+
+// The hydrogen bonds of the published loop, C-H...O included, with D...A to 0.001 A and the
+// angle to 0.1 degree.
+TEST(CalculateDistancesAndAngles, SucroseHydrogenBonds) {
+  LoadPublished("sucrose_p21");
+  UseBonds(test::ReadPublishedModel("sucrose_p21"));
+  const auto listing = RunCalculation(kGeometryLong, kGeometryDistancesOnly, {0.0f, 0.0f, 0.0f, 0.0f});
+  const auto section = std::find(listing.begin(), listing.end(), " H-Bond(s) Geometry ");
+  ASSERT_NE(section, listing.end());
+  std::map<std::string, std::vector<std::string>> bonds;
+  for (auto it = section + 2; it != listing.end() && !it->empty() && *it != " "; ++it) {
+    std::istringstream words(*it);
+    std::string d, dash, h, dots, a;
+    words >> d >> dash >> h >> dots >> a;
+    std::vector<std::string> values;
+    for (std::string v; words >> v;) values.push_back(v);
+    bonds[d + " " + h + " " + a] = values;
+  }
+  for (const auto& ref : kSucroseHydrogenBonds) {
+    const std::string key = std::string(ref.donor) + " " + ref.hydrogen + " " + ref.acceptor;
+    SCOPED_TRACE(key);
+    ASSERT_EQ(bonds.count(key), 1u);
+    const auto& values = bonds[key];
+    ASSERT_EQ(values.size(), 4u);
+    double da = 0.0, angle = 0.0, su = 0.0, unit = 0.0;
+    ParseValue(values[2], da, su, unit);
+    EXPECT_NEAR(da, ref.da, 0.001);
+    ParseValue(values[3], angle, su, unit);
+    EXPECT_NEAR(angle, ref.angle, 0.1);
+  }
+  // Hydrogen bonds need a donor: every listed hydrogen is bonded.
+  EXPECT_EQ(listing.back(), " ");
 }
 
 }  // namespace
