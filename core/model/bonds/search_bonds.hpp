@@ -25,6 +25,9 @@ constexpr float kSearchBondsAngleLimit = 38.0f;
 // (list_mode 1, the default) or that the group numbers allow (any other mode: one group per atom)
 // are searched and appended to bonds. The tolerances (Angstrom, default 0) widen or narrow every
 // tabulated window; angle_check prunes bonds that make angles below angle_limit degrees.
+// regroup (fractional coordinates, a space group set) moves the fragments of atoms together by
+// symmetry and searches the moved model again over all pairs, then moves the whole model by a
+// lattice vector when its centroid lies outside the cell: only then do the caller's atoms change.
 // print_level >= 1 writes the search and its bonds to the listing.
 void SearchBonds(AtomArray& atoms, BondList* bonds, const CELL_TYPE& cell,
                  std::optional<bool> angle_check = std::nullopt, std::optional<float> min_tolerance = std::nullopt,

@@ -12,6 +12,8 @@
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/bond_search.hpp"
 #include "core/model/bond_table.hpp"
+#include "core/model/crystal_data.hpp"
+#include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/listing_capture.hpp"
 #include "tests/core/model/bond_pairs.hpp"
 #include "tests/core/model/element_atoms.hpp"
@@ -210,6 +212,53 @@ TEST_F(SearchBondsTest, ListingOfTheSearch) {
   const std::string plain = quiet.Text();
   EXPECT_NE(plain.find("    distance >= mindist + .000\n"), std::string::npos);
   EXPECT_NE(plain.find("  Angle checking            : disabled\n"), std::string::npos);
+}
+
+// P 1 21 1 (operator 2: -x, y + 1/2, -z) in the cubic 10 A cell.
+class SearchBondsRegroup : public SearchBondsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(test::SetUpGroupInCell("P 1 21 1", kCube, std::string(KET_FILES_DIR) + "/Ket.spg"), 0);
+    CurrentMetricTensor = MetricTensor(kCube);
+    SearchBondsTest::SetUp();
+  }
+  // The position whose image under operator 2 and a lattice translation is (x, y, z).
+  static ATOM_TYPE ImageSource(float x, float y, float z) { return TestAtom("C", 1.0f - x, y - 0.5f, 1.0f - z); }
+};
+
+TEST_F(SearchBondsRegroup, FragmentsComeTogetherAndBondAgain) {
+  // Two C-C pairs 1.4 A long; the image of the first pair lies bonded to the second.
+  AtomArray atoms = AtomsOf({ImageSource(0.79f, 0.5f, 0.5f), ImageSource(0.93f, 0.5f, 0.5f),
+                             TestAtom("C", 0.5f, 0.5f, 0.5f), TestAtom("C", 0.64f, 0.5f, 0.5f)});
+  BondList bonds;
+  SearchBonds(atoms, &bonds, cube_);
+  EXPECT_EQ(PairsOf(bonds), (PairList{{1, 2}, {3, 4}}));
+  SearchBonds(atoms, &bonds, cube_, false, 0.0f, 0.0f, std::nullopt, true);
+  EXPECT_EQ(PairsOf(bonds), (PairList{{1, 2}, {1, 4}, {3, 4}}));
+  EXPECT_NEAR(atoms(1).xyz[0], 0.79f, 2e-6f);
+  EXPECT_NEAR(atoms(2).xyz[0], 0.93f, 2e-6f);
+  EXPECT_EQ(atoms(3).xyz[0], 0.5f);
+}
+
+TEST_F(SearchBondsRegroup, OneFragmentMovesOnlyIntoTheCell) {
+  struct Case {
+    const char* what;
+    float x;
+    float shift;
+  };
+  for (const Case& c : {Case{"inside", 0.3f, 0.0f}, Case{"one cell along +a", 1.3f, -1.0f},
+                        Case{"two cells along -a", -1.7f, 2.0f}}) {
+    SCOPED_TRACE(c.what);
+    AtomArray atoms = AtomsOf({TestAtom("C", c.x, 0.5f, 0.5f), TestAtom("C", c.x + 0.15f, 0.5f, 0.5f)});
+    const AtomArray before = atoms;
+    BondList bonds;
+    SearchBonds(atoms, &bonds, cube_, false, 0.0f, 0.0f, std::nullopt, true);
+    EXPECT_EQ(PairsOf(bonds), (PairList{{1, 2}}));
+    for (int i = 1; i <= 2; ++i) {
+      EXPECT_NEAR(atoms(i).xyz[0], before(i).xyz[0] + c.shift, 1e-6f);
+      EXPECT_EQ(atoms(i).xyz[1], before(i).xyz[1]);
+    }
+  }
 }
 
 }  // namespace
