@@ -69,7 +69,8 @@ struct Calculation {
   bool overflow_reported = false;
 };
 
-int SpeciesOf(int atom) { return std::abs(AtomSpeciesCode(atom)) / 10000; }
+// During the calculation the species codes of the working list hold plain species numbers.
+int SpeciesOf(int atom) { return AtomSpeciesCode(atom); }
 int AtomicNumberOf(int atom) {
   const int s = SpeciesOf(atom);
   return s >= 1 && s <= kSpeciesTableSize ? SpeciesAtomicNumber(s) : 0;

@@ -36,8 +36,9 @@ extern FixedArray<float, 4> GeometryLimits;
 constexpr int kMaxGeometryNeighbours = 1000;
 
 // mode: kGeometryShort, kGeometryAny or kGeometryLong; what: kGeometryDistancesAndAngles or
-// kGeometryDistancesOnly. Every caller passes 1 for each_pair_once and operator_table. Species
-// come from the species codes of the working list and the species tables; the bond limits of
+// kGeometryDistancesOnly. Every caller passes 1 for each_pair_once and operator_table. The
+// caller puts the species number of every atom in place of its species code for the call (0 for
+// none), and the species tables give the elements; the bond limits of
 // "short" from SpeciesPairDistance, the bonds of "long" from BondedNeighbourTable, which the
 // caller builds first.
 void CalculateDistancesAndAngles(int& mode, int& each_pair_once, int& what, int& operator_table);

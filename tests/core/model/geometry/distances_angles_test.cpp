@@ -67,7 +67,10 @@ void LoadPublished(const std::string& name) {
   for (std::size_t k = 0; k < kept.size(); ++k) atoms(static_cast<long>(k) + 1) = kept[k];
   EnsureAtomCapacity(static_cast<int>(kept.size()));
   LoadAtomsIntoWorkingList(atoms);
-  for (int i = 1; i <= WorkingAtomCount; ++i) CentreSelection(i) = PartnerSelection(i) = 1;
+  for (int i = 1; i <= WorkingAtomCount; ++i) {
+    CentreSelection(i) = PartnerSelection(i) = 1;
+    AtomSpeciesCode(i) = std::abs(AtomSpeciesCode(i)) / 10000;
+  }
 }
 
 struct DistanceLine {
