@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "core/blocks/hydrogen_arrays.hpp"
 #include "core/blocks/model_blocks.hpp"
 #include "core/blocks/molcom.hpp"
-#include "core/crystal/cell_metric.hpp"
 #include "core/model/atoms/atom_range_selection.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/distances_angles.hpp"
@@ -48,8 +46,6 @@ constexpr int kScratchStatus = 1;
 constexpr int kUnknownStatus = 0;
 constexpr int kFormatted = 1;
 constexpr int kUnformatted = 2;
-// Two selected atoms closer than this define no direction for "calc".
-constexpr float kSmallestPairDistance = 1e-4f;
 
 // What a command leaves for the next line.
 enum class Next {
@@ -290,35 +286,12 @@ void CifCommand(Driver& d) {
   GeometryJobSettings.TableOptions(1) = 1;
 }
 
-// The point at distance d from the first of two selected atoms towards the second.
+// "calc": the point at a distance from the first of two selected atoms towards the second.
 void PointCommand(Driver& d) {
   std::array<float, kReadNumbersCount> reals{};
   std::array<int, kReadNumbersCount> integers{};
   const int count = ReadNumbers(d.rest, reals, integers, 0);
-  if (geometry::AtomSelection.Count != 2 || count != 1) return GiveCorrectInformation();
-  const Matrix33& g = CellMetric.DirectMetric;
-  std::array<float, 3> v{};
-  for (int i = 1; i <= 3; ++i) v[i - 1] = GeometryAtomSite(i, 2) - GeometryAtomSite(i, 1);
-  float r2 = 0.0f;
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) r2 += v[i - 1] * g(i, j) * v[j - 1];
-  }
-  const float r = std::sqrt(std::max(r2, 0.0f));
-  // Coincident atoms define no direction.
-  if (r < kSmallestPairDistance) return GiveCorrectInformation();
-  const float distance = reals[0];
-  WriteListingLine("");
-  WriteListingLine(" The coordinates of a point between two atoms:");
-  WriteSelectionCaption();
-  WriteListingLine(" (having a distance :" + EditF(r, 10, 3) + ")");
-  WriteListingLine(" at a distance from the first atom of :" + EditF(distance, 10, 3));
-  WriteListingLine(" ... is :");
-  std::array<float, 3> p{}, esd{};
-  for (int i = 1; i <= 3; ++i) {
-    p[i - 1] = GeometryAtomSite(i, 1) + distance * v[i - 1] / r;
-    esd[i - 1] = std::sqrt((GeometryAtomEsd(i, 1) * GeometryAtomEsd(i, 1) + GeometryAtomEsd(i, 2) * GeometryAtomEsd(i, 2)) / 2.0f);
-  }
-  WriteFormatted(OutputUnit, "(' P(x,y,z) :',3F10.4,/,11X,3F10.4)", {p[0], p[1], p[2], esd[0], esd[1], esd[2]});
+  if (geometry::AtomSelection.Count != 2 || count != 1 || !PointAlongAtomPair(reals[0])) GiveCorrectInformation();
 }
 
 void Calculation(Driver& d, int mode) {

@@ -18,24 +18,13 @@
 #include "core/model/working_atoms.hpp"
 #include "tests/core/model/atoms/published_model_setup.hpp"
 #include "tests/core/model/geometry/geometry_listing.hpp"
+#include "tests/core/model/geometry/metric_esd_reference.hpp"
 
 namespace ket {
 namespace {
 
-struct DistanceEsdReference {
-  const char* a;
-  const char* b;
-  double distance;
-  double esd;
-};
-struct AngleEsdReference {
-  const char* a;
-  const char* vertex;
-  const char* b;
-  double angle;
-  double esd;
-};
-#include "tests/core/model/geometry/metric_esd_reference.inc"
+using test::kSh2185Angles;
+using test::kSh2185Distances;
 
 struct HydrogenBondReference {
   const char* donor;

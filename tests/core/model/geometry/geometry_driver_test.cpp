@@ -26,10 +26,7 @@ namespace {
 class GeometryDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    CellRecord record;
-    const float cell[6] = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
-    for (int i = 1; i <= 6; ++i) record(i) = cell[i - 1];
-    SetCellFromRecord(record);
+    test::UseCell({10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
     // A 4 x 4 grid of atoms 0.5 A apart in the plane z = 0.5, with s.u.s.
     AllocAtomi(0);
     EnsureAtomCapacity(16);

@@ -31,10 +31,7 @@ struct Site {
 class LimitListings : public ::testing::Test {
  protected:
   void SetUp() override {
-    CellRecord record;
-    const float cell[6] = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
-    for (int i = 1; i <= 6; ++i) record(i) = cell[i - 1];
-    SetCellFromRecord(record);
+    test::UseCell({10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f});
     Load({{"C1", {0.5f, 0.5f, 0.5f}, 0.001f},
           {"C2", {0.65f, 0.5f, 0.5f}, 0.001f},
           {"H1", {0.5f, 0.6f, 0.5f}, 0.0f},

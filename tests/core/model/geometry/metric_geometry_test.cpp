@@ -8,24 +8,13 @@
 
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "tests/core/model/published_model.hpp"
+#include "tests/core/model/geometry/metric_esd_reference.hpp"
 
 namespace ket {
 namespace {
 
-struct DistanceEsdReference {
-  const char* a;
-  const char* b;
-  double distance;
-  double esd;
-};
-struct AngleEsdReference {
-  const char* a;
-  const char* vertex;
-  const char* b;
-  double angle;
-  double esd;
-};
-#include "tests/core/model/geometry/metric_esd_reference.inc"
+using test::kSh2185Angles;
+using test::kSh2185Distances;
 
 struct Site {
   Vec3 xyz;

@@ -23,11 +23,7 @@ struct Point {
   Vec3 esd;
 };
 
-void UseCell(const Cell& cell) {
-  CellRecord record;
-  for (int i = 1; i <= 6; ++i) record(i) = cell[i - 1];
-  SetCellFromRecord(record);
-}
+using test::UseCell;
 
 void Select(const std::vector<Point>& points) {
   AllocAtomi(0);
