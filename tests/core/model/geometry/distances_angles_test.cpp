@@ -34,6 +34,15 @@ struct HydrogenBondReference {
 };
 #include "tests/core/model/geometry/hbond_reference.inc"
 
+struct GeomBondReference {
+  const char* model;
+  const char* a;
+  const char* b;
+  double x, y, z;  // atom b's image
+  double distance;
+};
+#include "tests/core/model/geometry/geom_bond_reference.inc"
+
 const std::map<std::string, int> kAtomicNumber = {{"H", 1},   {"C", 6},   {"N", 7},   {"O", 8},  {"P", 15},
                                                   {"Cl", 17}, {"In", 49}, {"Sn", 50}, {"Cs", 55}};
 
@@ -237,7 +246,8 @@ TEST(CalculateDistancesAndAngles, AnyWithoutLimitsUsesTheDefaults) {
 // The bond limits of "short" and "long" from covalent radii with a 0.4 A tolerance, and the
 // geometry copy of the model's bonds in the bonded-neighbour table.
 void UseBonds(const test::PublishedModel& model) {
-  const std::map<int, float> covalent = {{1, 0.31f}, {6, 0.76f}, {7, 0.71f}, {8, 0.66f}, {15, 1.07f}, {17, 1.02f}};
+  const std::map<int, float> covalent = {{1, 0.31f},  {6, 0.76f},  {7, 0.71f},  {8, 0.66f}, {15, 1.07f},
+                                        {17, 1.02f}, {49, 1.42f}, {50, 1.39f}, {55, 2.44f}};
   for (int a = 1; a <= SpeciesCount; ++a) {
     for (int b = 1; b <= SpeciesCount; ++b) {
       SpeciesPairDistance(1, a, b) = 0.5f;
@@ -257,6 +267,42 @@ void UseBonds(const test::PublishedModel& model) {
   WorkingBondList(1) = n;
   int group = 0;
   BuildBondedNeighbourTable(group);
+}
+
+// Every bond of the authors' _geom_bond loops is listed under its first atom at the image the
+// authors give, symmetry images included, with the distance gemmi computes.
+TEST(CalculateDistancesAndAngles, PublishedBondsAtTheirImages) {
+  for (const char* name : {"sucrose_p21", "sh2185_p212121", "phos_p31c", "cssncl3_pm3m"}) {
+    SCOPED_TRACE(name);
+    LoadPublished(name);
+    const bool organic = std::string(name) != "cssncl3_pm3m";
+    double longest = 0.0;
+    for (const auto& ref : kGeomBonds) {
+      if (std::string(ref.model) == name) longest = std::max(longest, ref.distance);
+    }
+    std::vector<DistanceLine> lines;
+    if (organic) {
+      UseBonds(test::ReadPublishedModel(name));
+      lines = DistanceLines(RunCalculation(kGeometryShort, kGeometryDistancesOnly, {0.0f, 0.0f, 0.0f, 0.0f}));
+    } else {
+      lines = DistanceLines(
+          RunCalculation(kGeometryAny, kGeometryDistancesOnly, {0.5f, static_cast<float>(longest) + 0.02f, 0.0f, 0.0f}));
+    }
+    int checked = 0;
+    for (const auto& ref : kGeomBonds) {
+      if (std::string(ref.model) != name) continue;
+      const auto found = std::find_if(lines.begin(), lines.end(), [&](const DistanceLine& d) {
+        return d.centre == ref.a && d.partner.substr(0, d.partner.find('.')) == ref.b &&
+               std::fabs(d.x - ref.x) < 6e-5 && std::fabs(d.y - ref.y) < 6e-5 && std::fabs(d.z - ref.z) < 6e-5;
+      });
+      ASSERT_NE(found, lines.end()) << ref.a << "-" << ref.b << " at " << ref.x << " " << ref.y << " " << ref.z;
+      double d = 0.0, su = 0.0, unit = 0.0;
+      ParseValue(found->value, d, su, unit);
+      EXPECT_NEAR(d, ref.distance, std::max(0.001, 0.5 * unit + 1e-6)) << ref.a << "-" << ref.b;
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+  }
 }
 
 // The hydrogen bonds of the published loop, C-H...O included, with D...A to 0.001 A and the
