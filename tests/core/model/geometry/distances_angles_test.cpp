@@ -334,8 +334,12 @@ TEST(CalculateDistancesAndAngles, SucroseHydrogenBonds) {
     ParseValue(values[3], angle, su, unit);
     EXPECT_NEAR(angle, ref.angle, 0.1);
   }
-  // Hydrogen bonds need a donor: every listed hydrogen is bonded.
   EXPECT_EQ(listing.back(), " ");
+  // A hydrogen without a bonded atom has no donor, so no hydrogen-bond line.
+  LoadPublished("sucrose_p21");
+  UseBonds(test::PublishedModel());
+  const auto unbonded = RunCalculation(kGeometryLong, kGeometryDistancesOnly, {0.0f, 0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(std::find(unbonded.begin(), unbonded.end(), " H-Bond(s) Geometry "), unbonded.end());
 }
 
 }  // namespace
