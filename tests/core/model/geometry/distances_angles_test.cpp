@@ -16,6 +16,7 @@
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "core/model/working_atoms.hpp"
+#include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/model/atoms/published_model_setup.hpp"
 #include "tests/core/model/geometry/geometry_listing.hpp"
 #include "tests/core/model/geometry/metric_esd_reference.hpp"
@@ -303,6 +304,47 @@ TEST(CalculateDistancesAndAngles, PublishedBondsAtTheirImages) {
     }
     EXPECT_GT(checked, 0);
   }
+}
+
+// "long" lists the van der Waals contacts between non-hydrogen atoms of a small structure whose
+// first species is hydrogen, except between atoms of one molecule four bonds apart or closer.
+TEST(CalculateDistancesAndAngles, ContactsOfASmallStructure) {
+  const std::array<float, 6> cell = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
+  ASSERT_EQ(test::SetUpGroupInCell("P 1", cell, std::string(KET_FILES_DIR) + "/Ket.spg"), 0);
+  SpeciesCount = 3;
+  const int z[3] = {1, 8, 6};
+  for (int s = 1; s <= 3; ++s) {
+    SpeciesAtomicNumber(s) = z[s - 1];
+    for (int t = 1; t <= 3; ++t) SpeciesPairDistance(2, s, t) = 1.7f;
+  }
+  // O1-C1 bonded, O2 3.0 A from O1 and 1.6 A from C1.
+  AllocAtomi(0);
+  EnsureAtomCapacity(3);
+  const char* labels[3] = {"O1", "C1", "O2"};
+  const float x[3] = {0.5f, 0.64f, 0.8f};
+  const int species[3] = {2, 3, 2};
+  for (int k = 1; k <= 3; ++k) {
+    AtomLabelText(k) = labels[k - 1];
+    AtomSite(1, k) = x[k - 1];
+    AtomSite(2, k) = AtomSite(3, k) = 0.5f;
+    AtomSpeciesCode(k) = species[k - 1];
+  }
+  WorkingBondList(1) = 1;
+  WorkingBondList(2) = 1;
+  WorkingBondList(3) = 2;
+  WorkingBondList(4) = 0;
+  int group = 0;
+  BuildBondedNeighbourTable(group);
+  const auto lines = RunCalculation(kGeometryLong, kGeometryDistancesOnly, {0.0f, 0.0f, 0.0f, 0.0f});
+  std::vector<std::string> contacts;
+  for (const std::string& line : lines) {
+    if (line.rfind("O1", 0) == 0 || line.rfind("C1", 0) == 0) contacts.push_back(line);
+  }
+  // O1-O2 at 3.0 A (limit 1.52 + 1.52 + 0.3); C1-O2 1.6 A apart is a bond (within 1.7), and the
+  // bonded C1-O1 is in one molecule.
+  ASSERT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(contacts[0].substr(0, 6), "O1- O2");
+  EXPECT_NE(contacts[0].find("3.00"), std::string::npos) << contacts[0];
 }
 
 // The hydrogen bonds of the published loop, C-H...O included, with D...A to 0.001 A and the
