@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -173,7 +174,10 @@ void ListAnglesAroundAtoms(float& lower, float& upper) {
     for (int k = 1; k <= AtomBondList(1); ++k) {
       const int a = AtomBondList(3 * k - 1);
       const int b = AtomBondList(3 * k);
-      const float d = DistanceOf(a, b);
+      const V3 delta = {AtomSite(1, a) - AtomSite(1, b), AtomSite(2, a) - AtomSite(2, b), AtomSite(3, a) - AtomSite(3, b)};
+      float squared = 0.0f;
+      MetricScalarProduct(CellMetric.DirectMetric, delta, delta, squared);
+      const float d = std::sqrt(squared);
       lower = std::min(lower, d);
       upper = std::max(upper, d);
       for (int atom : {a, b}) {
