@@ -361,6 +361,9 @@ void TranslationRange(float x, float w, int& lower, int& upper) {
   } else if (t > 1.0f) {
     t += 1.0f;
   }
+  // Far beyond the digits of a code either way; kept within int before the cast.
+  s = std::clamp(s, -1000.0f, 1000.0f);
+  t = std::clamp(t, -1000.0f, 1000.0f);
   upper = std::max(0, static_cast<int>(s) + 1);
   lower = std::min(0, static_cast<int>(t) - 1);
 }
