@@ -16,6 +16,8 @@
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/text.hpp"
 #include "core/blocks/atomi.hpp"
+#include "core/blocks/hydrogen_arrays.hpp"
+#include "core/model/geometry/distances_angles.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "tests/core/model/geometry/geometry_listing.hpp"
@@ -119,6 +121,19 @@ TEST_F(GeometryDriver, SavedDistancesPrintAsATableInBlocks) {
   auto aborted = Run({"save", "atom", "dist 0.1 0.6", "abort"}, status);
   EXPECT_EQ(Count(aborted, " Table   . Bond lengths (A) with e.s.d.'s in parentheses"), 0);
   EXPECT_NE(aborted.back(), " " + std::string(78, '-'));
+}
+
+TEST_F(GeometryDriver, PreparingOnlyReadsNothing) {
+  CentreSelection(3) = 1;
+  geometry::AtomSelection.Count = 2;
+  int status = 5;
+  const auto lines = test::CaptureListing([&] { RunDistancesAngles(kGeometryPrepareOnly, status); });
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CentreSelection(3), 0);
+  EXPECT_EQ(geometry::AtomSelection.Count, 0);
+  // The work arrays stay allocated for the caller's own listings.
+  EXPECT_TRUE(HydroCode.allocated());
 }
 
 TEST_F(GeometryDriver, CifLoopsGoToTheStructuresCifFileOnly) {
