@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +16,7 @@
 
 #include "core/base/text/text.hpp"
 #include "core/blocks/atomi.hpp"
+#include "core/crystal/element_table.hpp"
 #include "core/crystal/species_tables.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
@@ -309,6 +314,7 @@ TEST(CalculateDistancesAndAngles, PublishedBondsAtTheirImages) {
 // "long" lists the van der Waals contacts between non-hydrogen atoms of a small structure whose
 // first species is hydrogen, except between atoms of one molecule four bonds apart or closer.
 TEST(CalculateDistancesAndAngles, ContactsOfASmallStructure) {
+  ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");  // van der Waals radii
   const std::array<float, 6> cell = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
   ASSERT_EQ(test::SetUpGroupInCell("P 1", cell, std::string(KET_FILES_DIR) + "/Ket.spg"), 0);
   SpeciesCount = 3;
@@ -350,6 +356,7 @@ TEST(CalculateDistancesAndAngles, ContactsOfASmallStructure) {
 // The hydrogen bonds of the published loop, C-H...O included, with D...A to 0.001 A and the
 // angle to 0.1 degree.
 TEST(CalculateDistancesAndAngles, SucroseHydrogenBonds) {
+  ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");  // van der Waals radii
   LoadPublished("sucrose_p21");
   UseBonds(test::ReadPublishedModel("sucrose_p21"));
   const auto listing = RunCalculation(kGeometryLong, kGeometryDistancesOnly, {0.0f, 0.0f, 0.0f, 0.0f});
@@ -377,6 +384,32 @@ TEST(CalculateDistancesAndAngles, SucroseHydrogenBonds) {
     EXPECT_NEAR(angle, ref.angle, 0.1);
   }
   EXPECT_EQ(listing.back(), " ");
+  // With the CIF output on, the same bonds form the _geom_hbond loop of the CIF file.
+  const auto path = std::filesystem::temp_directory_path() / ("ket_geom_hbond_" + std::to_string(getpid()) + ".cif");
+  UnitOpenSpec how;
+  how.status = "replace";
+  UnitOpen(kGeometryCifUnit, path.string(), how);
+  CifGeometryOutput = 1;
+  LoadPublished("sucrose_p21");
+  UseBonds(test::ReadPublishedModel("sucrose_p21"));
+  RunCalculation(kGeometryLong, kGeometryDistancesOnly, {0.0f, 0.0f, 0.0f, 0.0f});
+  CifGeometryOutput = 0;
+  UnitClose(kGeometryCifUnit);
+  std::ifstream in(path);
+  std::vector<std::string> cif;
+  for (std::string line; std::getline(in, line);) cif.push_back(line);
+  std::filesystem::remove(path);
+  const auto loop = std::find(cif.begin(), cif.end(), "_geom_hbond_publ_flag");
+  ASSERT_NE(loop, cif.end());
+  const auto row = std::find_if(loop, cif.end(), [](const std::string& line) {
+    std::istringstream words(line);
+    std::string d, h, a;
+    words >> d >> h >> a;
+    return d == "O11" && h == "H11A" && a == "O1";
+  });
+  ASSERT_NE(row, cif.end());
+  // O11-H11A...O1 within the asymmetric unit: three "." site symmetries.
+  EXPECT_EQ(row->substr(row->size() - 12), ".  .  .  yes") << *row;
   // A hydrogen without a bonded atom has no donor, so no hydrogen-bond line.
   LoadPublished("sucrose_p21");
   UseBonds(test::PublishedModel());
