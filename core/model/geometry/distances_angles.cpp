@@ -541,13 +541,13 @@ void CalculateDistancesAndAngles(int& mode, int& /*each_pair_once*/, int& what, 
     calc.width = std::max(calc.width, length);
   }
   SetLimits(calc);
+  // The heading of "long" names the tolerance before L2 becomes the search radius.
+  if (mode == kGeometryLong) LongModeSetUp(calc);
   if (mode != kGeometryAny) {
     GeometryLimits(2) = calc.radius;
     if (GeometryLimits(4) != 0.0f) GeometryLimits(4) = calc.radius;
   }
-  if (mode == kGeometryLong) {
-    LongModeSetUp(calc);
-  } else {
+  if (mode != kGeometryLong) {
     WriteAtomCodeLegend();
     WriteListingLine("atom(i)--atom(j)" + Blanks(20) + "x" + Blanks(7) + "y" + Blanks(7) + "z" + Blanks(4) +
                      "dist.(s.u.)");

@@ -360,6 +360,9 @@ TEST(CalculateDistancesAndAngles, SucroseHydrogenBonds) {
   LoadPublished("sucrose_p21");
   UseBonds(test::ReadPublishedModel("sucrose_p21"));
   const auto listing = RunCalculation(kGeometryLong, kGeometryDistancesOnly, {0.0f, 0.0f, 0.0f, 0.0f});
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      " Hydrogen Bonds and Contacts (*) within the sum of van der Waals radii plus  0.30"),
+            listing.end());
   const auto section = std::find(listing.begin(), listing.end(), " H-Bond(s) Geometry ");
   ASSERT_NE(section, listing.end());
   std::map<std::string, std::vector<std::string>> bonds;
