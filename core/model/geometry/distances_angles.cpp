@@ -38,6 +38,8 @@ constexpr int kIdentityCode = 1555;
 constexpr int kLowestTranslation = -5;
 constexpr int kHighestTranslation = 4;
 constexpr float kDefaultVdwRadius = 2.0f;
+// Images of one partner closer than this (Angstrom) are the same image.
+constexpr float kSameImage = 0.01f;
 constexpr float kSmallestHBondAngle = 80.0f;
 constexpr int kMaxContactAtoms = 200;
 constexpr std::size_t kLineLength = 160;
@@ -411,8 +413,15 @@ bool SearchCentre(Calculation& calc, int i) {
             V3 p;
             for (int k = 0; k < 3; ++k) p[k] = RoundedToSixDecimals(p0(k + 1) + t[k]);
             // Each distinct image of a partner once per centre, also on special positions
-            // where a translated image of one operator is the image of another.
-            if (std::find(accepted.begin(), accepted.end(), p) != accepted.end()) continue;
+            // where a translated image of one operator is the image of another. Coordinates of
+            // special positions are often published to four decimals (0.3333, 0.6667), so
+            // images closer than kSameImage are one image.
+            const bool seen = std::any_of(accepted.begin(), accepted.end(), [&](const V3& q) {
+              float apart = 0.0f;
+              MetricDistance(g, p, q, apart);
+              return apart < kSameImage;
+            });
+            if (seen) continue;
             const int code = 1000 * op + static_cast<int>(EncodeCellTranslation(t));
             if (long_mode && code == kIdentityCode && WithinFourBonds(i, j)) continue;
             float d = 0.0f;

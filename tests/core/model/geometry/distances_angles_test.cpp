@@ -20,6 +20,7 @@
 #include "core/crystal/species_tables.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
+#include "core/model/geometry/metric_geometry.hpp"
 #include "core/model/working_atoms.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/model/atoms/published_model_setup.hpp"
@@ -155,12 +156,19 @@ TEST(CalculateDistancesAndAngles, ThreefoldAxesListEachImageOnce) {
   LoadPublished("phos_p31c");
   const test::PublishedModel model = test::ReadPublishedModel("phos_p31c");
   const auto lines = DistanceLines(RunCalculation(kGeometryAny, kGeometryDistancesOnly, {0.8f, 1.9f, 0.0f, 0.0f}));
-  std::set<std::string> seen;
+  // The atoms on the axes are published with four decimals (0.3333, 0.6667): their images under
+  // the threefold rotation land within 0.002 A of the atom, and are the atom.
+  std::map<std::string, std::vector<Vec3>> images;
   std::set<std::pair<std::string, std::string>> pairs;
   for (const DistanceLine& d : lines) {
-    std::ostringstream key;
-    key << d.centre << " " << d.partner.substr(0, d.partner.find('.')) << " " << d.x << " " << d.y << " " << d.z;
-    EXPECT_TRUE(seen.insert(key.str()).second) << key.str();
+    const std::string key = d.centre + " " + d.partner.substr(0, d.partner.find('.'));
+    const Vec3 p = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
+    for (const Vec3& q : images[key]) {
+      float apart = 0.0f;
+      MetricDistance(CellMetric.DirectMetric, p, q, apart);
+      EXPECT_GT(apart, 0.1f) << key << " at " << d.x << " " << d.y << " " << d.z;
+    }
+    images[key].push_back(p);
     pairs.insert({d.centre, d.partner});
   }
   for (const auto& [a, b] : model.bonds) {
