@@ -110,6 +110,8 @@
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
+#include "core/model/geometry/distances_angles.hpp"
+#include "core/model/geometry/geometry_driver.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "core/model/geometry/least_squares_plane.hpp"
 #include "core/model/geometry/molecule_numbers.hpp"
@@ -217,6 +219,8 @@ const std::array kRunStateResets{
     RunStateReset{"GeometryJobData", ResetGeometryJobData},
     RunStateReset{"BondedNeighbourTable", ResetBondedNeighbourTable},
     RunStateReset{"PlaneFit", ResetPlaneFit},
+    RunStateReset{"DistancesAngles", ResetDistancesAngles},
+    RunStateReset{"GeometryDriver", ResetGeometryDriver},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // The instruction text of the atom-range selections.
