@@ -10,8 +10,6 @@ namespace ket {
 
 namespace {
 
-int Extent(const AtomArray& atoms) { return atoms.allocated() ? static_cast<int>(atoms.size()) : 0; }
-
 void MarkForDeletion(AtomArray& atoms, int i) { atoms(i).spcode = DeletionMark; }
 
 }  // namespace
@@ -24,7 +22,7 @@ std::vector<int> SpeciesCodeColumn(const AtomArray& atoms) {
 }
 
 void ExtractAtomSubset(AtomArray& atoms, std::span<const int> key, int value, BondList* bonds, Array<int>* map) {
-  const int n = Extent(atoms);
+  const int n = AtomCount(atoms);
   const std::vector<int> keys(key.begin(), key.begin() + n);
   if (std::find(keys.begin(), keys.end(), value) == keys.end()) {
     if (map) {
@@ -54,11 +52,13 @@ void ExtractAtomSubset(AtomArray& atoms, std::span<const int> key, int value, Bo
 
 void DeleteAtoms(AtomArray& atoms, BondList* bonds, std::span<const int> list, Array<int>* map,
                  std::optional<bool> keep) {
-  const int n = Extent(atoms);
+  const int n = AtomCount(atoms);
   if (map && map->allocated()) map->deallocate();
   if (keep.value_or(false)) {
+    std::vector<bool> listed(static_cast<std::size_t>(n) + 1, false);
+    for (int i : list) listed[static_cast<std::size_t>(i)] = true;
     for (int i = 1; i <= n; ++i) {
-      if (std::find(list.begin(), list.end(), i) == list.end()) MarkForDeletion(atoms, i);
+      if (!listed[static_cast<std::size_t>(i)]) MarkForDeletion(atoms, i);
     }
   } else {
     for (int i : list) MarkForDeletion(atoms, i);
@@ -70,21 +70,19 @@ void DeleteAtoms(AtomArray& atoms, BondList* bonds, std::span<const int> list, A
 void DeleteDisplayedAtoms(AtomArray& base, AtomArray& displayed, BondList& baseBonds, BondList& displayedBonds,
                           ImageList& images, std::span<const int> list, Array<int>& map) {
   if (map.allocated()) map.deallocate();
-  std::vector<int> removedBase;
+  std::vector<bool> removedBase(static_cast<std::size_t>(AtomCount(base)) + 1, false);
   for (int k : list) {
     const int s = images(k).src;
     MarkForDeletion(base, s);
-    removedBase.push_back(s);
+    removedBase[static_cast<std::size_t>(s)] = true;
   }
-  const int shown = Extent(displayed);
+  const int shown = AtomCount(displayed);
   for (int m = 1; m <= shown; ++m) {
-    if (std::find(removedBase.begin(), removedBase.end(), images(m).src) != removedBase.end()) {
-      MarkForDeletion(displayed, m);
-    }
+    if (removedBase[static_cast<std::size_t>(images(m).src)]) MarkForDeletion(displayed, m);
   }
-  std::vector<int> newBase(static_cast<std::size_t>(Extent(base)) + 1, 0);
+  std::vector<int> newBase(static_cast<std::size_t>(AtomCount(base)) + 1, 0);
   int next = 0;
-  for (int i = 1; i <= Extent(base); ++i) {
+  for (int i = 1; i <= AtomCount(base); ++i) {
     if (base(i).spcode != DeletionMark) newBase[static_cast<std::size_t>(i)] = ++next;
   }
   std::vector<ImageTriplet> surviving;
@@ -102,8 +100,8 @@ void DeleteDisplayedAtoms(AtomArray& base, AtomArray& displayed, BondList& baseB
 
 void AppendAtoms(AtomArray& atoms, const AtomArray& second, int& newCount, BondList* bonds,
                  const BondList* secondBonds) {
-  const int k = Extent(atoms);
-  const int m = Extent(second);
+  const int k = AtomCount(atoms);
+  const int m = AtomCount(second);
   newCount = m >= 1 ? k + m : k;
   if (m >= 1) {
     ResizeAtomArray(atoms, newCount);

@@ -5,18 +5,13 @@
 #include <vector>
 
 #include "core/model/atoms/images_uncalled.hpp"
+#include "tests/core/model/atoms/image_list_values.hpp"
 
 namespace ket {
 namespace {
 
-ImageList Images(const std::vector<ImageTriplet>& entries) {
-  ImageList list;
-  ResizePointArrayKeep(list, static_cast<int>(entries.size()));
-  for (std::size_t k = 0; k < entries.size(); ++k) list.flat(k) = entries[k];
-  return list;
-}
-
-std::vector<ImageTriplet> Entries(const ImageList& list) { return {list.begin(), list.end()}; }
+using test::Entries;
+using test::Images;
 
 TEST(SymCode, PacksAndUnpacksOperatorAndTranslation) {
   struct Case {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/model/atoms/image_list_values.hpp"
 #include "tests/core/model/bond_list_values.hpp"
 #include "tests/core/model/bond_pairs.hpp"
 
@@ -112,13 +113,7 @@ TEST(DeleteDisplayedAtoms, EveryImageOfAPickedBaseAtomGoes) {
     AtomArray displayed = NamedAtoms(5, "D");
     BondList baseBonds = Bonds({{1, 2}, {2, 3}});
     BondList displayedBonds = Bonds({{1, 2}, {2, 3}, {3, 4}, {1, 5}, {1, 3}});
-    ImageList images;
-    ResizePointArrayKeep(images, 5);
-    images(1) = {1, 1, 1555};
-    images(2) = {2, 1, 1555};
-    images(3) = {3, 1, 1555};
-    images(4) = {2, 3, 3555};
-    images(5) = {2, 5, 5654};
+    ImageList images = test::Images({{1, 1, 1555}, {2, 1, 1555}, {3, 1, 1555}, {2, 3, 3555}, {2, 5, 5654}});
     Array<int> map;
     const std::vector<int> list = {picked};
     DeleteDisplayedAtoms(base, displayed, baseBonds, displayedBonds, images, list, map);
@@ -126,8 +121,7 @@ TEST(DeleteDisplayedAtoms, EveryImageOfAPickedBaseAtomGoes) {
     EXPECT_EQ(Labels(displayed), (std::vector<std::string>{"D1", "D3"}));
     EXPECT_EQ(PairsOf(baseBonds), Pairs{});
     EXPECT_EQ(PairsOf(displayedBonds), (Pairs{{1, 2}}));
-    EXPECT_EQ(std::vector<ImageTriplet>(images.begin(), images.end()),
-              (std::vector<ImageTriplet>{{1, 1, 1555}, {2, 1, 1555}}));
+    EXPECT_EQ(test::Entries(images), (std::vector<ImageTriplet>{{1, 1, 1555}, {2, 1, 1555}}));
     EXPECT_EQ(Values(map), (std::vector<int>{1, 0, 2, 0, 0}));
   }
 }
