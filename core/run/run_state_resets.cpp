@@ -107,6 +107,7 @@
 #include "core/model/annealing_model.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/molecules/polyhedron_subsets.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
@@ -213,6 +214,8 @@ const std::array kRunStateResets{
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
     // Operator texts of the structure files.
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
+    // Coordination polyhedra: the subset generator's state.
+    RunStateReset{"SubsetGenerator", ResetSubsetGenerator},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
