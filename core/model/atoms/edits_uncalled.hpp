@@ -17,4 +17,11 @@ namespace ket {
 // Kept for adding two groups in one edit.
 void MergeBondTriples(BondTripleList& out, const BondTripleList& first, const BondTripleList& second, int offset);
 
+// The plane (nx, ny, nz, D), n a unit normal and n.x + D = 0 on the plane, through the listed
+// atoms (positions from 1) or all atoms: exactly through three, the least-squares plane through
+// more, (0, 0, 0, 0) through fewer. Fractional positions are made Cartesian with CurrentCell's
+// orthogonalisation matrix unless cartesian is true. Kept for the model editor's plane display.
+void PlaneThroughAtoms(std::array<float, 4>& plane, const AtomArray& atoms, std::span<const int> list,
+                       bool cartesian);
+
 }  // namespace ket
