@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "core/base/array_resize.hpp"
 #include "core/base/numerics/index_sort.hpp"
+#include "core/base/io/binary_fields.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
 
@@ -75,34 +75,13 @@ std::vector<int> CountTableIndices(std::span<const int> indices) {
   return counts;
 }
 
-// Little-endian field writers and readers of the binary record.
-void PutInt(unsigned char* p, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(u >> (8 * i));
-}
-void PutFloat(unsigned char* p, float v) { PutInt(p, std::bit_cast<std::int32_t>(v)); }
-void PutText(unsigned char* p, const std::string& text, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) p[i] = static_cast<unsigned char>(i < text.size() ? text[i] : ' ');
-}
-std::int32_t GetInt(const unsigned char* p) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-float GetFloat(const unsigned char* p) { return std::bit_cast<float>(GetInt(p)); }
-std::string GetText(const unsigned char* p, std::size_t width) {
-  std::string text(reinterpret_cast<const char*>(p), width);
-  const std::size_t n = text.find_last_not_of(' ');
-  text.resize(n == std::string::npos ? 0 : n + 1);
-  return text;
-}
 template <long N>
 void PutFloats(unsigned char* p, const FixedArray<float, N>& values) {
-  for (long i = 1; i <= N; ++i) PutFloat(p + 4 * (i - 1), values(i));
+  for (long i = 1; i <= N; ++i) PutFloatLE(p + 4 * (i - 1), values(i));
 }
 template <long N>
 void GetFloats(const unsigned char* p, FixedArray<float, N>& values) {
-  for (long i = 1; i <= N; ++i) values(i) = GetFloat(p + 4 * (i - 1));
+  for (long i = 1; i <= N; ++i) values(i) = GetFloatLE(p + 4 * (i - 1));
 }
 
 }  // namespace
@@ -253,59 +232,59 @@ bool ElementListsEqual(const ElementList& a, const ElementList& b) {
 }
 
 void PackElementRecord(const ElementRecord& r, unsigned char* p) {
-  PutInt(p + 0, r.AtomicNumber);
-  PutText(p + 4, r.ElementName, 20);
-  PutText(p + 24, r.Symbol, 8);
-  PutFloat(p + 32, r.AtomicWeight);
-  PutFloat(p + 36, r.CovalentRadius);
-  PutFloat(p + 40, r.VdwRadius);
+  PutInt32LE(p + 0, r.AtomicNumber);
+  PutTextField(p + 4, r.ElementName, 20);
+  PutTextField(p + 24, r.Symbol, 8);
+  PutFloatLE(p + 32, r.AtomicWeight);
+  PutFloatLE(p + 36, r.CovalentRadius);
+  PutFloatLE(p + 40, r.VdwRadius);
   PutFloats(p + 44, r.XrayA);
   PutFloats(p + 60, r.XrayB);
-  PutFloat(p + 76, r.XrayC);
+  PutFloatLE(p + 76, r.XrayC);
   PutFloats(p + 80, r.AnomalousMo);
   PutFloats(p + 92, r.AnomalousCu);
   PutFloats(p + 104, r.ElectronA);
   PutFloats(p + 120, r.ElectronB);
-  PutFloat(p + 136, r.ElectronC);
-  PutFloat(p + 140, r.NeutronLength);
-  PutFloat(p + 144, r.CellCount);
-  PutInt(p + 148, r.RadiationType);
-  PutInt(p + 152, r.Charge);
-  PutInt(p + 156, r.TableIndex);
-  PutFloat(p + 160, r.ElectronPower);
-  PutInt(p + 164, r.Spare);
+  PutFloatLE(p + 136, r.ElectronC);
+  PutFloatLE(p + 140, r.NeutronLength);
+  PutFloatLE(p + 144, r.CellCount);
+  PutInt32LE(p + 148, r.RadiationType);
+  PutInt32LE(p + 152, r.Charge);
+  PutInt32LE(p + 156, r.TableIndex);
+  PutFloatLE(p + 160, r.ElectronPower);
+  PutInt32LE(p + 164, r.Spare);
 }
 
 ElementRecord UnpackElementRecord(const unsigned char* p) {
   ElementRecord r;
-  r.AtomicNumber = GetInt(p + 0);
-  r.ElementName = GetText(p + 4, 20);
-  r.Symbol = GetText(p + 24, 8);
-  r.AtomicWeight = GetFloat(p + 32);
-  r.CovalentRadius = GetFloat(p + 36);
-  r.VdwRadius = GetFloat(p + 40);
+  r.AtomicNumber = GetInt32LE(p + 0);
+  r.ElementName = TrimmedText(GetTextField(p + 4, 20));
+  r.Symbol = TrimmedText(GetTextField(p + 24, 8));
+  r.AtomicWeight = GetFloatLE(p + 32);
+  r.CovalentRadius = GetFloatLE(p + 36);
+  r.VdwRadius = GetFloatLE(p + 40);
   GetFloats(p + 44, r.XrayA);
   GetFloats(p + 60, r.XrayB);
-  r.XrayC = GetFloat(p + 76);
+  r.XrayC = GetFloatLE(p + 76);
   GetFloats(p + 80, r.AnomalousMo);
   GetFloats(p + 92, r.AnomalousCu);
   GetFloats(p + 104, r.ElectronA);
   GetFloats(p + 120, r.ElectronB);
-  r.ElectronC = GetFloat(p + 136);
-  r.NeutronLength = GetFloat(p + 140);
-  r.CellCount = GetFloat(p + 144);
-  r.RadiationType = GetInt(p + 148);
-  r.Charge = GetInt(p + 152);
-  r.TableIndex = GetInt(p + 156);
-  r.ElectronPower = GetFloat(p + 160);
-  r.Spare = GetInt(p + 164);
+  r.ElectronC = GetFloatLE(p + 136);
+  r.NeutronLength = GetFloatLE(p + 140);
+  r.CellCount = GetFloatLE(p + 144);
+  r.RadiationType = GetInt32LE(p + 148);
+  r.Charge = GetInt32LE(p + 152);
+  r.TableIndex = GetInt32LE(p + 156);
+  r.ElectronPower = GetFloatLE(p + 160);
+  r.Spare = GetInt32LE(p + 164);
   return r;
 }
 
 void WriteElementList(int unit, const ElementList& list) {
   const int n = AllocatedExtent(list);
   unsigned char count[4];
-  PutInt(count, n);
+  PutInt32LE(count, n);
   UnitWriteRecord(unit, count, sizeof count);
   if (n < 1) return;
   std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * kElementRecordBytes);
@@ -321,7 +300,7 @@ void ReadElementList(int unit, ElementList& list, ERROR_TYPE& error) {
     SetErrorStatus(error, "Error on reading cell content");
     return;
   }
-  const int n = GetInt(bytes.data());
+  const int n = GetInt32LE(bytes.data());
   if (n <= 0) return;
   // The count comes from a file: a corrupt one must not drive the allocation.
   if (n > kMaxElementListRecords) {

@@ -105,10 +105,12 @@
 #include "core/maps/map_blocks.hpp"
 #include "core/maps/map_grids.hpp"
 #include "core/model/annealing_model.hpp"
+#include "core/model/atoms/random_models.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
-#include "core/model/molecules/polyhedron_subsets.hpp"
 #include "core/model/model_species.hpp"
+#include "core/model/molecules/model_list_state.hpp"
+#include "core/model/molecules/polyhedron_subsets.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
@@ -216,6 +218,10 @@ const std::array kRunStateResets{
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
     // Coordination polyhedra: the subset generator's state.
     RunStateReset{"SubsetGenerator", ResetSubsetGenerator},
+    // Model lists: the position of the last best model found.
+    RunStateReset{"ModelLists", ResetModelLists},
+    // Random starting models: whether hydrogen species take part.
+    RunStateReset{"RandomModels", ResetRandomModels},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
