@@ -18,7 +18,7 @@ float AtomDistance(const AtomArray& atoms, int i, int j) {
 
 // The partners of a in bond order that take, into a list sized for all partners of a.
 template <class Take>
-void GatherPartners(const BondList& list, int a, IndexList& partners, int& count, Take take) {
+void GatherPartners(const BondList& list, int a, IndexArray& partners, int& count, Take take) {
   ResizeArray4(partners, CountAtomBonds(list, a), false);
   count = 0;
   for (int k = 1; k <= BondCount(list); ++k) {
@@ -55,16 +55,16 @@ int CountAtomBonds(const BondList& list, int a) {
 
 bool AtomHasBond(const BondList& list, int a) { return CountAtomBonds(list, a) > 0; }
 
-void BondedAtomsOf(const BondList& list, int a, IndexList& partners, int& count) {
+void BondedAtomsOf(const BondList& list, int a, IndexArray& partners, int& count) {
   GatherPartners(list, a, partners, count, [](int) { return true; });
 }
 
-void BondedAtomsWithValue(const BondList& list, int a, const Array<int>& values, int v, IndexList& partners,
+void BondedAtomsWithValue(const BondList& list, int a, const Array<int>& values, int v, IndexArray& partners,
                           int& count) {
   GatherPartners(list, a, partners, count, [&](int p) { return values(p) == v; });
 }
 
-void CollectBondsOfAtom(const BondList& list, int a, IndexList& bonds, int& count) {
+void CollectBondsOfAtom(const BondList& list, int a, IndexArray& bonds, int& count) {
   const int c = CountAtomBonds(list, a);
   count = 0;
   if (c == 0) return;

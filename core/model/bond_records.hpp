@@ -27,7 +27,7 @@ struct BOND_TYPE {
 // A growable bond list, indexed from 1; unallocated counts as empty.
 using BondList = Array<BOND_TYPE, 1>;
 // A per-atom index list (atom or bond numbers) with its count of members in use.
-using IndexList = Array<int, 1>;
+using IndexArray = Array<int, 1>;
 
 // n = 0 frees the list; new records hold the default bond. With keep true (also when absent) the
 // leading records are kept; with keep false the records are replaced, except that a list of the
@@ -40,12 +40,12 @@ int FindBond(const BondList& list, int i, int j);
 int CountAtomBonds(const BondList& list, int a);
 bool AtomHasBond(const BondList& list, int a);
 // The partners of a in bond order; the partner list is resized to their number (0 frees it).
-void BondedAtomsOf(const BondList& list, int a, IndexList& partners, int& count);
+void BondedAtomsOf(const BondList& list, int a, IndexArray& partners, int& count);
 // As BondedAtomsOf, but only partners p with values(p) = v are taken (the list is sized for all).
-void BondedAtomsWithValue(const BondList& list, int a, const Array<int>& values, int v, IndexList& partners,
+void BondedAtomsWithValue(const BondList& list, int a, const Array<int>& values, int v, IndexArray& partners,
                           int& count);
 // Positions of the bonds of a, increasing; when a has no bond the index list is left untouched.
-void CollectBondsOfAtom(const BondList& list, int a, IndexList& bonds, int& count);
+void CollectBondsOfAtom(const BondList& list, int a, IndexArray& bonds, int& count);
 // The record with offset added to both atom numbers.
 BOND_TYPE ShiftedBondRecord(const BOND_TYPE& bond, int offset);
 bool SameBond(const BOND_TYPE& x, const BOND_TYPE& y);

@@ -47,13 +47,17 @@ void ResizeNeighbourLists(NeighbourLists& lists, int n, std::optional<bool> keep
 
 void BuildNeighbourLists(int n, const BondList& bonds, NeighbourLists& lists) {
   ResizeNeighbourLists(lists, n, false);
-  IndexList work;
+  // The partners of every atom in bond order (a bond of an atom to itself gives it once), in one
+  // pass over the bonds, so that a protein-size model is not read once per atom.
+  const auto inside = [n](int a) { return a >= 1 && a <= n; };
+  std::vector<std::vector<int>> partners(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  for (const BOND_TYPE& b : bonds) {
+    if (inside(b.atom1)) partners[static_cast<std::size_t>(b.atom1)].push_back(b.atom2);
+    if (b.atom2 != b.atom1 && inside(b.atom2)) partners[static_cast<std::size_t>(b.atom2)].push_back(b.atom1);
+  }
   for (int i = 1; i <= n; ++i) {
-    int c = 0;
-    BondedAtomsOf(bonds, i, work, c);
-    if (c >= 1) {
-      SetMembers(lists(i), std::span<const int>(work.data(), static_cast<std::size_t>(c)));
-    }
+    const std::vector<int>& p = partners[static_cast<std::size_t>(i)];
+    if (!p.empty()) SetMembers(lists(i), p);
   }
 }
 

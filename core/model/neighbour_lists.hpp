@@ -22,6 +22,9 @@ struct NEIGHBOUR_TYPE {
   int count = 0;
 };
 
+// One list of atom indices with its count: a neighbour list, or the atoms of a ring in ring order.
+using IndexList = NEIGHBOUR_TYPE;
+
 // Indexed by atom from 1; each record owns its atoms array (copies are deep).
 using NeighbourLists = Array<NEIGHBOUR_TYPE, 1>;
 

@@ -100,7 +100,7 @@ void SetOverlapFactors(AtomArray& atoms, std::span<const int> members, float thr
 
 }  // namespace
 
-void ReportDuplicateAtoms(const AtomArray& atoms, const BondList& bonds, float tolerance, IndexList& duplicates,
+void ReportDuplicateAtoms(const AtomArray& atoms, const BondList& bonds, float tolerance, IndexArray& duplicates,
                           int& count, int unit) {
   count = 0;
   const int n = AtomTotal(atoms);
@@ -161,7 +161,7 @@ void OverlapSiteFactors(AtomArray& atoms, float threshold) {
   SetOverlapFactors(atoms, all, threshold);
 }
 
-void OverlapSiteFactorsOfList(AtomArray& atoms, float threshold, const IndexList& list) {
+void OverlapSiteFactorsOfList(AtomArray& atoms, float threshold, const IndexArray& list) {
   if (!list.allocated()) return;
   SetOverlapFactors(atoms, std::span<const int>(list.data(), static_cast<std::size_t>(list.size())), threshold);
 }

@@ -18,7 +18,7 @@ namespace ket {
 // coordinated neighbour is least coordinated; otherwise the best coordinated one; the earlier
 // atom on ties. A unit of 0 or above receives a warning per group and the final list; a negative
 // unit keeps the routine silent.
-void ReportDuplicateAtoms(const AtomArray& atoms, const BondList& bonds, float tolerance, IndexList& duplicates,
+void ReportDuplicateAtoms(const AtomArray& atoms, const BondList& bonds, float tolerance, IndexArray& duplicates,
                           int& count, int unit);
 
 // sitefac of every atom = 1 / (1 + sum of (threshold - d)) over the images of atoms of the same
@@ -27,6 +27,6 @@ void ReportDuplicateAtoms(const AtomArray& atoms, const BondList& bonds, float t
 // and a threshold of 1 Angstrom it gets 1 / (order of its site group).
 void OverlapSiteFactors(AtomArray& atoms, float threshold);
 // The same over the listed atoms only: atoms outside the list are neither changed nor counted.
-void OverlapSiteFactorsOfList(AtomArray& atoms, float threshold, const IndexList& list);
+void OverlapSiteFactorsOfList(AtomArray& atoms, float threshold, const IndexArray& list);
 
 }  // namespace ket

@@ -56,7 +56,7 @@ TEST(BondRecords, QueriesOnOneAtom) {
   EXPECT_TRUE(AtomHasBond(list, 2));
   EXPECT_FALSE(AtomHasBond(BondList(), 2));
 
-  IndexList partners;
+  IndexArray partners;
   int count = -1;
   BondedAtomsOf(list, 4, partners, count);
   ASSERT_EQ(count, 2);
@@ -70,7 +70,7 @@ TEST(BondRecords, QueriesOnOneAtom) {
   EXPECT_EQ(partners.size(), 2);
   EXPECT_EQ(partners(1), 2);
 
-  IndexList bonds;
+  IndexArray bonds;
   CollectBondsOfAtom(list, 3, bonds, count);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(bonds(1), 1);

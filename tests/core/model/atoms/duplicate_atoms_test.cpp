@@ -55,7 +55,7 @@ BondList Bonds(const std::vector<std::array<int, 2>>& pairs) {
   return bonds;
 }
 
-std::vector<int> Listed(const IndexList& list, int count) {
+std::vector<int> Listed(const IndexArray& list, int count) {
   std::vector<int> v;
   for (int i = 1; i <= count; ++i) v.push_back(list(i));
   return v;
@@ -85,7 +85,7 @@ TEST(ReportDuplicateAtoms, SurvivorOfTwoCoincidentCarbons) {
     const AtomArray atoms = Atoms({Atom("C1", kC, 0.20f, 0.20f, 0.20f), Atom("C2", kC, 0.21f, 0.20f, 0.20f),
                                    Atom("N1", kN, 0.30f, 0.20f, 0.20f), Atom("N2", kN, 0.10f, 0.20f, 0.20f),
                                    Atom("N3", kN, 0.30f, 0.40f, 0.20f), Atom("N4", kN, 0.30f, 0.20f, 0.40f)});
-    IndexList duplicates;
+    IndexArray duplicates;
     int count = -1;
     ReportDuplicateAtoms(atoms, Bonds(c.bonds), 0.5f, duplicates, count, -1);
     EXPECT_EQ(Listed(duplicates, count), c.duplicates) << c.name;
@@ -99,7 +99,7 @@ TEST(ReportDuplicateAtoms, GroupsThroughSymmetryAndSpeciesOnly) {
   const AtomArray atoms = Atoms({Atom("CA", kC, 0.30f, 0.10f, 0.20f), Atom("CB", kC, -0.30f, 0.10f, -0.20f),
                                  Atom("CC", kC, 1.30f, 0.10f, 0.20f), Atom("O1", kO, 0.70f, 0.50f, 0.40f),
                                  Atom("CD", kC, 0.30f, 0.50f, 0.60f)});
-  IndexList duplicates;
+  IndexArray duplicates;
   int count = 0;
   test::ListingCapture listing;
   ReportDuplicateAtoms(atoms, BondList(), 0.5f, duplicates, count, 6);
@@ -114,7 +114,7 @@ TEST(ReportDuplicateAtoms, GroupsThroughSymmetryAndSpeciesOnly) {
 TEST(ReportDuplicateAtoms, NoCoincidenceWritesNothing) {
   SetUpP2();
   const AtomArray atoms = Atoms({Atom("C1", kC, 0.1f, 0.1f, 0.1f), Atom("C2", kC, 0.3f, 0.1f, 0.1f)});
-  IndexList duplicates;
+  IndexArray duplicates;
   int count = -1;
   test::ListingCapture listing;
   ReportDuplicateAtoms(atoms, BondList(), 0.5f, duplicates, count, 6);
@@ -140,7 +140,7 @@ TEST(OverlapSiteFactors, NearTwofoldAxisAndCloseNeighbours) {
 
   // Over a list, atoms outside it are neither changed nor counted.
   for (int i = 1; i <= 5; ++i) atoms(i).sitefac = 0.25f;
-  IndexList list;
+  IndexArray list;
   list.allocate(2);
   list(1) = 2;
   list(2) = 1;
