@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/model/atoms/atom_coordinates.hpp"
+#include "core/model/bonds/rings.hpp"
 #include "core/model/geometry.hpp"
 #include "tests/core/model/sucrose_model.hpp"
 
@@ -209,6 +210,21 @@ TEST_F(GeometryEdits, TorsionAboutARingBondIsRefused) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(entry.angle, was.angle);
   for (int a = 1; a <= 11; ++a) EXPECT_EQ(atoms(a), before(a)) << a;
+
+  // Exactly the bonds of the rings found by the ring search are refused.
+  RingList rings;
+  int count = 0;
+  FindRings(atoms, bonds, rings, count);
+  ASSERT_EQ(count, 1);
+  std::set<std::set<int>> ringBonds;
+  const IndexList& ring = rings(1);
+  for (int m = 1; m <= ring.count; ++m) ringBonds.insert({ring.atoms(m), ring.atoms(m % ring.count + 1)});
+  for (const BOND_TYPE& b : bonds) {
+    TORSION_TYPE any{0, b.atom1, b.atom2, 0, 0.0f};
+    AtomArray copy = atoms;
+    SetTorsion(any, copy, bonds, 30.0f, cell, ok);
+    EXPECT_EQ(ok, !ringBonds.count({b.atom1, b.atom2})) << b.atom1 << "-" << b.atom2;
+  }
 }
 
 // A zigzag chain X-Y-Z-W whose central bond Y-Z has two sides of two atoms: the length edit moves

@@ -244,6 +244,16 @@ TEST_F(Polyhedra, AddedImagesStayOnlyAsVertices) {
   EXPECT_EQ(std::set<int>({bonds(6).atom1, bonds(6).atom2}), (std::set<int>{1, 7}));
   EXPECT_EQ(polyhedra(1).cent, 1);
   EXPECT_EQ(VerticesOf(polyhedra(1)), (std::set<int>{2, 3, 4, 5, 6, 7}));
+  // Built again on the grown model as it stands: the aluminium images now bonding to both O1
+  // atoms serve nothing and go again.
+  const PolyhedronVector first = polyhedra;
+  BuildPolyhedra(base, baseBonds, cell, atoms, bonds, images, polyhedra, count, true);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(AtomCount(atoms), 7);
+  EXPECT_EQ(ImageCount(images), 7);
+  EXPECT_EQ(BondCount(bonds), 6);
+  EXPECT_EQ(polyhedra(1).cent, first(1).cent);
+  EXPECT_EQ(VerticesOf(polyhedra(1)), VerticesOf(first(1)));
 
   ResizeAtomArray(base, 5);
   ResizeBondArray(baseBonds, 4);
