@@ -21,7 +21,9 @@ Array<int> LabelShown;
 Array<int> PointStyle;
 Array<float, 2> ViewCoordinates;
 Array<float, 2> LabelFraction;
+namespace molcom {
 Array<int, 2> BondList;
+}  // namespace molcom
 Array<int, 2> SavedBondList;
 Array<float> ShownRadius;
 Array<float> DrawWeight;
@@ -50,7 +52,7 @@ std::span<const BlockMember> AllocationMembers() {
       BlockMember(PixelPosition, {3, kPoints}),   BlockMember(LabelPixel, {2, kPoints}),
       BlockMember(PointText, {kPoints}),          BlockMember(LabelShown, {kPoints}),
       BlockMember(PointStyle, {kPoints}),         BlockMember(ViewCoordinates, {3, kPoints}),
-      BlockMember(LabelFraction, {2, kPoints}),   BlockMember(BondList, {3, kLines}),
+      BlockMember(LabelFraction, {2, kPoints}),   BlockMember(molcom::BondList, {3, kLines}),
       BlockMember(SavedBondList, {3, kLines}),    BlockMember(ShownRadius, {kPoints}),
       BlockMember(DrawWeight, {kPoints}),         BlockMember(PointRadius, {kPoints}),
       BlockMember(PointColour, {kPoints}),        BlockMember(PointOrder, {kPoints}),
@@ -70,7 +72,7 @@ std::span<const BlockMember> ReleaseMembers() {
       BlockMember(LabelFraction, {2, kPoints}),   BlockMember(PointColour, {kPoints}),
       BlockMember(PointOrder, {kPoints}),         BlockMember(SourceAtom, {kPoints}),
       BlockMember(SymmetryCode, {kPoints}),       BlockMember(SavedPointOrder, {kPoints}),
-      BlockMember(BondList, {3, kLines}),         BlockMember(SavedBondList, {3, kLines}),
+      BlockMember(molcom::BondList, {3, kLines}),         BlockMember(SavedBondList, {3, kLines}),
       BlockMember(PixelPosition, {3, kPoints}),   BlockMember(LabelPixel, {2, kPoints}),
       BlockMember(PointText, {kPoints}),          BlockMember(PointStyle, {kPoints}),
       BlockMember(LabelShown, {kPoints}),         BlockMember(PointLabel, {kPoints}),
@@ -136,7 +138,7 @@ void AllocMolcom(int mode) {
   PackingCode.fill(1555);
   PackingGroup.fill(0);
   PackingCount = 0;
-  BondList.fill(0);
+  molcom::BondList.fill(0);
 }
 
 namespace {

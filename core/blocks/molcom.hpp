@@ -26,7 +26,10 @@ extern Array<int> LabelShown;              // 1 drawn, 0 taken off the picture
 extern Array<int> PointStyle;              // drawing-style code 1-10
 extern Array<float, 2> ViewCoordinates;    // (3, C): Angstrom in the rotated, centred view frame
 extern Array<float, 2> LabelFraction;      // (2, C): label position as fractions of the area
+// The drawing's bond list shares its name with the bond-list record of the model layer.
+namespace molcom {
 extern Array<int, 2> BondList;             // (3, B): first point, second point, line code
+}  // namespace molcom
 extern Array<int, 2> SavedBondList;        // (3, B)
 extern Array<float> ShownRadius;
 extern Array<float> DrawWeight;

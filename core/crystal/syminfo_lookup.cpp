@@ -86,11 +86,8 @@ bool ReadByNumber(int unit, int number, int setting, SPACEG_TYPE& g) {
   return false;
 }
 
-bool ReadBySymbol(int unit, std::string_view given, SPACEG_TYPE& g) {
-  std::string symbol = TrimmedText(FitText(given, kSymbolLength));
-  NormaliseSpaceGroupSymbol(symbol);
-  if (CountNonBlank(symbol) < 2) return false;
-  const bool explicitSetting = SettingSuffixPosition(symbol) > 0;
+// One scan of the library for the first entry that the symbol names under the reading.
+bool ScanBySymbol(int unit, const std::string& symbol, bool explicitSetting, SymbolReading reading, SPACEG_TYPE& g) {
   int entryNumber = 0;
   std::string entryHall;
   std::string line;
@@ -107,13 +104,25 @@ bool ReadBySymbol(int unit, std::string_view given, SPACEG_TYPE& g) {
     }
     bool found = false;
     SPACEG_TYPE match;
-    MatchSyminfoEntry(line, symbol, explicitSetting, unit, entryNumber, entryHall, found, match);
+    MatchSyminfoEntryReading(line, symbol, explicitSetting, unit, entryNumber, entryHall, reading, found, match);
     if (!found) continue;
     g = match;
     g.defined = true;
     return TakeEntry(unit, g, false);
   }
   return false;
+}
+
+// A symbol that some entry bears as its own name wins over a looser reading of an earlier entry:
+// "P c c 2" is group 27, not the setting "Pc:c2" of group 7 with its colon dropped.
+bool ReadBySymbol(int unit, std::string_view given, SPACEG_TYPE& g) {
+  std::string symbol = TrimmedText(FitText(given, kSymbolLength));
+  NormaliseSpaceGroupSymbol(symbol);
+  if (CountNonBlank(symbol) < 2) return false;
+  const bool explicitSetting = SettingSuffixPosition(symbol) > 0;
+  if (ScanBySymbol(unit, symbol, explicitSetting, SymbolReading::kOwnName, g)) return true;
+  UnitRewind(unit);
+  return ScanBySymbol(unit, symbol, explicitSetting, SymbolReading::kLoose, g);
 }
 
 bool ReadByOperators(int unit, std::span<const SymOp> operators, SPACEG_TYPE& g) {
@@ -244,6 +253,13 @@ void NormaliseSpaceGroupSymbol(std::string& symbol) {
 
 void MatchSyminfoEntry(std::string_view line, std::string_view symbol, bool explicitSetting, int unit, int entryNumber,
                        std::string_view entryHall, bool& found, SPACEG_TYPE& match) {
+  MatchSyminfoEntryReading(line, symbol, explicitSetting, unit, entryNumber, entryHall, SymbolReading::kLoose, found,
+                           match);
+}
+
+void MatchSyminfoEntryReading(std::string_view line, std::string_view symbol, bool explicitSetting, int unit,
+                              int entryNumber, std::string_view entryHall, SymbolReading reading, bool& found,
+                              SPACEG_TYPE& match) {
   found = false;
   const std::size_t key = line.find("xHM");
   if (key == std::string_view::npos) return;
@@ -259,37 +275,40 @@ void MatchSyminfoEntry(std::string_view line, std::string_view symbol, bool expl
     x = TrimmedText(FitText(x.substr(0, x.size() - 2), kSymbolLength));
   }
   found = EqualNoCaseNoBlanks(x, symbol);
+  const bool loose = reading == SymbolReading::kLoose;
+  SpaceGroupSettingsRow row;
+  bool rowFound = false;
+  LookupSettingsRow(match.hmSymbol, row, rowFound);
 
   // Cubic symbols written without the bar of -3.
   const std::size_t bar = x.find("-3");
-  if (!found && entryNumber >= 195 && bar != std::string::npos) {
+  if (!found && loose && entryNumber >= 195 && bar != std::string::npos) {
     std::string copy = x;
     copy[bar] = ' ';
     found = EqualNoCaseNoBlanks(copy, symbol);
   }
-  // Short monoclinic symbols: "P 1 21 1" read as "P 21".
+  // Short monoclinic symbols: "P 1 21 1" read as "P 21". The short symbol is the setting's own
+  // name where the settings table writes the setting so ("P 2" is P 1 2 1); elsewhere dropping
+  // the 1s is a looser reading ("A 2" is the Hall symbol of A 1 1 2 before it is A 1 2 1).
   if (!found) {
     std::string copy = x;
     int removed = 0;
     RemoveSubstring(copy, " 1", &removed);
-    if (removed > 0) found = EqualNoCaseNoBlanks(copy, symbol);
+    if (removed > 0 && (loose || EqualNoCaseNoBlanks(copy, row.hmSymbol))) found = EqualNoCaseNoBlanks(copy, symbol);
   }
 
-  SpaceGroupSettingsRow row;
-  bool rowFound = false;
-  LookupSettingsRow(match.hmSymbol, row, rowFound);
   if (!found) found = EqualNoCaseNoBlanks(row.hallSymbol, symbol);
   if (!found) found = EqualNoCaseNoBlanks(entryHall, symbol);
   if (!found) {
     // The table's short setting symbol, "P2:b" or "P2b".
     std::string z(row.extendedSymbol.substr(0, std::min(row.extendedSymbol.find('='), row.extendedSymbol.size())));
     found = EqualNoCase(z, symbol);
-    if (!found && z.find(':') != std::string::npos) {
+    if (!found && loose && z.find(':') != std::string::npos) {
       std::erase(z, ':');
       found = EqualNoCase(z, symbol);
     }
   }
-  if (!found) {
+  if (!found && loose) {
     // The entry's old symbols on the next line.
     std::string next;
     if (ReadLibraryLine(unit, next)) {

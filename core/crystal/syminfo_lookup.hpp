@@ -44,6 +44,18 @@ void NormaliseSpaceGroupSymbol(std::string& symbol);
 void MatchSyminfoEntry(std::string_view line, std::string_view symbol, bool explicitSetting, int unit, int entryNumber,
                        std::string_view entryHall, bool& found, SPACEG_TYPE& match);
 
+// The readings under which a symbol names an entry. kOwnName: the entry's xHM symbol (a symbol
+// without setting suffix standing for the ":2", ":R" and ":H" entries), the xHM symbol without
+// its 1s where the settings table writes the setting so ("P 21"), the entry's Hall symbol and its
+// settings-table names with their colon. kLoose adds cubic symbols without the bar, any xHM
+// symbol without its 1s, the table's short symbol without its colon and the entry's old symbols.
+// The symbol look-up tries every entry under kOwnName before it reads any loosely.
+enum class SymbolReading { kOwnName, kLoose };
+// MatchSyminfoEntry under the given reading; MatchSyminfoEntry itself reads loosely.
+void MatchSyminfoEntryReading(std::string_view line, std::string_view symbol, bool explicitSetting, int unit,
+                              int entryNumber, std::string_view entryHall, SymbolReading reading, bool& found,
+                              SPACEG_TYPE& match);
+
 // A P 1 record, marked undefined, holding the given operators; the number and crystal system come
 // from the library when it knows the Hall or Hermann-Mauguin text, else from number and
 // systemName.

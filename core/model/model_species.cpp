@@ -14,6 +14,7 @@
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/element_table.hpp"
+#include "core/crystal/species_scattering.hpp"
 #include "core/crystal/species_tables.hpp"
 
 namespace ket {
@@ -147,6 +148,10 @@ void LoadModelSpecies(const ElementList& species) {
   slot.SpeciesCount = n;
   slot.NonHydrogenCount = heavy;
   SpeciesNonHydrogenCellCount = heavy;
+  // The bond windows of the species pairs follow the new species, so that the geometry listings
+  // of a run without a window have them.
+  SetSpeciesPairDistances(slot);
+  SpeciesPairDistance = slot.PairDistance;
 }
 
 void BuildSpeciesElementRecords(ElementList& species) {
@@ -206,6 +211,30 @@ void ModelPhaseError(Array<int, 2>& hkl, Array<float>& phases, Array<float>& ref
   status = 0;
   services.check_phase_error(1, flags, hkl, phases, reference, n, 0, weights, 0, status);
   services.set_switches(first, second);
+}
+
+void ModelPhaseError(ReflectionRecordList& model, ReflectionRecordList& reference) {
+  const int n = static_cast<int>(std::min(model.size(), reference.size()));
+  if (n < 1) return;
+  Array<int, 2> hkl(3, n);
+  Array<float> phases(n);
+  Array<float> referencePhases(n);
+  for (int i = 1; i <= n; ++i) {
+    const ReflectionRecord& r = model(i);
+    hkl(1, i) = r.h;
+    hkl(2, i) = r.k;
+    hkl(3, i) = r.l;
+    phases(i) = static_cast<float>(r.phase);
+    referencePhases(i) = static_cast<float>(reference(i).phase);
+  }
+  int status = 0;
+  ModelPhaseError(hkl, phases, referencePhases, status);
+  // The records keep whole degrees; an origin shift computed in single precision may leave
+  // 119.9999, which truncation would turn into 119.
+  for (int i = 1; i <= n; ++i) {
+    model(i).phase = Nint(phases(i));
+    reference(i).phase = Nint(referencePhases(i));
+  }
 }
 
 void ResetModelSpecies() { RestoreStartValues(kStartValues); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/base/arrays.hpp"
+#include "core/blocks/reflection_record.hpp"
 #include "core/crystal/element_list.hpp"
 
 namespace ket {
@@ -23,9 +24,10 @@ extern DefaultScatteringConstants ModelDefaultScattering;
 // Makes the model's species the run's species: the working species tables and slot 0 of the
 // species record table (which becomes the slot in use) receive, per species, atomic number,
 // symbol, name, count in the cell, scattering constants of the radiation in use, scattering
-// power, radii, and in the slot the atomic weight and the Mo K-alpha anomalous terms. A model of
-// more than 18 species loads its first 18 and names the others in a warning: their atoms will
-// find no species.
+// power, radii, the bond windows of every species pair (SpeciesPairDistance, from the radii as
+// for cell-content species), and in the slot the atomic weight and the Mo K-alpha anomalous
+// terms. A model of more than 18 species loads its first 18 and names the others in a warning:
+// their atoms will find no species.
 void LoadModelSpecies(const ElementList& species);
 // Rebuilds an element list from the working species tables, one record per species with the
 // scattering constants of the radiation in use in the fields of that radiation.
@@ -49,11 +51,15 @@ struct PhaseErrorServices {
 void InstallPhaseErrorServices(const PhaseErrorServices* services);
 const PhaseErrorServices& ActivePhaseErrorServices();
 
-// Compares the phases of a model's reflections with reference phases of the same reflections
-// (Miller indices hkl(3, n), n the size of phases), with both comparison switches on for the
-// call and unit weights; the flags are the working reflection list's classes when they are
-// allocated, else all 1. Both phase arrays come back as the check leaves them; the switches as
-// they were. status is the check's.
+// Compares the phases of a model's reflection records with the phases of the reference records,
+// one for one (the model's Miller indices name them; n is the size of model, and a shorter
+// reference list compares only the reflections both hold). Both lists get back the phases as the
+// check leaves them, to the nearest whole degree.
+void ModelPhaseError(ReflectionRecordList& model, ReflectionRecordList& reference);
+// The same comparison on plain arrays (Miller indices hkl(3, n), n the size of phases), with both
+// comparison switches on for the call and unit weights; the flags are the working reflection
+// list's classes when they are allocated, else all 1. Both phase arrays come back as the check
+// leaves them; the switches as they were. status is the check's.
 void ModelPhaseError(Array<int, 2>& hkl, Array<float>& phases, Array<float>& reference, int& status);
 
 // No default constants recorded; the phase-error stand-ins back in place.

@@ -8,9 +8,14 @@
 //   ket_probe --setup SYMBOL [a b c alpha beta gamma]
 //                               the current-group set-up from a Hermann-Mauguin symbol (lower case,
 //                               blanks between lattice letter and groups) and the metric of the cell
+//   ket_probe --model FIXTURE   a published-model fixture (a name under tests/data/published_models
+//                               or a path) taken through the import order: the crystal data, the
+//                               atoms (label, species code, x y z, site factor, occupancy, B) and the
+//                               bonds found (labels, distance)
 //
 // The library is the SYMINFO environment variable when set, else the build tree's copy.
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -23,6 +28,7 @@
 #include "core/crystal/syminfo_lookup.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/services/run_values.hpp"
+#include "tests/core/model/published_model_import.hpp"
 
 namespace {
 
@@ -112,6 +118,40 @@ int PrintSetup(int argc, char** argv) {
   return 0;
 }
 
+// The crystal data, atoms and bonds of a published model after its import.
+int PrintModel(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: ket_probe --model FIXTURE\n";
+    return 2;
+  }
+  const std::string fixture = argv[2];
+  const bool path = fixture.find('/') != std::string::npos || fixture.ends_with(".txt");
+  const ket::test::PublishedModel model =
+      path ? ket::test::ReadPublishedModelFile(fixture) : ket::test::ReadPublishedModel(fixture);
+  if (model.atoms.size() == 0) {
+    std::cerr << "no atoms in " << fixture << '\n';
+    return 1;
+  }
+  ket::test::PrepareImport();
+  const ket::test::ImportedModel imported = ket::test::ImportPublishedModel(model);
+  const ket::SYMMETRY_DATA_TYPE& s = ket::SymmetryData;
+  std::cout << std::fixed << std::setprecision(4) << "cell";
+  for (int i = 1; i <= 6; ++i) std::cout << ' ' << ket::CurrentCell(i);
+  std::cout << "\nspacegroup " << s.SpaceGroupNumber << ' ' << ket::TrimmedText(ket::SpaceGroupSymbol)
+            << "\noperators " << s.FullOperatorCount << "\ncentring " << s.LatticePointCount << "\ncentrosymmetric "
+            << s.Centrosymmetric << '\n';
+  std::cout << std::setprecision(5);
+  for (const ket::ATOM_TYPE& a : imported.atoms) {
+    std::cout << "atom " << ket::TrimmedText(a.label) << ' ' << a.spcode << ' ' << a.xyz[0] << ' ' << a.xyz[1] << ' '
+              << a.xyz[2] << ' ' << a.sitefac << ' ' << a.occ << ' ' << a.biso << '\n';
+  }
+  for (const ket::BOND_TYPE& b : imported.bonds) {
+    std::cout << "bond " << ket::TrimmedText(imported.atoms(b.atom1).label) << ' '
+              << ket::TrimmedText(imported.atoms(b.atom2).label) << ' ' << std::setprecision(4) << b.distance << '\n';
+  }
+  return 0;
+}
+
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char ch : text) {
@@ -124,7 +164,7 @@ bool AllDigits(std::string_view text) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell]\n";
+    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell] | --model FIXTURE\n";
     return 2;
   }
   const std::string_view arg = argv[1];
@@ -133,6 +173,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (arg == "--setup") return PrintSetup(argc, argv);
+  if (arg == "--model") return PrintModel(argc, argv);
   const char* env = std::getenv("SYMINFO");
   if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
   if (AllDigits(arg)) {

@@ -44,6 +44,13 @@ void LabelListUnlimited(std::string& result, std::span<const int> selection, std
   LabelList(result, selection, labels, with_index);
 }
 
+std::string ShortenedLabelList(std::string_view list, std::size_t width) {
+  if (list.size() <= width) return std::string(list);
+  const std::size_t comma = list.substr(0, width).rfind(',');
+  const std::size_t kept = comma == std::string_view::npos ? 0 : comma + 1;
+  return std::string(list.substr(0, kept)) + "...";
+}
+
 void SplitLabelLettersDigits(std::string_view label, std::string* letters, int& number, int& status, char* suffix) {
   number = 0;
   status = 0;

@@ -22,6 +22,10 @@ void LabelList(std::string& result, std::span<const int> selection, std::span<co
                std::optional<bool> with_index = std::nullopt, std::optional<int> limit = std::nullopt);
 void LabelListUnlimited(std::string& result, std::span<const int> selection, std::span<const std::string> labels,
                         std::optional<bool> with_index = std::nullopt);
+// A label list fitted to a listing field of width characters: a longer list ends after its last
+// comma within the first width characters and is followed by "..." (only "..." when there is no
+// comma there); a list of width characters or fewer is returned whole.
+std::string ShortenedLabelList(std::string_view list, std::size_t width);
 // Splits a label into the part in front of its digit run, the number the digits make, and a
 // letter after them: C12A gives C, 12, A. status 1 (number 0, letters the trimmed label) when
 // there are no digits, nothing in front of them, or more than one character after them.

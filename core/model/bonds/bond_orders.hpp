@@ -41,6 +41,7 @@ struct GroupTemplate {
   std::array<std::int32_t, 4> order = {};
   std::array<std::int32_t, 4> limit = {};
 };
+static_assert(sizeof(GroupTemplate) == 14 * sizeof(std::int32_t), "fourteen 4-byte integers");
 
 // The fixed group table: 1 a nitrogen with three neighbours; 2 to 6 the tries for a carbon;
 // 7 and 8 for phosphorus; 9 for sulfur.

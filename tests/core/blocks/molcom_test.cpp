@@ -24,7 +24,7 @@ TEST_F(MolcomBlock, AllocationSetsValuesAndHandsFiveArraysToTheWindow) {
   PackingCount = 7;
   Allocate();
   EXPECT_EQ(MolcomCapacity, 30000);
-  EXPECT_EQ(BondList.size(2), 30000);
+  EXPECT_EQ(molcom::BondList.size(2), 30000);
   for (long i = 1; i <= MolcomCapacity; ++i) {
     ASSERT_EQ(SymmetryCode(i), 1555);
     ASSERT_EQ(PackingCode(i), 1555);

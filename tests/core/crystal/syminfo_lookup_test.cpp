@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/text/text.hpp"
 #include "core/crystal/operator_lists.hpp"
+#include "core/crystal/space_group_settings.hpp"
 #include "core/crystal/syminfo_parser.hpp"
 #include "core/crystal/symop_text.hpp"
+#include "tests/core/crystal/settings_reference.hpp"
 
 namespace ket {
 namespace {
@@ -85,6 +90,9 @@ TEST_F(SyminfoLookup, SymbolModeAnswersTheWrittenForms) {
       {"P2:c", 3, "P 1 1 2", "P 2", "c"},
       {"Pbnm", 62, "P b n m", "-P 2c 2ab", "cab"},
       {"p n m a", 62, "P n m a", "-P 2ac 2n", ""},
+      {"P c c 2", 27, "P c c 2", "P 2 -2c", ""},  // not "Pc:c2" of group 7 without its colon
+      {"C c c 2", 37, "C c c 2", "C 2 -2c", ""},
+      {"Pc:c2", 7, "P 1 1 n", "P -2ab", "c2"},
   };
   for (const Case& c : cases) {
     SPACEG_TYPE g;
@@ -97,6 +105,64 @@ TEST_F(SyminfoLookup, SymbolModeAnswersTheWrittenForms) {
     EXPECT_EQ(g.hallSymbol, c.hall) << c.symbol;
     EXPECT_EQ(g.settingCode, c.code) << c.symbol;
     EXPECT_GT(g.numOperators, 0) << c.symbol;
+  }
+}
+
+// The names of a setting: its short and full extended symbols ("Pc:c2", "P11n"), its spaced
+// symbol and its Hall symbol.
+std::vector<std::string> SettingNames(const SpaceGroupSettingsRow& row) {
+  const std::string extended(row.extendedSymbol);
+  const std::size_t equals = extended.find(" = ");
+  std::vector<std::string> names = {extended.substr(0, equals), std::string(row.hmSymbol), TrimmedText(row.hallSymbol)};
+  if (equals != std::string::npos) names.push_back(extended.substr(equals + 3));
+  return names;
+}
+
+// A name as the look-up compares it: letter case and blanks ignored.
+std::string NameKey(std::string_view name) {
+  std::string key = RemoveBlanksCopy(name);
+  for (char& ch : key) UpperCaseChar(ch);
+  return key;
+}
+
+// Every name that belongs to one setting only finds that setting, with the operators of the
+// independent reference. A name that some entry bears as its own wins over a looser reading of
+// an earlier entry: "P c c 2" is group 27, not the setting "Pc:c2" of group 7 without its colon.
+TEST_F(SyminfoLookup, EverySymbolOfEverySettingNamesItsOwnSetting) {
+  const auto reference = test::ReferenceGroups();
+  const auto table = SpaceGroupSettingsTable();
+  std::map<std::string, std::set<const SpaceGroupSettingsRow*>> owners;
+  for (const SpaceGroupSettingsRow& row : table) {
+    for (const std::string& name : SettingNames(row)) owners[NameKey(name)].insert(&row);
+  }
+  for (const SpaceGroupSettingsRow& row : table) {
+    const auto group = reference.find(std::to_string(row.number) + " " + std::string(row.settingCode));
+    ASSERT_NE(group, reference.end()) << row.extendedSymbol;
+    for (const std::string& name : SettingNames(row)) {
+      if (owners[NameKey(name)].size() > 1) continue;
+      const SPACEG_TYPE g = GetSpaceGroup(name);
+      EXPECT_EQ(g.number, row.number) << name;
+      EXPECT_EQ(g.settingCode, row.settingCode) << name;
+      EXPECT_EQ(test::OperatorCodes(g), group->second) << name;
+    }
+  }
+}
+
+// Names that several settings share: a Hermann-Mauguin reading wins over a Hall symbol that
+// differs from it only in blanks, a bare symbol names origin choice 2 or hexagonal axes, and a
+// Hall symbol of two settings names the first.
+TEST_F(SyminfoLookup, SharedNamesFollowTheConventions) {
+  struct Case {
+    const char* symbol;
+    int number;
+    const char* code;
+  };
+  for (const Case& c : {Case{"P 2", 3, "b"}, Case{"P 4 2", 77, ""}, Case{"P 3 2", 145, ""},
+                        Case{"P 6 2", 171, ""}, Case{"P n n n", 48, "2"}, Case{"R 3", 146, "h"},
+                        Case{"C 2 2 -1bc", 68, "1"}}) {
+    const SPACEG_TYPE g = GetSpaceGroup(c.symbol);
+    EXPECT_EQ(g.number, c.number) << c.symbol;
+    EXPECT_EQ(g.settingCode, c.code) << c.symbol;
   }
 }
 

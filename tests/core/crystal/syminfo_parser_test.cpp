@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "core/crystal/space_group_print.hpp"
 #include "core/crystal/space_group_settings.hpp"
 #include "core/crystal/symop_text.hpp"
+#include "tests/core/crystal/settings_reference.hpp"
 
 namespace ket {
 namespace {
@@ -135,39 +132,8 @@ TEST(ParseSyminfoEntry, RefusesMoreOperatorsThanTheRecordHolds) {
   EXPECT_EQ(status, kSyminfoEntryTooLarge);
 }
 
-// Reference groups of the settings table (cctbx, from the Hall symbols): per (number, code) the
-// sorted codes of every operator.
-std::map<std::string, std::vector<std::string>> ReferenceGroups() {
-  std::map<std::string, std::vector<std::string>> groups;
-  std::ifstream in(KET_TEST_DATA "/space_group_settings_groups.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string number, code, op;
-    words >> number >> code;
-    auto& ops = groups[number + " " + (code == "-" ? "" : code)];
-    while (words >> op) ops.push_back(op);
-  }
-  return groups;
-}
-
-// r = sum of (R(i,j)+1)*3^(3(i-1)+(j-1)), then the translation in twelfths as base-12 digits.
-std::string OperatorCode(const SymOp& op) {
-  long r = 0;
-  long power = 1;
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) {
-      r += (std::lround(op.R(i, j)) + 1) * power;
-      power *= 3;
-    }
-  }
-  std::string code = std::to_string(r) + ":";
-  for (int k = 1; k <= 3; ++k) code += "0123456789ab"[std::lround(12.0f * op.t(k)) % 12];
-  return code;
-}
-
 TEST(ParseSyminfoEntry, EveryLibraryEntryRoundTripsAndMatchesItsReferenceGroup) {
-  const auto reference = ReferenceGroups();
+  const auto reference = test::ReferenceGroups();
   ASSERT_EQ(reference.size(), 530u);
   LibraryFile file(KET_FILES_DIR "/syminfo.lib");
   ASSERT_TRUE(file.ok());
@@ -196,9 +162,7 @@ TEST(ParseSyminfoEntry, EveryLibraryEntryRoundTripsAndMatchesItsReferenceGroup) 
     LookupSettingsRow(g.hmSymbol, row, found);
     if (!found) continue;
     ++compared;
-    std::vector<std::string> codes;
-    for (int k = 1; k <= g.numOperators; ++k) codes.push_back(OperatorCode(g.operators(k)));
-    std::sort(codes.begin(), codes.end());
+    const std::vector<std::string> codes = test::OperatorCodes(g);
     const auto it = reference.find(std::to_string(row.number) + " " + std::string(row.settingCode));
     ASSERT_NE(it, reference.end()) << g.hmSymbol;
     EXPECT_EQ(codes, it->second) << g.hmSymbol;

@@ -34,16 +34,14 @@ class CrystalData : public ::testing::Test {
     SetCurrentCell(kGeneralCell);
   }
   // The library's record of a symbol, with the centre of symmetry at the origin where the library
-  // has two origin choices (the symbol parser always puts it there). With a group number, a
-  // look-up that lands on another group (the symbol look-up reads "Pc:c2" without its colon as
-  // "P c c 2") is replaced by the setting of that number whose symbol it is.
+  // has two origin choices (the symbol parser always puts it there). The look-up must land on the
+  // group of the given number.
   static SPACEG_TYPE Record(const std::string& symbol, int number = 0) {
     std::string name = symbol;
     name[0] = UpperCaseOf(name[0]);
     SPACEG_TYPE record = GetSpaceGroup(name);
-    for (int setting = 1; number != 0 && record.number != number && setting <= 40; ++setting) {
-      record = GetSpaceGroup(std::nullopt, number, setting);
-      if (!EqualNoCaseNoBlanks(record.hmSymbol, name)) record.number = 0;
+    if (number != 0) {
+      EXPECT_EQ(record.number, number) << name;
     }
     if (record.centroCode == 2) record = GetSpaceGroup(name + " :2");
     return record;

@@ -63,6 +63,32 @@ TEST_F(ModelSpecies, XraySpeciesReachTablesAndSlotZero) {
   EXPECT_FALSE(ModelDefaultScattering.recorded);
 }
 
+// The bond windows of the species pairs follow the model's species, whatever the tables held.
+TEST_F(ModelSpecies, BondWindowsFollowTheNewSpecies) {
+  for (int k = 1; k <= 2; ++k) {
+    for (int j = 1; j <= kSpeciesTableSize; ++j) {
+      for (int i = 1; i <= kSpeciesTableSize; ++i) SpeciesPairDistance(k, i, j) = 99.0f;
+    }
+  }
+  LoadModelSpecies(CarbonHydrogen());
+  const float c = SpeciesRadius(1);
+  struct Case {
+    int i, j;
+    float sum, below, above;  // radius sum, its fractions below and above
+  };
+  for (const Case& p : {Case{1, 1, c + c, 0.4f, 0.2f}, Case{1, 2, c + 0.18f, 0.2f, 0.1f},
+                        Case{2, 1, c + 0.18f, 0.2f, 0.1f}, Case{2, 2, 0.64f, 0.2f, 0.1f}}) {
+    EXPECT_EQ(SpeciesPairDistance(1, p.i, p.j), p.sum - p.below * p.sum) << p.i << p.j;
+    EXPECT_EQ(SpeciesPairDistance(2, p.i, p.j), p.sum + p.above * p.sum) << p.i << p.j;
+    EXPECT_EQ(SpeciesRecordTable[0].PairDistance(2, p.i, p.j), SpeciesPairDistance(2, p.i, p.j));
+  }
+  // A C-C single bond and a C-H bond of an X-ray model lie inside their windows.
+  EXPECT_LT(SpeciesPairDistance(1, 1, 1), 1.54f);
+  EXPECT_GT(SpeciesPairDistance(2, 1, 1), 1.54f);
+  EXPECT_LT(SpeciesPairDistance(1, 1, 2), 0.96f);
+  EXPECT_GT(SpeciesPairDistance(2, 1, 2), 0.96f);
+}
+
 TEST_F(ModelSpecies, NeutronsTakeTheScatteringLengthOnly) {
   RadiationKind = 1;
   const ElementList list = CarbonHydrogen();
@@ -167,6 +193,7 @@ struct CheckSeen {
   int switches_during = -1;
   std::vector<int> flags;
   std::vector<float> weights;
+  std::vector<int> hkl;  // h, k, l of each reflection in turn
 };
 CheckSeen seen;
 int switch_one = 0;
@@ -182,6 +209,10 @@ void FakeCheck(int mode, Array<int>& flags, Array<int, 2>& hkl, Array<float>& ph
   seen.switches_during = 10 * switch_one + switch_two;
   seen.flags.assign(flags.begin(), flags.begin() + n);
   seen.weights.assign(weights.begin(), weights.begin() + n);
+  seen.hkl.clear();
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= 3; ++j) seen.hkl.push_back(hkl(j, i));
+  }
   for (int i = 1; i <= n; ++i) {
     phases(i) += 180.0f;
     reference(i) = static_cast<float>(hkl(1, i));
@@ -197,6 +228,19 @@ void SetSwitches(int first, int second) {
   switch_two = second;
 }
 const PhaseErrorServices kFake{FakeCheck, GetSwitches, SetSwitches};
+
+// A check that moves the phases by a third of a turn, worked out a hair short of the whole
+// degree, up for the model and down for the reference.
+void ShiftingCheck(int, Array<int>&, Array<int, 2>&, Array<float>& phases, Array<float>& reference, int n, int,
+                   Array<float>&, int, int& status) {
+  const float third = 120.0f - 1e-4f;
+  for (int i = 1; i <= n; ++i) {
+    phases(i) += third;
+    reference(i) -= third;
+  }
+  status = 0;
+}
+const PhaseErrorServices kShifting{ShiftingCheck, GetSwitches, SetSwitches};
 
 class ModelPhaseErrorTest : public ::testing::Test {
  protected:
@@ -258,6 +302,40 @@ TEST_F(ModelPhaseErrorTest, SwitchesOnForTheCallAndBackAfter) {
   ReflectionClass.allocate(1);  // shorter than the model's list: not its reflections
   ModelPhaseError(hkl, phases, reference, status);
   EXPECT_EQ(seen.flags, (std::vector<int>{1, 1}));
+}
+
+// The record form hands the check the model's own Miller indices and phases (the reference
+// records' indices play no part) and takes back both phase sets in whole degrees.
+TEST_F(ModelPhaseErrorTest, RecordsGoThroughTheCheckAndBackInWholeDegrees) {
+  ReflectionRecordList model(2);
+  model(1) = {.h = 1, .k = 2, .l = 3, .phase = 10};
+  model(2) = {.h = 2, .k = -1, .l = 0, .phase = 20};
+  ReflectionRecordList reference(2);
+  reference(1) = {.h = 9, .k = 9, .l = 9, .phase = 0};
+  reference(2) = {.h = 9, .k = 9, .l = 9, .phase = 350};
+
+  InstallPhaseErrorServices(&kFake);
+  switch_one = 1;
+  ModelPhaseError(model, reference);
+  EXPECT_EQ(seen.n, 2);
+  EXPECT_EQ(seen.switches_during, 11);
+  EXPECT_EQ(seen.hkl, (std::vector<int>{1, 2, 3, 2, -1, 0}));
+  EXPECT_EQ(seen.weights, (std::vector<float>{1.0f, 1.0f}));
+  EXPECT_EQ(model(1).phase, 190);
+  EXPECT_EQ(model(2).phase, 200);
+  EXPECT_EQ(reference(1).phase, 1);  // the fake's reference phase is h
+  EXPECT_EQ(reference(2).phase, 2);
+  EXPECT_EQ(switch_one, 1);  // as they were
+  EXPECT_EQ(switch_two, 0);
+
+  InstallPhaseErrorServices(&kShifting);
+  ModelPhaseError(model, reference);
+  EXPECT_EQ(model(1).phase, 310);  // 309.9999 is 310 degrees, not 309
+  EXPECT_EQ(model(2).phase, 320);
+  EXPECT_EQ(reference(1).phase, -119);  // -118.9999, not -118
+  EXPECT_EQ(reference(2).phase, -118);
+  EXPECT_EQ(model(1).h, 1);  // the records' other fields are left alone
+  EXPECT_EQ(reference(2).h, 9);
 }
 
 }  // namespace

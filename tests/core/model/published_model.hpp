@@ -29,10 +29,10 @@ struct PublishedModel {
   std::vector<std::pair<std::string, std::string>> bonds;  // labels, as listed
 };
 
-// Reads tests/data/published_models/<name>.txt; an unreadable file gives an empty model.
-inline PublishedModel ReadPublishedModel(const std::string& name) {
+// Reads a fixture file; an unreadable file gives an empty model.
+inline PublishedModel ReadPublishedModelFile(const std::string& path) {
   PublishedModel model;
-  std::ifstream file(std::string(KET_TEST_DATA) + "/published_models/" + name + ".txt");
+  std::ifstream file(path);
   std::vector<ATOM_TYPE> atoms;
   std::string line;
   auto section = [&](int count, auto&& take) {
@@ -86,6 +86,11 @@ inline PublishedModel ReadPublishedModel(const std::string& name) {
   if (!atoms.empty()) model.atoms.allocate(static_cast<long>(atoms.size()));
   for (std::size_t i = 0; i < atoms.size(); ++i) model.atoms(static_cast<long>(i) + 1) = atoms[i];
   return model;
+}
+
+// Reads tests/data/published_models/<name>.txt.
+inline PublishedModel ReadPublishedModel(const std::string& name) {
+  return ReadPublishedModelFile(std::string(KET_TEST_DATA) + "/published_models/" + name + ".txt");
 }
 
 }  // namespace ket::test

@@ -36,6 +36,19 @@ TEST(LabelListsTest, ListsOfSelectedLabels) {
   EXPECT_EQ(result, "C2,");
 }
 
+TEST(LabelListsTest, ShortenedListEndsAfterItsLastCommaWithinTheWidth) {
+  struct Case {
+    const char* list;
+    std::size_t width;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"C1,C2,C3", 8, "C1,C2,C3"}, Case{"C1,C2,C3", 7, "C1,C2,..."},
+                        Case{"C1,C2,C3", 6, "C1,C2,..."}, Case{"C1,C2,C3", 5, "C1,..."},
+                        Case{"LONGLABEL,C2", 5, "..."}, Case{"", 0, ""}}) {
+    EXPECT_EQ(ShortenedLabelList(c.list, c.width), c.shown) << c.list << " in " << c.width;
+  }
+}
+
 TEST(LabelListsTest, SplitLabelIntoLettersNumberAndSuffix) {
   struct Case {
     const char* label;

@@ -61,6 +61,18 @@ void AddAt(Molecule& m, const std::string& symbol, const std::string& label, con
   m.Bond(from, label);
 }
 
+// Atom at distance d from the atom labelled from along tetrahedral direction k (0 to 3).
+void AddTetrahedral(Molecule& m, const std::string& symbol, const std::string& label, const std::string& from, float d,
+                    int k) {
+  const ATOM_TYPE& a = m.atoms[static_cast<std::size_t>(m.Index(from) - 1)];
+  const float s = d / std::sqrt(3.0f);
+  const float x = k == 0 || k == 3 ? s : -s;
+  const float y = k == 0 || k == 2 ? s : -s;
+  const float z = k == 0 || k == 1 ? s : -s;
+  m.Add(symbol, a.xyz[0] + x, a.xyz[1] + y, a.xyz[2] + z, label);
+  m.Bond(from, label);
+}
+
 Molecule Ring(const std::vector<std::string>& symbols, const std::vector<std::string>& labels, float radius,
               const std::vector<std::pair<std::string, std::string>>& substituents, float d = 1.08f) {
   Molecule m;
@@ -141,6 +153,34 @@ TEST_F(BondOrders, IdealMolecules) {
     crowded.Bond("C2", label);
   }
 
+  Molecule amide;  // CH3-C(=O)NH2
+  amide.Add("C", 0, 0, 0, "C1");
+  AddMethylHydrogens(amide, "C1", "H");
+  AddAt(amide, "C", "C2", "C1", 1.52f, 0);
+  AddAt(amide, "N", "N1", "C2", 1.33f, -60);
+  AddAt(amide, "O", "O1", "C2", 1.23f, 60);
+  AddAt(amide, "H", "H4", "N1", 1.01f, 0);
+  AddAt(amide, "H", "H5", "N1", 1.01f, -120);
+
+  Molecule phosphate;  // CH3-O-PO3, the three outer P-O of slightly different lengths
+  phosphate.Add("P", 0, 0, 0, "P1");
+  AddTetrahedral(phosphate, "O", "O2", "P1", 1.51f, 1);
+  AddTetrahedral(phosphate, "O", "O4", "P1", 1.60f, 0);
+  AddTetrahedral(phosphate, "O", "O1", "P1", 1.49f, 2);
+  AddTetrahedral(phosphate, "O", "O3", "P1", 1.52f, 3);
+  AddTetrahedral(phosphate, "C", "C1", "O4", 1.43f, 0);
+  for (int k = 1; k <= 3; ++k) AddTetrahedral(phosphate, "H", "H" + std::to_string(k), "C1", 1.09f, k);
+
+  Molecule sulfonamide;  // CH3-SO2-NH2
+  sulfonamide.Add("S", 0, 0, 0, "S1");
+  AddTetrahedral(sulfonamide, "C", "C1", "S1", 1.77f, 0);
+  AddTetrahedral(sulfonamide, "N", "N1", "S1", 1.63f, 1);
+  AddTetrahedral(sulfonamide, "O", "O1", "S1", 1.44f, 2);
+  AddTetrahedral(sulfonamide, "O", "O2", "S1", 1.44f, 3);
+  for (int k = 1; k <= 3; ++k) AddTetrahedral(sulfonamide, "H", "H" + std::to_string(k), "C1", 1.09f, k);
+  AddTetrahedral(sulfonamide, "H", "H4", "N1", 1.01f, 0);
+  AddTetrahedral(sulfonamide, "H", "H5", "N1", 1.01f, 2);
+
   const std::vector<std::string> six = {"C1", "C2", "C3", "C4", "C5", "C6"};
   struct Case {
     const char* name;
@@ -172,6 +212,10 @@ TEST_F(BondOrders, IdealMolecules) {
        "C1-N1=1 N1-O1=2 N1-O2=2 C1-H1=1 C1-H2=1 C1-H3=1"},
       {"nitro group, first N-O too long: decided by length", Nitromethane(1.45f),
        "C1-N1=1 N1-O1=1 N1-O2=5 C1-H1=1 C1-H2=1 C1-H3=1"},
+      {"amide: third carbon try", amide, "C1-C2=1 C2-N1=1 C2-O1=2 N1-H4=1 N1-H5=1 C1-H1=1 C1-H2=1 C1-H3=1"},
+      {"phosphate ester: the shortest outer P-O double", phosphate,
+       "P1-O2=1 P1-O4=1 P1-O1=2 P1-O3=1 O4-C1=1 C1-H1=1 C1-H2=1 C1-H3=1"},
+      {"sulfonamide", sulfonamide, "S1-C1=1 S1-N1=1 S1-O1=2 S1-O2=2 C1-H1=1 C1-H2=1 C1-H3=1 N1-H4=1 N1-H5=1"},
       {"metal oxide", oxide, "Fe1-O1=1 Fe1-O2=1 Fe1-O3=1 Fe1-O4=1"},
       {"short bond between four-connected carbons", crowded, "C1-C2=1 C1-H1=1 C1-H2=1 C1-H3=1 C2-H4=1 C2-H5=1 C2-H6=1"},
   };

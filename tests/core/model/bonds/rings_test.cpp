@@ -191,6 +191,23 @@ TEST_F(Rings, AsManyRingsAsIndependentRings) {
   }
 }
 
+// A bond of an atom to itself or to an atom the model does not hold closes no ring.
+TEST_F(Rings, BondsThatCloseNoRing) {
+  const Molecule benzene = test::Benzene();
+  const AtomArray atoms = benzene.Cartesian();
+  const BondList six = benzene.Bonds();
+  BondList bonds(BondCount(six) + 2);
+  bonds(1) = BOND_TYPE{2, 2, 0.0f, 0.3f, 0};
+  for (int k = 1; k <= BondCount(six); ++k) bonds(k + 1) = six(k);
+  bonds(BondCount(six) + 2) = BOND_TYPE{4, AtomCount(atoms) + 5, 1.5f, 0.3f, 0};
+  RingList rings;
+  int count = 0;
+  FindRings(atoms, bonds, rings, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(rings(1).count, 6);
+  ExpectRingOrder(rings, count, bonds);
+}
+
 TEST_F(Rings, FlatnessLimitsDependOnRingSize) {
   // A mean torsion of about 12 degrees: a six-membered ring puckered alternately up and down is
   // still flat, a five-membered envelope (one atom lifted) is not.
