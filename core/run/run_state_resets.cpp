@@ -117,6 +117,7 @@
 #include "core/model/geometry/molecule_numbers.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/molecules/model_list_state.hpp"
+#include "core/model/molecules/polyhedron_subsets.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
@@ -232,6 +233,8 @@ const std::array kRunStateResets{
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
     // Operator texts of the structure files.
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
+    // Coordination polyhedra: the subset generator's state.
+    RunStateReset{"SubsetGenerator", ResetSubsetGenerator},
     // Model lists: the position of the last best model found.
     RunStateReset{"ModelLists", ResetModelLists},
     // Random starting models: whether hydrogen species take part.
