@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/array_resize.hpp"
@@ -81,10 +82,23 @@ int AtomLineElement(const std::string& line) {
   return ElementIndexFromLabel(LeftJustified(name.substr(0, 2)));
 }
 
-int FirstAtomWithSerial(const std::vector<int>& serials, int serial) {
-  const auto it = std::find(serials.begin(), serials.end(), serial);
-  return it == serials.end() ? 0 : static_cast<int>(it - serials.begin()) + 1;
-}
+// Distinct hetero residue names in order of first appearance, compared ignoring case and
+// trailing blanks. The list grows with the file: no limit on distinct hetero groups.
+struct HeteroList {
+  std::vector<std::string> names;
+  std::unordered_map<std::string, int> positions;  // key: upper-case name without trailing blanks
+
+  static std::string Key(std::string_view name) { return UpperCaseCopy(TrimmedText(name)); }
+  // Position from 1, 0 when absent.
+  int Find(std::string_view name) const {
+    const auto it = positions.find(Key(name));
+    return it == positions.end() ? 0 : it->second;
+  }
+  void Add(const std::string& name) {
+    if (positions.try_emplace(Key(name), static_cast<int>(names.size()) + 1).second) names.push_back(name);
+  }
+  int Size() const { return static_cast<int>(names.size()); }
+};
 
 struct PdbReadState {
   std::array<float, 6> cryst = {};
@@ -92,11 +106,17 @@ struct PdbReadState {
   FixedArray<float, 3, 3> scale;
   FixedArray<float, 3> shift;
   int scaleRow = 0;
-  std::vector<int> serials;
+  std::unordered_map<int, int> firstAtomOfSerial;  // serial number -> first atom with it
   NeighbourLists neighbours;
   int conectTotal = 0;
-  std::vector<std::string> hetero;  // grows with the file: no limit on distinct hetero groups
+  HeteroList hetero;
 };
+
+// The first atom read so far with the serial number, 0 when none.
+int FirstAtomWithSerial(const PdbReadState& s, int serial) {
+  const auto it = s.firstAtomOfSerial.find(serial);
+  return it == s.firstAtomOfSerial.end() ? 0 : it->second;
+}
 
 void ReadCryst1(const std::string& line, PdbReadState& s, std::string& symbol) {
   static constexpr std::array<std::array<int, 2>, 6> kFields = {
@@ -115,7 +135,7 @@ void ReadScale(const std::string& line, PdbReadState& s) {
   s.scaleRow = r;
 }
 
-void ReadResidue(const std::string& line, PdbAtomResidue& r, std::vector<std::string>& hetero) {
+void ReadResidue(const std::string& line, PdbAtomResidue& r, HeteroList& hetero) {
   if (line[16] != ' ') r.altloc = UpperCaseOf(line[16]);
   r.record = line[0];
   std::string name = LeftJustified(Columns(line, 18, 20));
@@ -123,10 +143,7 @@ void ReadResidue(const std::string& line, PdbAtomResidue& r, std::vector<std::st
   r.residue = FitText(name, 3);
   const int k = FindTextIndexExcluding(r.residue, kStandardResidues);
   const bool unknown = FindTextIndexExcluding(r.residue, kUnknownResidues) > 0;
-  if (k == 0 && !unknown && std::none_of(hetero.begin(), hetero.end(), [&](const std::string& h) {
-        return EqualNoCase(TrimmedText(h), TrimmedText(r.residue));
-      }))
-    hetero.push_back(r.residue);
+  if (k == 0 && !unknown) hetero.Add(r.residue);
   if (line[21] == ' ') {
     if (k > 0) r.chain = 'A';
     if (r.chain == ' ' && EqualNoCaseNoBlanks(r.residue, "HOH")) r.chain = 'W';
@@ -146,7 +163,7 @@ bool ReadAtomLine(const std::string& line, PdbReadState& s, int& n, AtomArray& a
     if (!ReadReal(line, 31 + 8 * k, 38 + 8 * k, atom.xyz[k])) return false;
   }
   ++n;
-  s.serials.push_back(serial);
+  s.firstAtomOfSerial.try_emplace(serial, n);
   if (!ReadReal(line, 55, 60, atom.occ) || atom.occ == 0.0f) atom.occ = 1.0f;
   if (!ReadReal(line, 61, 66, atom.biso)) atom.biso = 0.0f;
   atom.label = FitText(LeftJustified(Columns(line, 13, 16)), kAtomLabelLength);
@@ -160,12 +177,12 @@ bool ReadAtomLine(const std::string& line, PdbReadState& s, int& n, AtomArray& a
 void ReadConect(const std::string& line, PdbReadState& s) {
   int serial = 0;
   if (!ReadInteger(line, 7, 11, serial)) return;
-  const int j = FirstAtomWithSerial(s.serials, serial);
+  const int j = FirstAtomWithSerial(s, serial);
   if (j == 0) return;
   for (int field = 0; field < 10; ++field) {
     int bonded = 0;
     if (!ReadInteger(line, 12 + 5 * field, 16 + 5 * field, bonded) || bonded == 0) break;
-    const int position = FirstAtomWithSerial(s.serials, bonded);
+    const int position = FirstAtomWithSerial(s, bonded);
     if (position == 0) continue;
     const int value[1] = {position};
     AppendToNeighbourList(s.neighbours(j), 1, value);
@@ -195,7 +212,7 @@ void ReadSecondary(const std::string& line, int& count, SecondaryStructureList& 
 
 // Blank chains of hetero and unknown groups get letters after the highest chain of the file: the
 // hetero groups in order of first appearance, then one letter for all unknown residues.
-void LetterBlankChains(PdbResidueArray& residues, int n, const std::vector<std::string>& hetero) {
+void LetterBlankChains(PdbResidueArray& residues, int n, const HeteroList& hetero) {
   bool anyBlank = false;
   char highest = ' ';
   for (int i = 1; i <= n; ++i) {
@@ -209,11 +226,9 @@ void LetterBlankChains(PdbResidueArray& residues, int n, const std::vector<std::
     PdbAtomResidue& r = residues(i);
     if (r.chain != ' ') continue;
     if (FindTextIndexExcluding(r.residue, kUnknownResidues) > 0) {
-      r.chain = letter(base + static_cast<int>(hetero.size()) + 1);
-    } else if (!hetero.empty()) {
-      const auto it = std::find_if(hetero.begin(), hetero.end(),
-                                   [&](const std::string& h) { return EqualNoCase(TrimmedText(h), TrimmedText(r.residue)); });
-      if (it != hetero.end()) r.chain = letter(base + static_cast<int>(it - hetero.begin()) + 1);
+      r.chain = letter(base + hetero.Size() + 1);
+    } else if (const int k = hetero.Find(r.residue); k > 0) {
+      r.chain = letter(base + k);
     }
   }
 }
@@ -270,7 +285,6 @@ void ReadPDBStructure(int unit, std::span<float, 6> cell, bool cellSet, AtomArra
   ResizeAtomArray(atoms, count, false);
   for (ATOM_TYPE& atom : atoms) atom = ATOM_TYPE{};
   ResizeNeighbourLists(s.neighbours, count, false);
-  s.serials.reserve(static_cast<std::size_t>(count));
   if (residues != nullptr) {
     residues->allocate(count);
     residues->fill(PdbAtomResidue{});

@@ -237,7 +237,9 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
       const int sfac = static_cast<int>(numbers[0]);
       if (sfac < 1 || sfac > static_cast<int>(s.elements.size())) continue;
       ++n;
-      if (n > AtomCount(atoms)) ResizeAtomArray(atoms, n + 100);
+      // Room for 100 more atoms, and half as many again as there are, so that a huge file
+      // is not copied once per hundred atoms.
+      if (n > AtomCount(atoms)) ResizeAtomArray(atoms, n + 100 + n / 2);
       if (!SetAtom(atoms(n), label, numbers, s)) {
         --n;
         fail("Error on reading line ");

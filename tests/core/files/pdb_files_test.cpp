@@ -209,6 +209,19 @@ TEST_F(PdbFiles, ResidueLabelsAndChainLetters) {
                                     false, true);
   EXPECT_EQ(TrimmedText(water.atoms(1).label), "O_HOH_301_W");
   EXPECT_EQ(TrimmedText(water.atoms(2).label), "S_SO4_201_Y");
+  // More distinct hetero groups than letters after the highest chain: the list takes them all and
+  // the groups beyond the last printable character keep a blank chain.
+  std::string many;
+  for (int k = 0; k < 150; ++k) {
+    const std::string name = {static_cast<char>('A' + k / 26 % 26), static_cast<char>('A' + k % 26), 'X'};
+    many += AtomLine("HETATM", k + 1, " C  ", ' ', name, ' ', k + 1, 1, 2, 3);
+  }
+  const PdbRead hetero = ReadPdbText(many, false, true);
+  ASSERT_EQ(AtomCount(hetero.atoms), 150);
+  EXPECT_EQ(hetero.residues(1).chain, 'A');
+  EXPECT_EQ(hetero.residues(62).chain, '~');
+  EXPECT_EQ(hetero.residues(63).chain, ' ');
+  EXPECT_EQ(TrimmedText(hetero.atoms(150).label), "C_FTX_150_");
 }
 
 // Bonds come from CONECT only when they outnumber half the atoms; a CONECT naming an atom that
