@@ -90,8 +90,9 @@ class PdbFiles : public ::testing::Test {
 // coordinates (fractional, or Cartesian for a file without CRYST1), occupancy and B.
 TEST_F(PdbFiles, FixturesAgreeWithGemmi) {
   const auto reference = test::ReadStructureReference();
-  for (const std::string name : {"rnase_model_cut.pdb", "1sar_cut.pdb", "beta_cut.pdb", "gamma_model_cut.pdb",
-                                 "1DRF_cut.pdb", "heavy_atoms.pdb", "pdb1gdr.ent"}) {
+  for (const std::string name : {"rnase_model_cut.pdb", "1sar_cut.pdb", "1mgw_cut.pdb", "3a5e_cut.pdb", "beta_cut.pdb",
+                                 "blip_cut.pdb", "gamma_model_cut.pdb", "1DRF_cut.pdb", "heavy_atoms.pdb",
+                                 "pdb1gdr.ent"}) {
     SCOPED_TRACE(name);
     const test::ReferenceStructure& ref = reference.at(name);
     const PdbRead r = ReadPdbFile(test::kStructureFiles + name);

@@ -126,6 +126,9 @@ def main():
     pdb_cuts = [
         ("rnase_sa/rnase_model.pdb", "rnase_model_cut.pdb", 4, 0, 2),
         ("rnase_sa/1sar.pdb", "1sar_cut.pdb", 3, 2, 3),
+        ("rnase_sa/1mgw.pdb", "1mgw_cut.pdb", 3, 2, 2),
+        ("rnase_sa/3a5e.pdb", "3a5e_cut.pdb", 3, 2, 2),
+        ("beta_blip_mr/blip.pdb", "blip_cut.pdb", 3, 0, 0),
         ("beta_blip_mr/beta.pdb", "beta_cut.pdb", 3, 0, 0),
         ("gamma_xe_sad/gamma_model.pdb", "gamma_model_cut.pdb", 3, 0, 2),
         ("formats/1DRF.pdb", "1DRF_cut.pdb", 3, 2, 2),
