@@ -36,11 +36,6 @@ std::string Columns(const std::string& line, int first, int last) {
   return line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
-std::string LeftJustified(std::string text) {
-  LeftJustifyText(text);
-  return TrimmedText(text);
-}
-
 bool ReadReal(const std::string& line, int first, int last, float& value) {
   int status = 0;
   float v = 0.0f;
@@ -52,9 +47,9 @@ bool ReadReal(const std::string& line, int first, int last, float& value) {
 
 bool ReadInteger(const std::string& line, int first, int last, int& value) {
   int status = 0;
-  int last_digit = 0;
+  int lastDigit = 0;
   int v = 0;
-  ParseSignedInteger(Columns(line, first, last), v, status, last_digit);
+  ParseSignedInteger(Columns(line, first, last), v, status, lastDigit);
   if (status != 0) return false;
   value = v;
   return true;
@@ -72,14 +67,14 @@ bool ReadPdbLine(int unit, std::string& line) {
 // Element of an atom line: the element columns, else the atom name without its leading
 // non-letters (" CA " is carbon, "1HB " hydrogen).
 int AtomLineElement(const std::string& line) {
-  int index = ElementIndexBySymbol(LeftJustified(Columns(line, 77, 78)));
+  const int index = ElementIndexBySymbol(TrimmedBothEnds(Columns(line, 77, 78)));
   if (index != 0) return index;
   std::string name = Columns(line, 13, 16);
   for (char& c : name) {
     if (IsLetter(c)) break;
     c = ' ';
   }
-  return ElementIndexFromLabel(LeftJustified(name.substr(0, 2)));
+  return ElementIndexFromLabel(TrimmedBothEnds(name.substr(0, 2)));
 }
 
 // Distinct hetero residue names in order of first appearance, compared ignoring case and
@@ -124,7 +119,7 @@ void ReadCryst1(const std::string& line, PdbReadState& s, std::string& symbol) {
   for (std::size_t k = 0; k < kFields.size(); ++k) {
     if (!ReadReal(line, kFields[k][0], kFields[k][1], s.cryst[k])) return;
   }
-  symbol = FitText(LeftJustified(Columns(line, 56, 66)), 16);
+  symbol = FitText(TrimmedBothEnds(Columns(line, 56, 66)), 16);
   s.crystValid = true;
 }
 
@@ -138,7 +133,7 @@ void ReadScale(const std::string& line, PdbReadState& s) {
 void ReadResidue(const std::string& line, PdbAtomResidue& r, HeteroList& hetero) {
   if (line[16] != ' ') r.altloc = UpperCaseOf(line[16]);
   r.record = line[0];
-  std::string name = LeftJustified(Columns(line, 18, 20));
+  std::string name = TrimmedBothEnds(Columns(line, 18, 20));
   if (name.empty()) name = "UNK";
   r.residue = FitText(name, 3);
   const int k = FindTextIndexExcluding(r.residue, kStandardResidues);
@@ -166,7 +161,7 @@ bool ReadAtomLine(const std::string& line, PdbReadState& s, int& n, AtomArray& a
   s.firstAtomOfSerial.try_emplace(serial, n);
   if (!ReadReal(line, 55, 60, atom.occ) || atom.occ == 0.0f) atom.occ = 1.0f;
   if (!ReadReal(line, 61, 66, atom.biso)) atom.biso = 0.0f;
-  atom.label = FitText(LeftJustified(Columns(line, 13, 16)), kAtomLabelLength);
+  atom.label = FitText(TrimmedBothEnds(Columns(line, 13, 16)), kAtomLabelLength);
   if (line[16] != ' ') atom.altloc = static_cast<unsigned char>(LowerCaseCopy(line.substr(16, 1))[0]);
   if (residues != nullptr) ReadResidue(line, (*residues)(n), s.hetero);
   atom.elem = AtomLineElement(line);
