@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/services/run_values.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_labels.hpp"
@@ -26,7 +27,6 @@ constexpr int kErrorUnit = 0;
 constexpr float kRingAngle = 120.0f;
 // Three unbonded atoms give no direction to grow along; they are closed with right angles.
 constexpr float kUnbondedRingAngle = 90.0f;
-constexpr float kPi = 3.1415927f;
 
 std::span<const float, 6> CurrentCellSpan() { return std::span<const float, 6>(CurrentCell.data(), 6); }
 
@@ -244,7 +244,7 @@ void RegularizeRing(AtomArray& atoms, std::span<const int> picked, float bondLen
   for (int m = 1; m <= n - 1; ++m) {
     PointList vertex(1);
     vertex(1) = {copies(first).xyz[0], copies(first).xyz[1], copies(first).xyz[2]};
-    RotateAboutAxis(vertex, centre, axis, static_cast<float>(m) * 2.0f * kPi / static_cast<float>(n), true);
+    RotateAboutAxis(vertex, centre, axis, static_cast<float>(m) * kTwoPi / static_cast<float>(n), true);
     const int next = NearestCopy(vertex(1), copies, excluded);
     for (std::size_t c = 0; c < 3; ++c) copies(next).xyz[c] = vertex(1)[c];
     excluded.push_back(next);

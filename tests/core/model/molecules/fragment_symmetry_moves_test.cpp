@@ -11,6 +11,7 @@
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
+#include "tests/core/model/bond_list_values.hpp"
 #include "tests/core/model/bond_pairs.hpp"
 #include "tests/core/model/element_atoms.hpp"
 
@@ -22,15 +23,6 @@ using testing_species::AtomsOf;
 using PairSet = std::set<std::array<int, 2>>;
 
 constexpr std::array<float, 6> kCube = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
-
-BondList Bonds(const std::vector<std::array<int, 2>>& pairs) {
-  BondList bonds(static_cast<long>(pairs.size()));
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    bonds(static_cast<int>(k) + 1).atom1 = pairs[k][0];
-    bonds(static_cast<int>(k) + 1).atom2 = pairs[k][1];
-  }
-  return bonds;
-}
 
 // The bonded pairs, each written low atom first; a pair listed twice shows in the count only.
 PairSet PairSetOf(const BondList& bonds) {

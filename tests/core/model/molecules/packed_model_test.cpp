@@ -14,6 +14,7 @@
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
+#include "tests/core/model/bond_list_values.hpp"
 #include "tests/core/model/bond_pairs.hpp"
 #include "tests/core/model/element_atoms.hpp"
 
@@ -76,15 +77,6 @@ AtomArray Propane(float x) {
                                               TestAtom("C", x + 0.02f, 0.37f, 0.3f, "C2"),
                                               TestAtom("C", x + 0.08f, 0.23f, 0.3f, "C3")});
   return atoms;
-}
-
-BondList Bonds(const std::vector<std::array<int, 2>>& pairs) {
-  BondList bonds(static_cast<long>(pairs.size()));
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    bonds(static_cast<int>(k) + 1).atom1 = pairs[k][0];
-    bonds(static_cast<int>(k) + 1).atom2 = pairs[k][1];
-  }
-  return bonds;
 }
 
 // In P1 with no range only the translation that brings the molecule into the cell survives: the

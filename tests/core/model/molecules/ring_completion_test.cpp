@@ -13,6 +13,7 @@
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry.hpp"
+#include "tests/core/model/bond_list_values.hpp"
 #include "tests/core/model/bond_pairs.hpp"
 #include "tests/core/model/element_atoms.hpp"
 
@@ -184,15 +185,7 @@ TEST_F(RingEditTest, RegularizedRingIsPlanarAndRegular) {
   }
   positions.push_back({Vertex(1)[0] + 1.5f, 5.0f, 5.0f});
   AtomArray atoms = AtomsAt(positions, {"C", "C", "C", "C", "C", "C", "C"});
-  BondList bonds;
-  for (int k = 1; k <= 6; ++k) {
-    ResizeBondArray(bonds, k);
-    bonds(k).atom1 = k;
-    bonds(k).atom2 = k % 6 + 1;
-  }
-  ResizeBondArray(bonds, 7);
-  bonds(7).atom1 = 1;
-  bonds(7).atom2 = 7;
+  BondList bonds = Bonds({{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {1, 7}});
   const std::array<int, 6> picked = {4, 1, 6, 2, 5, 3};
   int status = -1;
   RegularizeRing(atoms, picked, kSide, bonds, status);
