@@ -114,6 +114,11 @@ TEST_F(PackDisplayModelTest, RangeWidensTheBox) {
   EXPECT_EQ(XCoordinates(), (std::multiset<float>{0.3f, 1.3f}));
   EXPECT_EQ(Codes(), (std::vector<int>{1555, 1655}));
 
+  // A range of 5 cells reaches translations whose digit the symmetry code cannot hold: those
+  // images are left out rather than given the code of another image.
+  Pack(atoms, BondList(), {5.0f, 0.0f, 0.0f}, kBoxDropByCentroid);
+  EXPECT_EQ(Codes(), (std::vector<int>{1055, 1155, 1255, 1355, 1455, 1555, 1655, 1755, 1855, 1955}));
+
   const AtomArray corner = testing_species::AtomsOf({TestAtom("Cl", 0.2f, 0.2f, 0.2f, "CL1")});
   Pack(corner, BondList(), {0.5f, 0.5f, 0.5f}, kBoxDropByCentroid);
   EXPECT_EQ(Codes(), (std::vector<int>{1555, 1556, 1565, 1566, 1655, 1656, 1665, 1666}));

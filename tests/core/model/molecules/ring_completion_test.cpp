@@ -38,8 +38,8 @@ AtomArray AtomsAt(const std::vector<Vec3>& positions, const std::vector<std::str
   AtomArray atoms(static_cast<int>(positions.size()));
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const Vec3& p = positions[i];
-    atoms(static_cast<int>(i) + 1) = TestAtom(symbols[i], p[0] / 10.0f, p[1] / 10.0f, p[2] / 10.0f,
-                                              symbols[i] + std::to_string(i + 1));
+    atoms(static_cast<int>(i) + 1) =
+        TestAtom(symbols[i], p[0] / 10.0f, p[1] / 10.0f, p[2] / 10.0f, symbols[i] + std::to_string(i + 1));
   }
   return atoms;
 }
@@ -204,20 +204,26 @@ TEST_F(RingEditTest, RegularizedRingIsPlanarAndRegular) {
   EXPECT_EQ(BondCount(bonds), 7);
 }
 
+// Three atoms become an equilateral triangle about their centroid, also when they lie on a line
+// with the middle one on the centroid.
 TEST_F(RingEditTest, ThreeAtomsBecomeAnEquilateralTriangle) {
-  AtomArray atoms = AtomsAt({{5.0f, 5.0f, 5.0f}, {6.3f, 5.2f, 5.0f}, {5.5f, 6.6f, 5.3f}}, {"C", "C", "C"});
-  Vec3 centre = {0.0f, 0.0f, 0.0f};
-  for (int i = 1; i <= 3; ++i) {
-    for (std::size_t c = 0; c < 3; ++c) centre[c] += Cartesian(atoms(i))[c] / 3.0f;
-  }
-  const std::array<int, 3> picked = {1, 2, 3};
-  BondList bonds;
-  int status = -1;
-  RegularizeRing(atoms, picked, 1.5f, bonds, status);
-  EXPECT_EQ(status, 0);
-  for (int i = 1; i <= 3; ++i) {
-    EXPECT_NEAR(CartDistance(Cartesian(atoms(i)), Cartesian(atoms(i % 3 + 1))), 1.5f, 1e-4f);
-    EXPECT_NEAR(CartDistance(Cartesian(atoms(i)), centre), 1.5f / std::sqrt(3.0f), 1e-4f);
+  for (const std::vector<Vec3>& positions :
+       {std::vector<Vec3>{{5.0f, 5.0f, 5.0f}, {6.3f, 5.2f, 5.0f}, {5.5f, 6.6f, 5.3f}},
+        std::vector<Vec3>{{5.0f, 5.0f, 5.0f}, {6.25f, 5.0f, 5.0f}, {7.5f, 5.0f, 5.0f}}}) {
+    AtomArray atoms = AtomsAt(positions, {"C", "C", "C"});
+    Vec3 centre = {0.0f, 0.0f, 0.0f};
+    for (int i = 1; i <= 3; ++i) {
+      for (std::size_t c = 0; c < 3; ++c) centre[c] += Cartesian(atoms(i))[c] / 3.0f;
+    }
+    const std::array<int, 3> picked = {1, 2, 3};
+    BondList bonds;
+    int status = -1;
+    RegularizeRing(atoms, picked, 1.5f, bonds, status);
+    EXPECT_EQ(status, 0);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_NEAR(CartDistance(Cartesian(atoms(i)), Cartesian(atoms(i % 3 + 1))), 1.5f, 1e-4f);
+      EXPECT_NEAR(CartDistance(Cartesian(atoms(i)), centre), 1.5f / std::sqrt(3.0f), 1e-4f);
+    }
   }
 }
 
