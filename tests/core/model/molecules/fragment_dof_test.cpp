@@ -276,8 +276,9 @@ TEST_F(RandomizeFragmentModelTest, GivenTorsionsTurnOnlyWhenRefined) {
       continue;
     }
     EXPECT_EQ(script.ranges, (Ranges{{-0.5f, 0.5f}}));
-    const float turned = Dihedral(work, 1, 2, 3, 4) - Dihedral(atoms, 1, 2, 3, 4);
-    EXPECT_NEAR(std::fabs(NormaliseAngle(turned)), 90.0f, 1e-2f);
+    // A draw of 0.25 is -pi/2 about the line 2 -> 3: atom 4 turns from cis (0 degrees) to +90.
+    EXPECT_NEAR(Dihedral(atoms, 1, 2, 3, 4), 0.0f, 1e-2f);
+    EXPECT_NEAR(Dihedral(work, 1, 2, 3, 4), 90.0f, 1e-2f);
     EXPECT_NEAR(Dihedral(work, 2, 3, 4, 5), Dihedral(atoms, 2, 3, 4, 5), 1e-2f);
   }
 }
