@@ -110,11 +110,14 @@
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
+#include "core/model/geometry/distances_angles.hpp"
+#include "core/model/geometry/geometry_driver.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "core/model/geometry/least_squares_plane.hpp"
 #include "core/model/geometry/molecule_numbers.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/molecules/model_list_state.hpp"
+#include "core/model/molecules/polyhedron_subsets.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
@@ -217,6 +220,8 @@ const std::array kRunStateResets{
     RunStateReset{"GeometryJobData", ResetGeometryJobData},
     RunStateReset{"BondedNeighbourTable", ResetBondedNeighbourTable},
     RunStateReset{"PlaneFit", ResetPlaneFit},
+    RunStateReset{"DistancesAngles", ResetDistancesAngles},
+    RunStateReset{"GeometryDriver", ResetGeometryDriver},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // The instruction text of the atom-range selections.
@@ -228,6 +233,8 @@ const std::array kRunStateResets{
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
     // Operator texts of the structure files.
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
+    // Coordination polyhedra: the subset generator's state.
+    RunStateReset{"SubsetGenerator", ResetSubsetGenerator},
     // Model lists: the position of the last best model found.
     RunStateReset{"ModelLists", ResetModelLists},
     // Random starting models: whether hydrogen species take part.

@@ -1,13 +1,17 @@
 #include "core/model/geometry/line_plane_listings.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/text.hpp"
 #include "core/blocks/atomi.hpp"
+#include "core/crystal/cell_metric.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
+#include "core/model/unit_cell.hpp"
 
 namespace ket {
 
@@ -17,6 +21,8 @@ constexpr float kLargestPrintedEsd = 9999.0f;
 // Width of the label column of the full plane form, and where a label line is broken.
 constexpr std::size_t kLabelColumn = 34;
 constexpr std::size_t kLabelBreak = 33;
+// Two atoms closer than this (Angstrom) define no direction.
+constexpr float kSmallestPairDistance = 1e-4f;
 
 // The trimmed text, or one blank when it is empty.
 std::string AtLeastOneCharacter(std::string_view text) {
@@ -81,6 +87,32 @@ void PrintGeometryPlane(int n, int brief) {
     if (written == 1) WriteListingLine(Blanks(35) + esds);
   }
   WriteListingLine(" ");
+}
+
+bool PointAlongAtomPair(float d) {
+  const Matrix33& g = CellMetric.DirectMetric;
+  std::array<float, 3> v{};
+  for (int i = 1; i <= 3; ++i) v[i - 1] = GeometryAtomSite(i, 2) - GeometryAtomSite(i, 1);
+  float r2 = 0.0f;
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) r2 += v[i - 1] * g(i, j) * v[j - 1];
+  }
+  const float r = std::sqrt(std::max(r2, 0.0f));
+  if (r < kSmallestPairDistance) return false;
+  WriteListingLine("");
+  WriteListingLine(" The coordinates of a point between two atoms:");
+  WriteSelectionCaption();
+  WriteListingLine(" (having a distance :" + EditF(r, 10, 3) + ")");
+  WriteListingLine(" at a distance from the first atom of :" + EditF(d, 10, 3));
+  WriteListingLine(" ... is :");
+  std::array<float, 3> p{}, esd{};
+  for (int i = 1; i <= 3; ++i) {
+    const float s1 = GeometryAtomEsd(i, 1), s2 = GeometryAtomEsd(i, 2);
+    p[i - 1] = GeometryAtomSite(i, 1) + d * v[i - 1] / r;
+    esd[i - 1] = std::sqrt((s1 * s1 + s2 * s2) / 2.0f);
+  }
+  WriteFormatted(OutputUnit, "(' P(x,y,z) :',3F10.4,/,11X,3F10.4)", {p[0], p[1], p[2], esd[0], esd[1], esd[2]});
+  return true;
 }
 
 void ClearGeometryLinesAndPlanes() {

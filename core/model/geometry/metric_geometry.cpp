@@ -7,6 +7,11 @@ namespace ket {
 
 namespace {
 
+// Below this the coordinates carry no uncertainty at all. (A floor of 1e-6 A^2 would drop every
+// s.u. under 0.001 A, which precise structures routinely reach, and print their distances as if
+// unmeasured.)
+constexpr float kSmallestDistanceVariance = 1e-12f;
+
 float QuadraticForm(const Matrix33& g, const float* u, const float* w) {
   float sum = 0.0f;
   for (int i = 1; i <= 3; ++i) {
@@ -45,7 +50,7 @@ void MetricDistanceEsd(const Matrix33& g, Position p1, Position p2, Position s1,
       variance += (s1[k - 1] * s1[k - 1] + s2[k - 1] * s2[k - 1]) * g(k, k) * e * e;
     }
   }
-  su = (variance < 0.000001f || variance > 1000.0f) ? 0.0f : std::sqrt(variance);
+  su = (variance < kSmallestDistanceVariance || variance > 1000.0f) ? 0.0f : std::sqrt(variance);
 }
 
 // Derivatives of the angle with respect to the end points along the unit arms a and b, and the

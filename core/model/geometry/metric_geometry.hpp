@@ -22,7 +22,8 @@ void MetricScalarProduct(const Matrix33& g, Position u, Position w, float& resul
 // (exact first-order propagation in an orthogonal cell).
 //
 // s.u. of the distance p1-p2 (Angstrom) from the coordinate s.u. s1 and s2 (fractional); 0 when
-// the variance is below 1e-6 A^2 or above 1000 A^2 (no meaningful uncertainty).
+// the coordinates carry no uncertainty (variance below 1e-12 A^2) or the variance is above
+// 1000 A^2 (no meaningful uncertainty).
 void MetricDistanceEsd(const Matrix33& g, Position p1, Position p2, Position s1, Position s2, float& su);
 // s.u. of the angle (radians) at v between p2 and p3; 0 for a zero-length arm and whenever the
 // variance is not a positive number (an angle of exactly 0 or pi).

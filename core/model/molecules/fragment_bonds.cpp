@@ -1,5 +1,6 @@
 #include "core/model/molecules/fragment_bonds.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/services/run_values.hpp"
@@ -67,9 +68,9 @@ void BuildInterFragmentBonds(const FragmentVector& fragments, const AtomArray& a
           if (!BondAnglesAboveLimit(a, b, bonds, count, cart, kAngleLimit)) continue;
           ++count;
           if (count > capacity) {
-            capacity += static_cast<int>(0.5f * static_cast<float>(natoms));
-            // With one atom the half-atom step adds nothing.
-            if (capacity < count) capacity = count;
+            // Grows by half the atom count; never less than the record about to be written.
+            capacity =
+                std::max(count, static_cast<int>(static_cast<float>(capacity) + 0.5f * static_cast<float>(natoms)));
             ResizeBondArray(bonds, capacity, true);
           }
           bonds(count) = BOND_TYPE{a, b, d, kNewBondSigma, 0};

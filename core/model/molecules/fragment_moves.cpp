@@ -21,8 +21,8 @@ void PutAtomsAt(AtomArray& atoms, const Array<int>& indices, const AtomArray& wo
   for (int k = 1; k <= AtomCount(work); ++k) atoms(indices(k)) = work(k);
 }
 
-void MoveFragmentRigidly(AtomArray& atoms, const Array<int>& members, Position shift, Position rotation,
-                         int translate, int rotate) {
+void MoveFragmentRigidly(AtomArray& atoms, const Array<int>& members, Position shift, Position rotation, int translate,
+                         int rotate) {
   AtomArray work = AtomsAt(atoms, members);
   if (AtomCount(work) == 0) return;
   if (rotate > 0) {

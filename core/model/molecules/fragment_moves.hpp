@@ -19,8 +19,8 @@ void PutAtomsAt(AtomArray& atoms, const Array<int>& indices, const AtomArray& wo
 // the rotation of (rotation(1), rotation(2), rotation(3) clamped to [0, 1]); then, when
 // translate > 0, adds shift (fractional). Rotating first keeps the centroid at its old place plus
 // the shift. Needs SharedMatrixB and SharedMatrixA of the model's cell.
-void MoveFragmentRigidly(AtomArray& atoms, const Array<int>& members, Position shift, Position rotation,
-                         int translate, int rotate);
+void MoveFragmentRigidly(AtomArray& atoms, const Array<int>& members, Position shift, Position rotation, int translate,
+                         int rotate);
 
 // Brings every fragment whose centroid lies outside [0, 1) on some axis back by whole cell
 // vectors. With atoms, each fragment's copy is first taken again from the model (sized to its

@@ -45,9 +45,15 @@ class SearchBondsTest : public ::testing::Test {
 };
 
 // The search on fractional coordinates and a cell finds what the pair search finds on the
-// orthogonalised atoms, and leaves the caller's atoms alone.
+// orthogonalised atoms (the bonds the authors list among the atoms of the first disorder
+// component), and leaves the caller's atoms alone.
 TEST_F(SearchBondsTest, PublishedModelsGiveThePairSearchBonds) {
-  for (const char* name : {"sucrose_p21", "sh2185_p212121", "phos_p31c", "alga_p21c"}) {
+  struct Case {
+    const char* name;
+    int bonds;
+  };
+  for (const auto& [name, count] : {Case{"sucrose_p21", 46}, Case{"sh2185_p212121", 51}, Case{"phos_p31c", 65},
+                                    Case{"alga_p21c", 98}}) {
     SCOPED_TRACE(name);
     const test::PublishedModel model = test::ReadPublishedModel(name);
     ASSERT_GT(model.atoms.size(), 0);
@@ -67,6 +73,7 @@ TEST_F(SearchBondsTest, PublishedModelsGiveThePairSearchBonds) {
     BondList reference;
     FindBondsByDistance(cartesian, reference);
     EXPECT_EQ(PairsOf(bonds), PairsOf(reference));
+    EXPECT_EQ(BondCount(bonds), count);
     for (int i = 1; i <= static_cast<int>(atoms.size()); ++i) {
       EXPECT_EQ(std::vector<float>(atoms(i).xyz, atoms(i).xyz + 3), std::vector<float>(before(i).xyz, before(i).xyz + 3));
     }

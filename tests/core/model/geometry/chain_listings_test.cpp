@@ -17,12 +17,7 @@
 namespace ket {
 namespace {
 
-void UseCell(float a, float b, float c) {
-  CellRecord record;
-  const float values[6] = {a, b, c, 90.0f, 90.0f, 90.0f};
-  for (int i = 1; i <= 6; ++i) record(i) = values[i - 1];
-  SetCellFromRecord(record);
-}
+void UseCell(float a, float b, float c) { test::UseCell({a, b, c, 90.0f, 90.0f, 90.0f}); }
 
 void Select(const std::vector<Vec3>& points, float su) {
   AllocAtomi(0);

@@ -11,17 +11,14 @@
 #include "core/crystal/cell_metric.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
+#include "tests/core/model/geometry/geometry_listing.hpp"
 
 namespace ket {
 namespace {
 
 using Cell = std::array<float, 6>;
 
-void UseCell(const Cell& cell) {
-  CellRecord record;
-  for (int i = 1; i <= 6; ++i) record(i) = cell[i - 1];
-  SetCellFromRecord(record);
-}
+using test::UseCell;
 
 // The points become working atoms 1..n and, in that order, the selection.
 void SelectPoints(const std::vector<Vec3>& points) {

@@ -8,24 +8,13 @@
 
 #include "core/model/geometry/geometry_job_data.hpp"
 #include "tests/core/model/published_model.hpp"
+#include "tests/core/model/geometry/metric_esd_reference.hpp"
 
 namespace ket {
 namespace {
 
-struct DistanceEsdReference {
-  const char* a;
-  const char* b;
-  double distance;
-  double esd;
-};
-struct AngleEsdReference {
-  const char* a;
-  const char* vertex;
-  const char* b;
-  double angle;
-  double esd;
-};
-#include "tests/core/model/geometry/metric_esd_reference.inc"
+using test::kSh2185Angles;
+using test::kSh2185Distances;
 
 struct Site {
   Vec3 xyz;
@@ -97,6 +86,9 @@ TEST(MetricGeometry, DegenerateCases) {
   EXPECT_EQ(value, 0.0f);
   MetricDistanceEsd(g, origin, origin, Vec3{0.01f, 0.01f, 0.01f}, zero, value);
   EXPECT_EQ(value, 0.0f);
+  // A precise structure's s.u. below 0.001 A is kept: 0.0001 of a 5 A edge along the bond.
+  MetricDistanceEsd(g, origin, Vec3{0.4f, 0.2f, 0.3f}, Vec3{0.0001f, 0.0f, 0.0f}, zero, value);
+  EXPECT_NEAR(value, 0.0005f, 1e-6f);
   const Vec3 su = {0.001f, 0.001f, 0.001f};
   MetricAngleEsd(g, origin, origin, Vec3{0.4f, 0.2f, 0.3f}, su, su, su, 1.0f, value);
   EXPECT_EQ(value, 0.0f);

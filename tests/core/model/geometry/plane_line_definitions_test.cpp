@@ -23,11 +23,7 @@ struct Point {
   Vec3 esd;
 };
 
-void UseCell(const Cell& cell) {
-  CellRecord record;
-  for (int i = 1; i <= 6; ++i) record(i) = cell[i - 1];
-  SetCellFromRecord(record);
-}
+using test::UseCell;
 
 void Select(const std::vector<Point>& points) {
   AllocAtomi(0);
@@ -104,6 +100,12 @@ TEST_F(PlaneLineDefinitions, ThreeAtomsGiveThePlaneThroughThem) {
   Select({{{0.1f, 0.1f, 0.1f}, {}}, {{0.2f, 0.2f, 0.2f}, {}}, {{0.3f, 0.3f, 0.3f}, {}}});
   Run([] { PlaneThroughThreeAtoms("none", "", 0); });
   EXPECT_EQ(GeometryPlaneTable.Count, 2);
+  // A full table takes no more planes.
+  Select(three);
+  GeometryPlaneTable.Count = kGeometryTableCapacity;
+  const auto lines = Run([] { PlaneThroughThreeAtoms("extra", "", 0); });
+  EXPECT_EQ(GeometryPlaneTable.Count, kGeometryTableCapacity);
+  EXPECT_EQ(lines.back(), " Warning! (DunaGeom) no room for more planes: the job keeps 100");
 }
 
 TEST_F(PlaneLineDefinitions, LineOfTwoAtomsAndMeanPoint) {

@@ -40,11 +40,17 @@ TEST(BuildBondSideLists, ListsBothSidesOfEveryBondOffRings) {
   const std::vector<Case> cases = {
       {"chain C1-C2-H3", 3, {{1, 2}, {2, 3}}, {{1}, {2, 3}, {2, 1}, {3}}},
       {"two-atom molecule and an isolated atom", 3, {{3, 1}}, {{3}, {1}}},
-      {"bare ring, bonds listed out of order", 6, {{4, 5}, {1, 2}, {2, 3}, {3, 4}, {5, 6}, {6, 1}},
+      {"bare ring, bonds listed out of order",
+       6,
+       {{4, 5}, {1, 2}, {2, 3}, {3, 4}, {5, 6}, {6, 1}},
        {{1, 2, 3, 4, 5, 6}}},
-      {"ring with a substituent: the ring atoms are in the bond's side", 4, {{1, 2}, {2, 3}, {3, 1}, {3, 4}},
+      {"ring with a substituent: the ring atoms are in the bond's side",
+       4,
+       {{1, 2}, {2, 3}, {3, 1}, {3, 4}},
        {{3, 2, 1}, {4}}},
-      {"a substituted ring and a bare ring", 8, {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {5, 6}, {6, 7}, {7, 8}, {8, 5}},
+      {"a substituted ring and a bare ring",
+       8,
+       {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {5, 6}, {6, 7}, {7, 8}, {8, 5}},
        {{3, 2, 1}, {4}, {5, 6, 7, 8}}},
   };
   for (const Case& c : cases) {

@@ -9,8 +9,9 @@
 
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/geometry.hpp"
-#include "tests/core/model/molecules/positioned_atoms.hpp"
 #include "tests/core/model/bond_list_values.hpp"
+#include "tests/core/model/molecules/positioned_atoms.hpp"
+#include "tests/core/model/molecules/sucrose_published.hpp"
 
 namespace ket {
 namespace {
@@ -145,15 +146,15 @@ const RotationVector kNoTorsions;
 // the drawn point without turning, and then every fragment, fragment 3 too, is in the cell.
 TEST_F(RandomizeFragmentModelTest, DrawsOnlyForFreeFragmentsAndBringsEveryFragmentIntoTheCell) {
   AtomArray atoms = AtomsFrom({{0.2f, 0.2f, 0.2f},
-                             {0.3f, 0.2f, 0.2f},
-                             {0.6f, 0.5f, 0.4f},
-                             {0.7f, 0.6f, 0.4f},
-                             {0.6f, 0.7f, 0.5f},
-                             {1.3f, -0.4f, 0.5f}});
+                               {0.3f, 0.2f, 0.2f},
+                               {0.6f, 0.5f, 0.4f},
+                               {0.7f, 0.6f, 0.4f},
+                               {0.6f, 0.7f, 0.5f},
+                               {1.3f, -0.4f, 0.5f}});
   const AtomArray before = atoms;
-  FragmentVector fragments = FragmentsOf({Fragment(atoms, {1, 2}, {0, 0, 0}, {0, 0, 0}),
-                                          Fragment(atoms, {3, 4, 5}, {1, 0, 0}, {0, 0, 0}),
-                                          Fragment(atoms, {6}, {0, 0, 0}, {0, 0, 0})});
+  FragmentVector fragments =
+      FragmentsOf({Fragment(atoms, {1, 2}, {0, 0, 0}, {0, 0, 0}), Fragment(atoms, {3, 4, 5}, {1, 0, 0}, {0, 0, 0}),
+                   Fragment(atoms, {6}, {0, 0, 0}, {0, 0, 0})});
   fragments(2).poslo = {0.1f, 0.2f, 0.3f};
   fragments(2).poshi = {0.5f, 0.6f, 0.7f};
   const FragmentVector given = fragments;
@@ -164,8 +165,8 @@ TEST_F(RandomizeFragmentModelTest, DrawsOnlyForFreeFragmentsAndBringsEveryFragme
   EXPECT_EQ(atoms(1), before(1));
   EXPECT_EQ(atoms(2), before(2));
   const Vec3 c = PointCentroid(AtomsFrom({{atoms(3).xyz[0], atoms(3).xyz[1], atoms(3).xyz[2]},
-                                        {atoms(4).xyz[0], atoms(4).xyz[1], atoms(4).xyz[2]},
-                                        {atoms(5).xyz[0], atoms(5).xyz[1], atoms(5).xyz[2]}}));
+                                          {atoms(4).xyz[0], atoms(4).xyz[1], atoms(4).xyz[2]},
+                                          {atoms(5).xyz[0], atoms(5).xyz[1], atoms(5).xyz[2]}}));
   EXPECT_NEAR(c[0], 0.2f, 1e-6f);
   EXPECT_NEAR(c[1], 0.4f, 1e-6f);
   EXPECT_NEAR(c[2], 0.6f, 1e-6f);
@@ -191,7 +192,8 @@ TEST_F(RandomizeFragmentModelTest, AFreeOrientationDrawsAfterThePositionAndKeeps
   FragmentVector fragments = FragmentsOf({Fragment(atoms, {1, 2, 3}, {1, 1, 1}, {0, 0, 1})});
   ScriptedDraw script{{0.5f, 0.5f, 0.5f, 0.3f, 0.6f, 0.9f}, {}};
   RandomizeFragmentModel(atoms, Bonds({{1, 2}, {1, 3}}), cell_, &fragments, &kNoTorsions, script.Draw());
-  EXPECT_EQ(script.ranges, (Ranges{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}));
+  EXPECT_EQ(script.ranges,
+            (Ranges{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}));
   EXPECT_NEAR(Distance(atoms(1), atoms(2)), Distance(before(1), before(2)), 1e-4f);
   EXPECT_NEAR(Distance(atoms(1), atoms(3)), Distance(before(1), before(3)), 1e-4f);
   EXPECT_NEAR(Distance(atoms(2), atoms(3)), Distance(before(2), before(3)), 1e-4f);
@@ -243,8 +245,8 @@ TEST_F(RandomizeFragmentModelTest, FindsTheRotatableBondsWhenNoTorsionsAreGiven)
 // Given torsions: a fixed one draws nothing and leaves its atoms; a refined one turns only its
 // moved atoms, by 2 pi times the draw from [-0.5, 0.5).
 TEST_F(RandomizeFragmentModelTest, GivenTorsionsTurnOnlyWhenRefined) {
-  AtomArray cart = AtomsFrom({{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.0f}, {1.5f, 1.0f, 0.0f},
-                            {2.5f, 1.0f, 0.5f}});
+  AtomArray cart =
+      AtomsFrom({{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.0f}, {1.5f, 1.0f, 0.0f}, {2.5f, 1.0f, 0.5f}});
   AtomArray atoms = cart;
   for (int i = 1; i <= 5; ++i) {
     atoms(i) = TransformedAtom(cart(i), cell_.CellGetFractMatrix());
@@ -274,8 +276,9 @@ TEST_F(RandomizeFragmentModelTest, GivenTorsionsTurnOnlyWhenRefined) {
       continue;
     }
     EXPECT_EQ(script.ranges, (Ranges{{-0.5f, 0.5f}}));
-    const float turned = Dihedral(work, 1, 2, 3, 4) - Dihedral(atoms, 1, 2, 3, 4);
-    EXPECT_NEAR(std::fabs(NormaliseAngle(turned)), 90.0f, 1e-2f);
+    // A draw of 0.25 is -pi/2 about the line 2 -> 3: atom 4 turns from cis (0 degrees) to +90.
+    EXPECT_NEAR(Dihedral(atoms, 1, 2, 3, 4), 0.0f, 1e-2f);
+    EXPECT_NEAR(Dihedral(work, 1, 2, 3, 4), 90.0f, 1e-2f);
     EXPECT_NEAR(Dihedral(work, 2, 3, 4, 5), Dihedral(atoms, 2, 3, 4, 5), 1e-2f);
   }
 }
@@ -286,11 +289,51 @@ TEST_F(RandomizeFragmentModelTest, WithoutFragmentsEveryGroupIsFree) {
   AtomArray atoms = AtomsFrom({{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}});
   ScriptedDraw script{{0.1f, 0.2f, 0.3f, 0.7f, 0.8f, 0.9f}, {}};
   RandomizeFragmentModel(atoms, BondList{}, cell_, nullptr, nullptr, script.Draw());
-  EXPECT_EQ(script.ranges, (Ranges{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}));
+  EXPECT_EQ(script.ranges,
+            (Ranges{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}));
   for (std::size_t k = 0; k < 3; ++k) {
     EXPECT_NEAR(atoms(1).xyz[k], 0.1f * static_cast<float>(k + 1), 1e-6f);
     EXPECT_NEAR(atoms(2).xyz[k], 0.7f + 0.1f * static_cast<float>(k), 1e-6f);
   }
+}
+
+// The published sucrose model drawn afresh from the run's generator: one molecule, so three draws
+// for its centre, three for its orientation and one per rotatable bond. Rigid moves and torsions
+// keep every bond length, the centroid lands in the cell, and the conformation changes.
+TEST(RandomizeFragmentModel, KeepsTheBondLengthsOfSucrose) {
+  const test::SucroseForTorsions sucrose = test::ReadSucroseForTorsions();
+  SharedMatrixA = sucrose.cell.CellGetFractMatrix();
+  const Matrix33 g = sucrose.cell.CellGetMetricTensor();
+  NeighbourLists lists;
+  BuildNeighbourLists(AtomCount(sucrose.atoms), sucrose.bonds, lists);
+  RotationVector rotatable;
+  int nrot = 0;
+  FindRotatableBonds(sucrose.atoms, lists, sucrose.bonds, sucrose.cell, nrot, rotatable);
+  ASSERT_GT(nrot, 0);
+
+  InitRandomSeed(4711);
+  int draws = 0;
+  AtomArray atoms = sucrose.atoms;
+  RandomizeFragmentModel(atoms, sucrose.bonds, sucrose.cell, nullptr, nullptr, [&](float lo, float hi) {
+    ++draws;
+    return RandomInRange(lo, hi);
+  });
+  EXPECT_EQ(draws, 6 + nrot);
+  for (const BOND_TYPE& b : sucrose.bonds) {
+    EXPECT_NEAR(FracDistance(atoms(b.atom1).xyz, atoms(b.atom2).xyz, g),
+                FracDistance(sucrose.atoms(b.atom1).xyz, sucrose.atoms(b.atom2).xyz, g), 1e-3f)
+        << TrimmedText(sucrose.labels[static_cast<std::size_t>(b.atom1 - 1)]) << "-"
+        << TrimmedText(sucrose.labels[static_cast<std::size_t>(b.atom2 - 1)]);
+  }
+  const Vec3 c = PointCentroid(atoms);
+  for (const float x : c) {
+    EXPECT_GE(x, 0.0f);
+    EXPECT_LT(x, 1.0f);
+  }
+  const ROTATION_TYPE& first = rotatable(1);
+  const AtomArray& before = sucrose.atoms;
+  EXPECT_GT(std::fabs(NormaliseAngle(TorsionAngleOfRotation(first, atoms) - TorsionAngleOfRotation(first, before))),
+            1e-2f);
 }
 
 }  // namespace

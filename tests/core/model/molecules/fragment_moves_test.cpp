@@ -86,7 +86,8 @@ FragmentVector OneAtomFragments(const AtomArray& atoms, const std::vector<int>& 
 // no fragment and stays wherever it is.
 TEST(WrapFragmentsIntoCell, MovesOutsideCentroidsByWholeCellsAndLeavesOtherAtoms) {
   const AtomArray placed = AtomsFrom({{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {3.0f, 0.5f, 0.5f}});
-  const AtomArray moved = AtomsFrom({{1.0f, 0.5f, 0.5f}, {-0.25f, 0.5f, 0.5f}, {0.5f, 0.999f, 0.0f}, {3.0f, 0.5f, 0.5f}});
+  const AtomArray moved =
+      AtomsFrom({{1.0f, 0.5f, 0.5f}, {-0.25f, 0.5f, 0.5f}, {0.5f, 0.999f, 0.0f}, {3.0f, 0.5f, 0.5f}});
   const std::vector<float> wrapped_x = {0.0f, 0.75f, 0.5f};
   // The fragments were made from the old places; their copies are taken again from the model.
   FragmentVector fragments = OneAtomFragments(placed, {1, 2, 3});
