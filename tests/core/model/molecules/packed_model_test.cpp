@@ -71,8 +71,8 @@ class PackDisplayModelTest : public ::testing::Test {
 constexpr std::array<float, 6> kCube = {10.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f};
 constexpr std::array<float, 3> kNoRange = {0.0f, 0.0f, 0.0f};
 
-// A bent C3 molecule (bonds 1-2, 2-3, 1.4 A in the 10 A cube) with its centroid at (x, 0.3, 0.3).
-AtomArray Propane(float x) {
+// A bent chain C1-C2-C3 (bonds of 1.39 and 1.52 A in the 10 A cube) with its centroid at (x, 0.3, 0.3).
+AtomArray BentChain(float x) {
   AtomArray atoms = testing_species::AtomsOf({TestAtom("C", x - 0.1f, 0.3f, 0.3f, "C1"),
                                               TestAtom("C", x + 0.02f, 0.37f, 0.3f, "C2"),
                                               TestAtom("C", x + 0.08f, 0.23f, 0.3f, "C3")});
@@ -90,7 +90,7 @@ TEST_F(PackDisplayModelTest, P1MoleculeIsPackedOnceWithTheTranslationThatBringsI
   };
   for (const Case& c : {Case{0.3f, 0.0f, 1555}, Case{1.3f, -1.0f, 1455}}) {
     SCOPED_TRACE(c.centroid);
-    const AtomArray atoms = Propane(c.centroid);
+    const AtomArray atoms = BentChain(c.centroid);
     const BondList bonds = Bonds({{1, 2}, {2, 3}});
     Pack(atoms, bonds, kNoRange, kBoxDropByCentroid);
     ASSERT_EQ(AtomCount(packed), 3);
