@@ -110,6 +110,7 @@
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
+#include "core/model/geometry/bonded_symmetry_images.hpp"
 #include "core/model/geometry/distances_angles.hpp"
 #include "core/model/geometry/geometry_driver.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
@@ -222,6 +223,8 @@ const std::array kRunStateResets{
     RunStateReset{"PlaneFit", ResetPlaneFit},
     RunStateReset{"DistancesAngles", ResetDistancesAngles},
     RunStateReset{"GeometryDriver", ResetGeometryDriver},
+    // The window's geometry requests: symmetry neighbours, groups and atom lists, new atoms.
+    RunStateReset{"BondedSymmetryImages", ResetBondedSymmetryImages},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // The instruction text of the atom-range selections.
