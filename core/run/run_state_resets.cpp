@@ -111,6 +111,7 @@
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/bonded_symmetry_images.hpp"
+#include "core/model/geometry/plane_requests.hpp"
 #include "core/model/geometry/distances_angles.hpp"
 #include "core/model/geometry/geometry_driver.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
@@ -225,6 +226,7 @@ const std::array kRunStateResets{
     RunStateReset{"GeometryDriver", ResetGeometryDriver},
     // The window's geometry requests: symmetry neighbours, groups and atom lists, new atoms.
     RunStateReset{"BondedSymmetryImages", ResetBondedSymmetryImages},
+    RunStateReset{"PlaneRequests", ResetPlaneRequests},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // The instruction text of the atom-range selections.

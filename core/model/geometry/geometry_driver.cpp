@@ -23,6 +23,7 @@
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/distances_angles.hpp"
 #include "core/model/geometry/geometry_job_data.hpp"
+#include "core/model/geometry/plane_requests.hpp"
 #include "core/model/geometry/geometry_tables.hpp"
 #include "core/model/geometry/limit_listings.hpp"
 #include "core/model/geometry/line_plane_listings.hpp"
@@ -363,6 +364,8 @@ void StartJob(int& status) {
   GeometryJobSettings = GEOMETRY_JOB_SETTINGS_TYPE{};
   status = 0;
   StartGeometryRandomState();
+  // Groups and single atoms of the window's requests belong to one job.
+  ClearPickedItems();
   HydroCapacity = AtomCapacity;
   AllocBuildStuff(kAllocate);
   AllocHydroStuff(kAllocate);

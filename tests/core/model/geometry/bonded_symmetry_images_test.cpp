@@ -15,7 +15,8 @@
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/metric_geometry.hpp"
 #include "core/model/working_atoms.hpp"
-#include "tests/core/model/atoms/published_model_setup.hpp"
+#include "tests/core/crystal/site_symmetry_test_support.hpp"
+#include "tests/core/model/geometry/working_list_setup.hpp"
 
 namespace ket {
 namespace {
@@ -33,43 +34,27 @@ struct GeomBondReference {
 const std::map<std::string, float> kCovalentRadius = {{"H", 0.32f}, {"C", 0.77f}, {"N", 0.75f},
                                                       {"O", 0.73f}, {"P", 1.10f}, {"Cl", 0.99f}};
 
-// Disorder component 1 of a published model as the working list with its species codes, the
-// species' bond windows, and the neighbour table of the authors' bonds at identity.
+// Disorder component 1 of a published model as the working list, the species' bond windows,
+// and the neighbour table of the authors' bonds at identity.
 void LoadWithBonds(const std::string& name) {
-  test::PublishedModel model = test::ReadModelWithSpecies(name);
-  test::MakeCurrent(model);
+  const test::PublishedModel model = test::LoadComponentOne(name);
   std::map<int, std::string> element_of;
-  std::vector<ATOM_TYPE> kept;
-  for (long i = 1; i <= model.atoms.size(); ++i) {
-    const std::size_t k = static_cast<std::size_t>(i - 1);
-    element_of[model.atoms(i).spcode / 10000] = model.elements[k];
-    if (model.disorder_groups[k] <= 1) kept.push_back(model.atoms(i));
-  }
+  for (long i = 1; i <= model.atoms.size(); ++i) element_of[model.atoms(i).spcode / 10000] = model.elements[static_cast<std::size_t>(i - 1)];
   for (const auto& [a, ea] : element_of)
     for (const auto& [b, eb] : element_of) SpeciesPairDistance(2, a, b) = kCovalentRadius.at(ea) + kCovalentRadius.at(eb) + 0.4f;
-  AtomArray atoms(static_cast<long>(kept.size()));
-  for (std::size_t k = 0; k < kept.size(); ++k) atoms(static_cast<long>(k) + 1) = kept[k];
-  EnsureAtomCapacity(static_cast<int>(kept.size()));
-  LoadAtomsIntoWorkingList(atoms);
-  std::map<std::string, int> index;
-  for (int i = 1; i <= WorkingAtomCount; ++i) index[TrimmedBothEnds(AtomLabelText(i))] = i;
   int n = 0;
   for (const auto& [a, b] : model.bonds) {
-    if (!index.count(a) || !index.count(b)) continue;
+    const int i = test::WorkingAtomNamed(a);
+    const int j = test::WorkingAtomNamed(b);
+    if (i == 0 || j == 0) continue;
     ++n;
-    WorkingBondList(3 * n - 1) = index[a];
-    WorkingBondList(3 * n) = index[b];
+    WorkingBondList(3 * n - 1) = i;
+    WorkingBondList(3 * n) = j;
     WorkingBondList(3 * n + 1) = 0;
   }
   WorkingBondList(1) = n;
   int group = 0;
   BuildBondedNeighbourTable(group);
-}
-
-int AtomNamed(const std::string& label) {
-  for (int i = 1; i <= WorkingAtomCount; ++i)
-    if (TrimmedBothEnds(AtomLabelText(i)) == label) return i;
-  return 0;
 }
 
 // The generated entries in the column of atom k whose source is atom j.
@@ -90,8 +75,8 @@ TEST(GenerateBondedSymmetryImages, AtomsOnTheThreefoldAxisGetTheImagesOfTheirNei
   GenerateBondedSymmetryImages(kImagesSkipHydrogens, 1);
   for (const auto& [centre, partner] : {std::pair{"C2", "C3"}, std::pair{"C13", "C14"}}) {
     SCOPED_TRACE(centre);
-    const int k = AtomNamed(centre);
-    const int j = AtomNamed(partner);
+    const int k = test::WorkingAtomNamed(centre);
+    const int j = test::WorkingAtomNamed(partner);
     const std::vector<int> entries = ImagesOf(k, j);
     ASSERT_EQ(entries.size(), 2u);
     for (const GeomBondReference& ref : kGeomBonds) {
@@ -115,7 +100,7 @@ TEST(GenerateBondedSymmetryImages, AtomsOnTheThreefoldAxisGetTheImagesOfTheirNei
     }
   }
   // C3 itself gets no image of C2: C2's images coincide with C2.
-  EXPECT_TRUE(ImagesOf(AtomNamed("C3"), AtomNamed("C2")).empty());
+  EXPECT_TRUE(ImagesOf(test::WorkingAtomNamed("C3"), test::WorkingAtomNamed("C2")).empty());
 }
 
 // A small cubic cell with one bonded pair; per case the group, the positions, and what the
