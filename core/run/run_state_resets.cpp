@@ -111,6 +111,8 @@
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/bonded_symmetry_images.hpp"
+#include "core/model/geometry/internal_coordinates.hpp"
+#include "core/model/geometry/local_atom_frame.hpp"
 #include "core/model/geometry/plane_requests.hpp"
 #include "core/model/geometry/distances_angles.hpp"
 #include "core/model/geometry/geometry_driver.hpp"
@@ -227,6 +229,8 @@ const std::array kRunStateResets{
     // The window's geometry requests: symmetry neighbours, groups and atom lists, new atoms.
     RunStateReset{"BondedSymmetryImages", ResetBondedSymmetryImages},
     RunStateReset{"PlaneRequests", ResetPlaneRequests},
+    RunStateReset{"InternalCoordinates", ResetInternalCoordinates},
+    RunStateReset{"LocalAtomFrame", ResetLocalAtomFrame},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
     // The instruction text of the atom-range selections.
