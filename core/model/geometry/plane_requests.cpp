@@ -118,15 +118,6 @@ std::vector<int> GroupAtoms(int offset) {
   return {PickedGroups.Packed.begin() + static_cast<long>(at + 2), PickedGroups.Packed.begin() + static_cast<long>(at + 2 + n)};
 }
 
-void SelectPlaneNamed(const std::string& name) {
-  auto& table = GeometryPlaneTable;
-  for (int p = 1; p <= table.Count; ++p) {
-    if (TrimmedText(table.Name(p)) != TrimmedText(name)) continue;
-    if (table.SelectedCount < 2) table.Selected(++table.SelectedCount) = p;
-    return;
-  }
-}
-
 // Reads one operand descriptor (values from base + 1). An operand of a type not in accepted is
 // passed over. False when it names a group or single atom that is not defined.
 bool ReadOperand(std::span<float> values, int base, std::initializer_list<int> accepted) {
@@ -136,7 +127,7 @@ bool ReadOperand(std::span<float> values, int base, std::initializer_list<int> a
   const bool second = geometry::AtomSelection.Count > 0;
   switch (type) {
     case kItemPlane:
-      SelectPlaneNamed(ItemName('P', number));
+      SelectItemByName(GeometryPlaneTable, ItemName('P', number));
       return true;
     case kItemLine:
       FindLineByName(ItemName('L', number));
@@ -306,24 +297,22 @@ void RunRequest(int kind, std::span<float> values, std::span<float> second, cons
   }
 }
 
-// The output listing sent to a unit for the life of the object, and given back however the
-// request ends.
-class ListingRedirect {
+// Closes a unit when the request ends, however it ends.
+class UnitCloser {
  public:
-  explicit ListingRedirect(int unit) : saved_(OutputUnit), unit_(unit) { OutputUnit = unit; }
-  ~ListingRedirect() {
-    OutputUnit = saved_;
-    UnitClose(unit_);
-  }
-  ListingRedirect(const ListingRedirect&) = delete;
-  ListingRedirect& operator=(const ListingRedirect&) = delete;
+  explicit UnitCloser(int unit) : unit_(unit) {}
+  ~UnitCloser() { UnitClose(unit_); }
+  UnitCloser(const UnitCloser&) = delete;
+  UnitCloser& operator=(const UnitCloser&) = delete;
 
  private:
-  int saved_;
   int unit_;
 };
 
 }  // namespace
+
+ScopedListingUnit::ScopedListingUnit(int unit) : saved_(OutputUnit) { OutputUnit = unit; }
+ScopedListingUnit::~ScopedListingUnit() { OutputUnit = saved_; }
 
 std::vector<int> PickedAtomList() {
   std::vector<int> atoms;
@@ -345,14 +334,7 @@ void CopySelectionToSecondList() {
   }
 }
 
-void FindLineByName(std::string_view name) {
-  auto& table = GeometryLineTable;
-  for (int l = 1; l <= table.Count; ++l) {
-    if (TrimmedText(table.Name(l)) != TrimmedText(name)) continue;
-    if (table.SelectedCount < 2) table.Selected(++table.SelectedCount) = l;
-    return;
-  }
-}
+void FindLineByName(std::string_view name) { SelectItemByName(GeometryLineTable, name); }
 
 void RunPlanesAndBarycentres(int kind, std::span<float> values, std::span<float> second, int& status) {
   status = 0;
@@ -380,7 +362,8 @@ void RunPlanesAndBarycentres(int kind, std::span<float> values, std::span<float>
     ShowErrorBox("ERROR", MessageText, message_kind::kError, answer);
     return;
   }
-  ListingRedirect listing(unit);
+  const UnitCloser closer(unit);
+  const ScopedListingUnit listing(unit);
   if (kind >= kRequestPlane && kind <= kRequestTorsions) RunRequest(kind, values, second, picked, status);
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/text/text.hpp"
+
 namespace ket {
 
 // Atoms the window can pick (GuiControl.picked).
@@ -49,6 +51,19 @@ extern PICKED_GROUPS_TYPE PickedGroups;
 // Atom numbers of the single atoms, in the order of definition.
 extern std::vector<int> PickedSingleAtoms;
 
+// The output listing sent to a unit for the life of the object, and given back however the
+// request that made it ends.
+class ScopedListingUnit {
+ public:
+  explicit ScopedListingUnit(int unit);
+  ~ScopedListingUnit();
+  ScopedListingUnit(const ScopedListingUnit&) = delete;
+  ScopedListingUnit& operator=(const ScopedListingUnit&) = delete;
+
+ private:
+  int saved_;
+};
+
 // The picked atoms of the window, up to the first 0.
 std::vector<int> PickedAtomList();
 
@@ -58,6 +73,17 @@ void CopySelectionToFirstList(std::span<const int> atoms);
 void CopySelectionToSecondList(std::span<const int> atoms);
 // The second list made a copy of the geometry selection.
 void CopySelectionToSecondList();
+
+// The first item of a line or plane table whose name equals name (trailing blanks ignored) goes
+// into the table's next selection slot (at most two); no match changes nothing.
+template <typename Table>
+void SelectItemByName(Table& table, std::string_view name) {
+  for (int i = 1; i <= table.Count; ++i) {
+    if (TrimmedText(table.Name(i)) != TrimmedText(name)) continue;
+    if (table.SelectedCount < 2) table.Selected(++table.SelectedCount) = i;
+    return;
+  }
+}
 
 // The first line of the line table whose name equals name (trailing blanks ignored) goes into the
 // next line slot (at most two); no match changes nothing.
