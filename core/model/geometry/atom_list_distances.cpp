@@ -31,25 +31,18 @@ struct ListAtom {
   bool has_esd() const { return s[0] + s[1] + s[2] > 0.0f; }
 };
 
-ListAtom FirstListAtom(int k) {
+// Entry k of the selection (GeometryAtom arrays) or of the second list (PlaneItem arrays).
+ListAtom ListEntry(const Array<std::string>& labels, const Array<float, 2>& site, const Array<float, 2>& esd, int k) {
   ListAtom a;
-  a.label = GeometryAtomLabel(k);
+  a.label = labels(k);
   for (int i = 0; i < 3; ++i) {
-    a.x[static_cast<std::size_t>(i)] = GeometryAtomSite(i + 1, k);
-    a.s[static_cast<std::size_t>(i)] = GeometryAtomEsd(i + 1, k);
+    a.x[static_cast<std::size_t>(i)] = site(i + 1, k);
+    a.s[static_cast<std::size_t>(i)] = esd(i + 1, k);
   }
   return a;
 }
-
-ListAtom SecondListAtom(int k) {
-  ListAtom a;
-  a.label = PlaneItemLabel(k);
-  for (int i = 0; i < 3; ++i) {
-    a.x[static_cast<std::size_t>(i)] = PlaneItemSite(i + 1, k);
-    a.s[static_cast<std::size_t>(i)] = PlaneItemEsd(i + 1, k);
-  }
-  return a;
-}
+ListAtom FirstListAtom(int k) { return ListEntry(GeometryAtomLabel, GeometryAtomSite, GeometryAtomEsd, k); }
+ListAtom SecondListAtom(int k) { return ListEntry(PlaneItemLabel, PlaneItemSite, PlaneItemEsd, k); }
 
 // The label as printed: trimmed and cut to the width of the listing.
 std::string Cut(const std::string& label, int w) {

@@ -16,19 +16,14 @@
 #include "core/model/geometry/metric_geometry.hpp"
 #include "core/model/working_atoms.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
+#include "tests/core/model/geometry/geom_bond_reference.hpp"
 #include "tests/core/model/geometry/working_list_setup.hpp"
 
 namespace ket {
 namespace {
 
-struct GeomBondReference {
-  const char* model;
-  const char* a;
-  const char* b;
-  double x, y, z;  // atom b's image
-  double distance;
-};
-#include "tests/core/model/geometry/geom_bond_reference.inc"
+using test::GeomBondReference;
+using test::kGeomBonds;
 
 // Covalent radii (A); a pair bonds up to the sum plus 0.4 A.
 const std::map<std::string, float> kCovalentRadius = {{"H", 0.32f}, {"C", 0.77f}, {"N", 0.75f},
@@ -103,6 +98,18 @@ TEST(GenerateBondedSymmetryImages, AtomsOnTheThreefoldAxisGetTheImagesOfTheirNei
   EXPECT_TRUE(ImagesOf(test::WorkingAtomNamed("C3"), test::WorkingAtomNamed("C2")).empty());
 }
 
+// Atoms 1 and 2 joined by `times` copies of one bond, and the neighbour table built.
+void TwoAtomsBonded(int times) {
+  WorkingBondList(1) = times;
+  for (int b = 1; b <= times; ++b) {
+    WorkingBondList(3 * b - 1) = 1;
+    WorkingBondList(3 * b) = 2;
+    WorkingBondList(3 * b + 1) = 0;
+  }
+  int group = 0;
+  BuildBondedNeighbourTable(group);
+}
+
 // A small cubic cell with one bonded pair; per case the group, the positions, and what the
 // generation must give.
 struct ImageCase {
@@ -128,12 +135,7 @@ TEST(GenerateBondedSymmetryImages, SymmetryDecidesWhatIsGenerated) {
       for (int k = 1; k <= 3; ++k) AtomSite(k, i) = xyz[i - 1][k - 1];
       AtomSpeciesCode(i) = 10000 + i;
     }
-    WorkingBondList(1) = 1;
-    WorkingBondList(2) = 1;
-    WorkingBondList(3) = 2;
-    WorkingBondList(4) = 0;
-    int group = 0;
-    BuildBondedNeighbourTable(group);
+    TwoAtomsBonded(1);
     GenerateBondedSymmetryImages(kImagesSkipHydrogens, 0);
     EXPECT_EQ(GeneratedImageCount, c.generated);
     EXPECT_EQ(static_cast<int>(ImagesOf(1, 1).size()), c.own_images);
@@ -152,14 +154,7 @@ TEST(GenerateBondedSymmetryImages, FullColumnsAndPositiveEntries) {
       for (int k = 1; k <= 3; ++k) AtomSite(k, i) = xyz[i - 1][k - 1];
       AtomSpeciesCode(i) = 10000 + i;
     }
-    WorkingBondList(1) = full ? 10 : 1;
-    for (int b = 1; b <= WorkingBondList(1); ++b) {
-      WorkingBondList(3 * b - 1) = 1;
-      WorkingBondList(3 * b) = 2;
-      WorkingBondList(3 * b + 1) = 0;
-    }
-    int group = 0;
-    BuildBondedNeighbourTable(group);
+    TwoAtomsBonded(full ? 10 : 1);
     GenerateBondedSymmetryImages(full ? kImagesSkipHydrogens : kImagesAllAtoms, 0);
     EXPECT_EQ(GeneratedImageCount, 1);
     EXPECT_EQ(BondedNeighbourTable(2, 1), full ? 10 : 2);

@@ -24,6 +24,7 @@
 #include "core/model/working_atoms.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/model/atoms/published_model_setup.hpp"
+#include "tests/core/model/geometry/geom_bond_reference.hpp"
 #include "tests/core/model/geometry/geometry_listing.hpp"
 #include "tests/core/model/geometry/metric_esd_reference.hpp"
 
@@ -41,14 +42,8 @@ struct HydrogenBondReference {
 };
 #include "tests/core/model/geometry/hbond_reference.inc"
 
-struct GeomBondReference {
-  const char* model;
-  const char* a;
-  const char* b;
-  double x, y, z;  // atom b's image
-  double distance;
-};
-#include "tests/core/model/geometry/geom_bond_reference.inc"
+using test::GeomBondReference;
+using test::kGeomBonds;
 
 const std::map<std::string, int> kAtomicNumber = {{"H", 1},   {"C", 6},   {"N", 7},   {"O", 8},  {"P", 15},
                                                   {"Cl", 17}, {"In", 49}, {"Sn", 50}, {"Cs", 55}};
