@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/text/text.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/blocks/atomi.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/crystal/space_group_setup.hpp"
@@ -117,6 +118,7 @@ struct ImageCase {
   float x1, y1, z1, x2, y2, z2;
   int generated;        // entries made
   int own_images;       // entries of atom 1's column that are images of atom 1
+  bool hydrogen1 = false;  // atom 1 flagged as a hydrogen: no centre in the hydrogen mode
 };
 
 TEST(GenerateBondedSymmetryImages, SymmetryDecidesWhatIsGenerated) {
@@ -124,6 +126,7 @@ TEST(GenerateBondedSymmetryImages, SymmetryDecidesWhatIsGenerated) {
       {"P 1", 0.1f, 0.1f, 0.1f, 0.22f, 0.1f, 0.1f, 0, 0},     // no operator but the identity
       {"P -1", 0.05f, 0.0f, 0.0f, 0.17f, 0.0f, 0.0f, 1, 1},   // bonded to its own inverted image
       {"P -1", 0.0f, 0.0f, 0.0f, 0.12f, 0.0f, 0.0f, 1, 0},    // on the centre: its image is itself
+      {"P -1", 0.05f, 0.0f, 0.0f, 0.17f, 0.0f, 0.0f, 0, 0, true},
   };
   for (const ImageCase& c : cases) {
     SCOPED_TRACE(std::string(c.group) + " x1=" + std::to_string(c.x1));
@@ -136,6 +139,8 @@ TEST(GenerateBondedSymmetryImages, SymmetryDecidesWhatIsGenerated) {
       AtomSpeciesCode(i) = 10000 + i;
     }
     TwoAtomsBonded(1);
+    HydrogenAtomFlag.allocate(2);
+    HydrogenAtomFlag(1) = c.hydrogen1 ? 1 : 0;
     GenerateBondedSymmetryImages(kImagesSkipHydrogens, 0);
     EXPECT_EQ(GeneratedImageCount, c.generated);
     EXPECT_EQ(static_cast<int>(ImagesOf(1, 1).size()), c.own_images);
@@ -162,6 +167,25 @@ TEST(GenerateBondedSymmetryImages, FullColumnsAndPositiveEntries) {
       EXPECT_EQ(BondedNeighbourTable(4, 1), 1);
     }
   }
+}
+
+// The generated list stops, with its warning, when it reaches the capacity of the run; what it
+// made stays.
+TEST(GenerateBondedSymmetryImages, StopsAtTheCapacityOfTheRun) {
+  ASSERT_EQ(test::SetUpGroupInCell("P -1", {10, 10, 10, 90, 90, 90}, std::string(KET_FILES_DIR) + "/Ket.spg"), 0);
+  SpeciesPairDistance(2, 1, 1) = 3.0f;
+  EnsureAtomCapacity(2);
+  const float xyz[2][3] = {{0.05f, 0.0f, 0.0f}, {0.15f, 0.0f, 0.0f}};  // four images within reach
+  for (int i = 1; i <= 2; ++i) {
+    for (int k = 1; k <= 3; ++k) AtomSite(k, i) = xyz[i - 1][k - 1];
+    AtomSpeciesCode(i) = 10000 + i;
+  }
+  TwoAtomsBonded(1);
+  GenerateBondedSymmetryImages(kImagesSkipHydrogens, AtomCapacity - 2);
+  EXPECT_EQ(GeneratedImageCount, AtomCapacity);
+  EXPECT_EQ(MessageText, " Too much atoms in equivalent position");
+  EXPECT_EQ(PlaneItemSource(AtomCapacity - 1), 1);  // atom 1 own image, then atom 2 inverted
+  EXPECT_EQ(PlaneItemSource(AtomCapacity), 2);
 }
 
 }  // namespace

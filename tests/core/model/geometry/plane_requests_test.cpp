@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/services/bridge.hpp"
 #include "core/base/services/shared_records.hpp"
 #include "core/blocks/atomi.hpp"
 #include "core/model/geometry/atom_list_distances.hpp"
@@ -161,6 +163,18 @@ TEST_F(PlanesAndBarycentres, RelationsBetweenItems) {
   Pick({"C13"});
   EXPECT_EQ(Define(kRequestLine, 3).status, -1);
   EXPECT_NE(ListingFile().find("Warning: Increase the number of atoms!"), std::string::npos);
+}
+
+// A listing file that cannot be opened: the request does nothing, and the listing stays put.
+TEST_F(PlanesAndBarycentres, AListingThatCannotBeOpenedStopsTheRequest) {
+  std::filesystem::create_directory(std::string(kRequestListingFile));
+  const int output = OutputUnit;
+  const int planes = GeometryPlaneTable.Count;
+  const Request plane = Define(kRequestPlane, 1);
+  EXPECT_EQ(plane.status, 0);
+  EXPECT_EQ(GeometryPlaneTable.Count, planes);
+  EXPECT_EQ(OutputUnit, output);
+  EXPECT_NE(MessageText.find(" Open error, code ="), std::string::npos);
 }
 
 // Kinds without a request leave the file as it was.
