@@ -1,0 +1,241 @@
+#include "core/files/cif_writer.hpp"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "core/base/io/io_units.hpp"
+#include "core/base/text/fortran_format.hpp"
+#include "core/base/text/number_format.hpp"
+#include "core/base/text/printed_columns.hpp"
+#include "core/base/text/text.hpp"
+#include "core/crystal/cell_constraints.hpp"
+#include "core/model/angle_lists.hpp"
+#include "core/model/atoms/atom_coordinates.hpp"
+#include "core/model/atoms/atom_queries.hpp"
+#include "core/model/atoms/torsion_list.hpp"
+#include "core/model/displacement.hpp"
+#include "core/model/geometry.hpp"
+#include "core/model/unit_cell.hpp"
+
+namespace ket {
+
+namespace {
+
+constexpr std::string_view kSeparator = "#=============================================================================";
+constexpr std::string_view kXraySource = "International Tables Vol C Tables 4.2.6.8 and 6.1.1.4";
+constexpr std::string_view kElectronSource = "Electron scattering factors, Acta Cryst. A24 (1968) 390-397";
+
+struct XrayLine {
+  float wavelength;
+  std::string_view name;
+};
+constexpr std::array<XrayLine, 5> kXrayLines{{{0.7093f, "'Mo K\\a~1~'"},
+                                              {1.54056f, "'Cu K\\a~1~'"},
+                                              {1.78897f, "'Co K\\a~1~'"},
+                                              {1.93604f, "'Fe K\\a~1~'"},
+                                              {2.2897f, "'Cr K\\a~1~'"}}};
+constexpr float kWavelengthTolerance = 0.00001f;
+
+// A coordinate, U or occupancy: four decimals without an uncertainty, value(su) with one.
+std::string ValueText(float value, float su) {
+  if (!(std::fabs(su) > 0.0f)) return FormatReal(value, 4);
+  return TrimmedBothEnds(ValueWithEsdText(value, su));
+}
+
+class CifOut {
+ public:
+  explicit CifOut(int unit) : unit_(unit) {}
+  void Line(std::string_view text) { UnitWriteLine(unit_, TrimmedText(text)); }
+  void Empty() { UnitWriteLine(unit_, ""); }
+  void Formatted(std::string_view format, std::initializer_list<FormatValue> values) {
+    WriteFormatted(unit_, format, values);
+  }
+  int unit() const { return unit_; }
+
+ private:
+  int unit_;
+};
+
+void WriteHeader(CifOut& out, std::string_view banner, std::optional<std::string_view> title) {
+  out.Line(title ? "# " + TrimmedText(*title) : std::string(kSeparator));
+  out.Line("data_global");
+  out.Line(kSeparator);
+  out.Empty();
+  out.Line("_audit_creation_method              " + TrimmedText(banner));
+  out.Empty();
+  for (std::string_view item : {"_chemical_name_systematic     ?", "_chemical_formula_moiety      ?",
+                                "_chemical_formula_sum         ?", "_chemical_formula_weight      ?"}) {
+    out.Line(item);
+  }
+}
+
+void WriteAtomTypes(CifOut& out, std::span<const ElementRecord> elements, int radiation) {
+  out.Empty();
+  out.Line("loop_");
+  out.Line("     _atom_type_symbol");
+  out.Line("     _atom_type_description");
+  out.Line("     _atom_type_scat_source");
+  const std::string_view source = radiation == kRadiationElectron ? kElectronSource : kXraySource;
+  for (const ElementRecord& e : elements) {
+    out.Line("    " + QuoteText(e.Symbol) + "   " + QuoteText(e.ElementName) + "   " + QuoteText(source));
+  }
+}
+
+void WriteCellAndRadiation(CifOut& out, std::span<const float, 6> cell, int radiation, std::optional<float> wavelength) {
+  out.Formatted("(/,A,F15.5)", {std::string_view("_cell_length_a                   "), cell[0]});
+  out.Formatted("(A,F15.5)", {std::string_view("_cell_length_b                   "), cell[1]});
+  out.Formatted("(A,F15.5)", {std::string_view("_cell_length_c                   "), cell[2]});
+  out.Formatted("(A,5X,F10.3)", {std::string_view("_cell_angle_alpha                "), cell[3]});
+  out.Formatted("(A,5X,F10.3)", {std::string_view("_cell_angle_beta                 "), cell[4]});
+  out.Formatted("(A,5X,F10.3)", {std::string_view("_cell_angle_gamma                "), cell[5]});
+  out.Formatted("(A,5X,F10.3)", {std::string_view("_cell_volume                     "), CellVolume(cell)});
+  out.Line("_cell_measurement_temperature    ?");
+  out.Empty();
+  const std::string name = RadiationName(radiation, wavelength);
+  if (radiation == kRadiationElectron) {
+    out.Line("_cell_measurement_radiation      " + name);
+    out.Empty();
+  }
+  out.Line("_diffrn_ambient_temperature     ?");
+  if (wavelength && *wavelength > 0.0f) {
+    out.Formatted("(A,F10.6)", {std::string_view("_diffrn_radiation_wavelength   "), *wavelength});
+  } else {
+    out.Line("_diffrn_radiation_wavelength    ?");
+  }
+  out.Line("_diffrn_radiation_type          " + name);
+  out.Empty();
+}
+
+// Every atom site with "Uiso"; the whole label, so that the aniso and geometry loops name it.
+void WriteAtomSites(CifOut& out, const AtomArray& atoms) {
+  out.Empty();
+  out.Line("loop_");
+  for (std::string_view item : {"_atom_site_type_symbol", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "_atom_site_occupancy",
+                                "_atom_site_adp_type"}) {
+    out.Line("    " + std::string(item));
+  }
+  for (const ATOM_TYPE& a : atoms) {
+    std::string line = FitText(AtomElementSymbol(a), 9) + TrimmedText(a.label) + " ";
+    if (line.size() < 19) line.resize(19, ' ');
+    for (int k = 0; k < 3; ++k) line += ValueText(a.xyz[k], a.sxyz[k]) + " ";
+    line += FormatReal(BtoU(a.biso), 4) + " ";
+    line += FormatReal(a.occ, 4) + " ";
+    line += "Uiso";
+    out.Line(line);
+  }
+}
+
+void WriteAniso(CifOut& out, std::span<const float, 6> cell, const AtomArray& atoms) {
+  bool any = false;
+  for (const ATOM_TYPE& a : atoms) any = any || a.aniso[0] > 0.0f;
+  if (!any) return;
+  out.Empty();
+  out.Line("loop_");
+  for (std::string_view item : {"_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+                                "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+                                "_atom_site_aniso_U_23"}) {
+    out.Line("      " + std::string(item));
+  }
+  const Matrix33 gstar = ReciprocalMetricTensor(cell);
+  const std::array<float, 6> reciprocal = ReciprocalCell(cell);
+  for (const ATOM_TYPE& a : atoms) {
+    if (!(a.aniso[0] > 0.0f)) continue;
+    const AnisoParameters u =
+        BetaToUij(std::span<const float, 6>(a.aniso), gstar, std::span<const float, 3>(reciprocal.data(), 3));
+    std::string line = TrimmedText(a.label);
+    for (float v : u) line += " " + EditF(v, 10, 6);
+    out.Line(line);
+  }
+}
+
+// Bond lengths, bond angles and torsion angles from the Cartesian positions (a along x).
+void WriteGeometry(CifOut& out, std::span<const float, 6> cell, const AtomArray& atoms, BondList& bonds) {
+  const Matrix33 orth = OrthMatrixAx(cell);
+  out.Empty();
+  out.Line("loop_");
+  for (std::string_view item : {"_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2",
+                                "_geom_bond_site_symmetry_1", "_geom_bond_site_symmetry_2", "_geom_bond_distance"}) {
+    out.Line("    " + std::string(item));
+  }
+  const int n = AtomCount(atoms);
+  for (BOND_TYPE& b : bonds) {
+    if (b.atom1 < 1 || b.atom1 > n || b.atom2 < 1 || b.atom2 > n) continue;
+    const ATOM_TYPE& a1 = atoms(b.atom1);
+    const ATOM_TYPE& a2 = atoms(b.atom2);
+    b.distance = OrthDifference(std::span<const float, 3>(a1.xyz), std::span<const float, 3>(a2.xyz), orth);
+    out.Line(TrimmedText(a1.label) + " " + TrimmedText(a2.label) + " . . " + FormatReal(b.distance));
+  }
+  AtomArray cartesian;
+  AssignAtomArray(cartesian, atoms);
+  TransformAtomCoords(cartesian, orth);
+  AngleList angles;
+  BuildBondAngleList(bonds, cartesian, angles, std::nullopt, true);
+  if (AngleCount(angles) == 0) return;
+  out.Empty();
+  out.Line("loop_");
+  for (std::string_view item : {"_geom_angle_atom_site_label_1", "_geom_angle_atom_site_label_2",
+                                "_geom_angle_atom_site_label_3", "_geom_angle_site_symmetry_1",
+                                "_geom_angle_site_symmetry_2", "_geom_angle_site_symmetry_3", "_geom_angle"}) {
+    out.Line(item);
+  }
+  for (const ANGLE_TYPE& g : angles) {
+    out.Line(TrimmedText(atoms(g.atom1).label) + " " + TrimmedText(atoms(g.centre).label) + " " +
+             TrimmedText(atoms(g.atom3).label) + " . . . " + EditF(g.angle, 6, 1));
+  }
+  TorsionList torsions;
+  BuildTorsionList(bonds, cartesian, torsions, true);
+  if (TorsionCount(torsions) == 0) return;
+  out.Empty();
+  out.Line("loop_");
+  for (int k = 1; k <= 4; ++k) out.Line("   _geom_torsion_atom_site_label_" + std::to_string(k));
+  for (int k = 1; k <= 4; ++k) out.Line("   _geom_torsion_site_symmetry_" + std::to_string(k));
+  out.Line("   _geom_torsion");
+  for (const TORSION_TYPE& t : torsions) {
+    out.Line(TrimmedText(atoms(t.atom1).label) + " " + TrimmedText(atoms(t.atom2).label) + " " +
+             TrimmedText(atoms(t.atom3).label) + " " + TrimmedText(atoms(t.atom4).label) + " . . . . " +
+             EditF(t.angle, 6, 1));
+  }
+}
+
+}  // namespace
+
+std::string RadiationName(int type, std::optional<float> wavelength) {
+  if (type == kRadiationNeutron) return "neutron";
+  if (type == kRadiationElectron) return "electron";
+  if (type != kRadiationXray || !wavelength) return "?";
+  for (const XrayLine& line : kXrayLines) {
+    if (std::fabs(*wavelength - line.wavelength) < kWavelengthTolerance) return std::string(line.name);
+  }
+  return "?";
+}
+
+void WriteCIFFile(std::optional<std::string_view> file_name, std::optional<int> unit, std::span<const float, 6> cell,
+                  const AtomArray& atoms, std::string_view banner, const SPACEG_TYPE& group,
+                  std::span<const ElementRecord> elements, std::optional<std::string_view> title, int radiation,
+                  std::optional<float> wavelength, BondList* bonds, ERROR_TYPE& status) {
+  ClearErrorStatus(status);
+  int target = unit.value_or(6);
+  if (file_name) {
+    target = UnitNewNumber();
+    UnitOpenSpec how;
+    how.status = "replace";
+    how.action = "write";
+    if (UnitOpen(target, *file_name, how) != iostat::kOk) {
+      SetErrorStatus(status, "Cannot open: " + TrimmedText(*file_name));
+      return;
+    }
+  }
+  CifOut out(target);
+  WriteHeader(out, banner, title);
+  WriteAtomTypes(out, elements, radiation);
+  WriteCellAndRadiation(out, cell, radiation, wavelength);
+  WriteCifSymmetry(group, target);
+  WriteAtomSites(out, atoms);
+  WriteAniso(out, cell, atoms);
+  if (bonds != nullptr && BondCount(*bonds) > 0) WriteGeometry(out, cell, atoms, *bonds);
+  if (file_name) UnitClose(target);
+}
+
+}  // namespace ket

@@ -1,0 +1,152 @@
+#include "core/files/cif_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/base/text/text.hpp"
+#include "core/crystal/element_list.hpp"
+#include "core/crystal/operator_lists.hpp"
+#include "core/crystal/symop_text.hpp"
+#include "core/model/atoms/species_codes.hpp"
+#include "core/model/bond_table.hpp"
+#include "core/model/crystal_data.hpp"
+#include "core/model/displacement.hpp"
+#include "core/model/model_species.hpp"
+#include "tests/core/files/cif_test_files.hpp"
+
+namespace ket {
+namespace {
+
+constexpr std::string_view kBanner = "Vellano 15.07";
+
+// The atoms of a reading with species codes of their elements, as the export receives them.
+ElementList GiveSpeciesCodes(AtomArray& atoms) {
+  std::vector<int> rows;
+  for (const ATOM_TYPE& a : atoms) rows.push_back(a.elem);
+  ElementList species;
+  ElementListFromIndices(species, rows);
+  LoadModelSpecies(species);
+  std::vector<int> codes(rows.size());
+  MatchSpeciesCodes(codes, rows, species);
+  for (long i = 1; i <= atoms.size(); ++i) atoms(i).spcode = codes[static_cast<std::size_t>(i - 1)];
+  return species;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Each published model written and read back agrees with gemmi's reading of the original.
+TEST(CIFWriter, WrittenModelsReadBackAsTheReferences) {
+  test::PrepareCIFReading();
+  for (const char* name : {"sucrose", "sh2185", "alga", "phos", "cssncl3", "malbac", "1519159", "2242624", "test01"}) {
+    SCOPED_TRACE(name);
+    test::CIFReading original = test::ReadCIFPath(test::StructureFilePath(std::string(name) + ".cif"));
+    CRYSTAL_PHASE_TYPE& phase = original.phases(1);
+    const ElementList species = GiveSpeciesCodes(phase.atoms);
+    const std::string path = test::WriteTemporaryFile(std::string(name) + "_written.cif", "");
+    ERROR_TYPE status;
+    WriteCIFFile(path, std::nullopt, phase.cell.params, phase.atoms, kBanner, phase.spacegroup,
+                 std::span<const ElementRecord>(species.data(), static_cast<std::size_t>(species.size())), std::nullopt,
+                 kRadiationXray, 0.71073f, nullptr, status);
+    ASSERT_FALSE(status.error);
+    const test::CIFReading back = test::ReadCIFPath(path);
+    ASSERT_EQ(back.blocks, 1);
+    EXPECT_FALSE(back.statuses(1).error) << back.statuses(1).message;
+    const CRYSTAL_PHASE_TYPE& again = back.phases(1);
+    const test::ReferenceStructure ref = test::ReadReference(test::StructureFilePath(std::string(name) + "_reference.txt"));
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(again.cell.params[k], ref.cell[k], 1e-4f);
+    std::vector<SymOp> expected(ref.operators.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) SymOpFromText(ref.operators[k], expected[k]);
+    const SPACEG_TYPE& group = again.spacegroup;
+    EXPECT_TRUE(OperatorSetsEqual(group.numOperators, std::span<const SymOp>(group.operators.data(), group.numOperators),
+                                  static_cast<int>(expected.size()), expected));
+    ASSERT_EQ(AtomCount(again.atoms), static_cast<int>(ref.sites.size()));
+    const Matrix33 gstar = ReciprocalMetricTensor(again.cell.params);
+    const std::array<float, 6> reciprocal = ReciprocalCell(again.cell.params);
+    for (int i = 1; i <= AtomCount(again.atoms); ++i) {
+      const ATOM_TYPE& a = again.atoms(i);
+      const test::ReferenceSite& s = ref.sites[static_cast<std::size_t>(i - 1)];
+      SCOPED_TRACE(s.label);
+      EXPECT_EQ(TrimmedText(a.label), s.label);
+      EXPECT_EQ(a.elem, phase.atoms(i).elem);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(a.xyz[k], s.xyz[k], 1e-4f);
+        EXPECT_EQ(a.sxyz[k], phase.atoms(i).sxyz[k]);
+      }
+      EXPECT_NEAR(a.occ, s.occ, 1e-4f);
+      EXPECT_NEAR(BtoU(a.biso), s.uiso, 5e-5f);  // U_iso is written with four decimals
+      const AnisoParameters u =
+          BetaToUij(std::span<const float, 6>(a.aniso), gstar, std::span<const float, 3>(reciprocal.data(), 3));
+      for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(u[k], s.u[k], 1e-5f) << k;
+    }
+  }
+}
+
+TEST(CIFWriter, HeaderRadiationAndGeometry) {
+  test::PrepareCIFReading();
+  FillBondLengthTable();
+  const std::string text = "data_x\n_cell_length_a 10\n_cell_length_b 10\n_cell_length_c 10\n"
+                           "_symmetry_space_group_name_H-M 'P 1'\n"
+                           "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                           "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n"
+                           "C1 C 0.25(3) 0 0 0.05\nO_long_label_1 O 0.37 0 0 0.05\nH1 H 0.15 0 0 0.05\n";
+  test::CIFReading reading = test::ReadCIFText(text);
+  CRYSTAL_PHASE_TYPE& phase = reading.phases(1);
+  const ElementList species = GiveSpeciesCodes(phase.atoms);
+  BondList bonds;
+  ResizeBondArray(bonds, 2);
+  bonds(1).atom1 = 1;
+  bonds(1).atom2 = 2;
+  bonds(2).atom1 = 1;
+  bonds(2).atom2 = 3;
+  const std::string path = test::WriteTemporaryFile("geometry.cif", "");
+  ERROR_TYPE status;
+  WriteCIFFile(path, std::nullopt, phase.cell.params, phase.atoms, kBanner, phase.spacegroup,
+               std::span<const ElementRecord>(species.data(), static_cast<std::size_t>(species.size())), "a title",
+               kRadiationElectron, std::nullopt, &bonds, status);
+  const std::string written = ReadWhole(path);
+  EXPECT_EQ(written.substr(0, 10), "# a title\n");
+  EXPECT_NE(written.find("_audit_creation_method              Vellano 15.07\n"), std::string::npos);
+  EXPECT_NE(written.find("_cell_measurement_radiation      electron\n"), std::string::npos);
+  EXPECT_NE(written.find("_diffrn_radiation_wavelength    ?\n"), std::string::npos);
+  EXPECT_NE(written.find("C        C1        0.25(3) 0.0000 0.0000 0.0500 1.0000 Uiso\n"), std::string::npos);
+  EXPECT_NE(written.find("O        O_long_label_1 0.3700 0.0000 0.0000 0.0500 1.0000 Uiso\n"), std::string::npos);
+  EXPECT_NE(written.find("C1 O_long_label_1 . . 1.200000\n"), std::string::npos);
+  EXPECT_NE(written.find("O_long_label_1 C1 H1 . . .  180.0\n"), std::string::npos);
+  EXPECT_EQ(written.find("_geom_torsion"), std::string::npos);
+  EXPECT_EQ(written.find("_atom_site_aniso_label"), std::string::npos);
+  EXPECT_NEAR(bonds(2).distance, 1.0f, 1e-5f);
+}
+
+TEST(CIFWriter, RadiationNames) {
+  const std::pair<std::pair<int, std::optional<float>>, std::string> cases[] = {
+      {{kRadiationXray, 0.71073f}, "?"},
+      {{kRadiationXray, 0.7093f}, "'Mo K\\a~1~'"},
+      {{kRadiationXray, 1.54056f}, "'Cu K\\a~1~'"},
+      {{kRadiationXray, std::nullopt}, "?"},
+      {{kRadiationNeutron, 1.0f}, "neutron"},
+      {{kRadiationElectron, std::nullopt}, "electron"},
+      {{7, 1.0f}, "?"},
+  };
+  for (const auto& [input, name] : cases) EXPECT_EQ(RadiationName(input.first, input.second), name);
+}
+
+TEST(CIFWriter, UnopenableFileIsReported) {
+  AtomArray atoms;
+  SPACEG_TYPE group;
+  ERROR_TYPE status;
+  const std::string path = "/nonexistent_directory/model.cif";
+  WriteCIFFile(path, std::nullopt, CellParameters{10, 10, 10, 90, 90, 90}, atoms, kBanner, group, {}, std::nullopt,
+               kRadiationXray, std::nullopt, nullptr, status);
+  EXPECT_TRUE(status.error);
+  EXPECT_EQ(status.message, "Cannot open: " + path);
+}
+
+}  // namespace
+}  // namespace ket
