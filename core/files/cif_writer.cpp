@@ -62,7 +62,10 @@ void WriteHeader(CifOut& out, std::string_view banner, std::optional<std::string
   out.Line("data_global");
   out.Line(kSeparator);
   out.Empty();
-  out.Line("_audit_creation_method              " + TrimmedText(banner));
+  // A value with blanks must be quoted to stay one CIF value.
+  const std::string method = TrimmedText(banner);
+  out.Line("_audit_creation_method              " +
+           (method.find(' ') == std::string::npos ? method : QuoteText(method)));
   out.Empty();
   for (std::string_view item : {"_chemical_name_systematic     ?", "_chemical_formula_moiety      ?",
                                 "_chemical_formula_sum         ?", "_chemical_formula_weight      ?"}) {

@@ -112,7 +112,7 @@ TEST(CIFWriter, HeaderRadiationAndGeometry) {
                kRadiationElectron, std::nullopt, &bonds, status);
   const std::string written = ReadWhole(path);
   EXPECT_EQ(written.substr(0, 10), "# a title\n");
-  EXPECT_NE(written.find("_audit_creation_method              Vellano 15.07\n"), std::string::npos);
+  EXPECT_NE(written.find("_audit_creation_method              'Vellano 15.07'\n"), std::string::npos);
   EXPECT_NE(written.find("_cell_measurement_radiation      electron\n"), std::string::npos);
   EXPECT_NE(written.find("_diffrn_radiation_wavelength    ?\n"), std::string::npos);
   EXPECT_NE(written.find("C        C1        0.25(3) 0.0000 0.0000 0.0500 1.0000 Uiso\n"), std::string::npos);
