@@ -5,11 +5,8 @@
 #include "core/base/text/text.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/crystal/element_table.hpp"
-#include "core/crystal/operator_lists.hpp"
-#include "core/crystal/symop_text.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/crystal_data.hpp"
-#include "core/model/displacement.hpp"
 #include "tests/core/files/cif_test_files.hpp"
 
 namespace ket {
@@ -29,16 +26,10 @@ TEST(CIFReader, PublishedStructuresAgreeWithReferenceReaders) {
     ASSERT_EQ(reading.blocks, 1);
     EXPECT_FALSE(reading.statuses(1).error) << reading.statuses(1).message;
     const CRYSTAL_PHASE_TYPE& phase = reading.phases(1);
-    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(phase.cell.params[k], ref.cell[k], 1e-4f) << k;
+    test::ExpectMatchesReference(phase, ref, 1e-5f);
 
-    std::vector<SymOp> expected(ref.operators.size());
-    for (std::size_t k = 0; k < expected.size(); ++k) SymOpFromText(ref.operators[k], expected[k]);
-    const SPACEG_TYPE& group = phase.spacegroup;
-    ASSERT_EQ(group.numOperators, static_cast<int>(expected.size()));
-    EXPECT_TRUE(OperatorSetsEqual(group.numOperators, std::span<const SymOp>(group.operators.data(), group.numOperators),
-                                  static_cast<int>(expected.size()), expected));
-
-    // Site factors as the import finds them, from the group and cell read.
+    // Occupancy x site factor, the site factors found as the import finds them from the group
+    // and cell read.
     SetCurrentCell(phase.cell.params);
     CellRecord record;
     for (int i = 1; i <= 6; ++i) record(i) = phase.cell.params[static_cast<std::size_t>(i - 1)];
@@ -47,22 +38,10 @@ TEST(CIFReader, PublishedStructuresAgreeWithReferenceReaders) {
     AtomArray atoms;
     AssignAtomArray(atoms, phase.atoms);
     ApplySiteSymmetry(atoms, false);
-
     ASSERT_EQ(AtomCount(atoms), static_cast<int>(ref.sites.size()));
-    const Matrix33 gstar = ReciprocalMetricTensor(phase.cell.params);
-    const std::array<float, 6> reciprocal = ReciprocalCell(phase.cell.params);
     for (int i = 1; i <= AtomCount(atoms); ++i) {
-      const ATOM_TYPE& a = atoms(i);
-      const test::ReferenceSite& s = ref.sites[static_cast<std::size_t>(i - 1)];
-      SCOPED_TRACE(s.label);
-      EXPECT_EQ(TrimmedText(a.label), s.label);
-      EXPECT_GT(a.elem, 0);
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.xyz[k], s.xyz[k], 1e-4f);
-      EXPECT_NEAR(a.occ * a.sitefac, s.weight, 1e-4f);
-      EXPECT_NEAR(BtoU(a.biso), s.uiso, 1e-5f);
-      const AnisoParameters u = BetaToUij(std::span<const float, 6>(a.aniso), gstar,
-                                          std::span<const float, 3>(reciprocal.data(), 3));
-      for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(u[k], s.u[k], 1e-5f) << k;
+      EXPECT_NEAR(atoms(i).occ * atoms(i).sitefac, ref.sites[static_cast<std::size_t>(i - 1)].weight, 1e-4f)
+          << ref.sites[static_cast<std::size_t>(i - 1)].label;
     }
   }
 }

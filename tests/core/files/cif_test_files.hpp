@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/base/io/io_units.hpp"
+#include "core/base/text/text.hpp"
+#include "core/crystal/operator_lists.hpp"
+#include "core/crystal/symop_text.hpp"
+#include "core/model/displacement.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/crystal/syminfo_lookup.hpp"
 #include "core/files/cif_reader.hpp"
@@ -89,6 +95,33 @@ inline ReferenceStructure ReadReference(const std::string& path) {
     }
   }
   return ref;
+}
+
+// Cell, operators as a set, labels, coordinates (1e-4) and displacement parameters (U_ij to
+// 1e-5, U_iso to uiso_tolerance) of a record against a reference reading.
+inline void ExpectMatchesReference(const CRYSTAL_PHASE_TYPE& phase, const ReferenceStructure& ref, float uiso_tolerance) {
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(phase.cell.params[k], ref.cell[k], 1e-4f) << k;
+  std::vector<SymOp> expected(ref.operators.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) SymOpFromText(ref.operators[k], expected[k]);
+  const SPACEG_TYPE& group = phase.spacegroup;
+  EXPECT_EQ(group.numOperators, static_cast<int>(expected.size()));
+  EXPECT_TRUE(OperatorSetsEqual(group.numOperators, std::span<const SymOp>(group.operators.data(), group.numOperators),
+                                static_cast<int>(expected.size()), expected));
+  ASSERT_EQ(AtomCount(phase.atoms), static_cast<int>(ref.sites.size()));
+  const Matrix33 gstar = ReciprocalMetricTensor(phase.cell.params);
+  const std::array<float, 6> reciprocal = ReciprocalCell(phase.cell.params);
+  for (int i = 1; i <= AtomCount(phase.atoms); ++i) {
+    const ATOM_TYPE& a = phase.atoms(i);
+    const ReferenceSite& s = ref.sites[static_cast<std::size_t>(i - 1)];
+    SCOPED_TRACE(s.label);
+    EXPECT_EQ(TrimmedText(a.label), s.label);
+    EXPECT_GT(a.elem, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.xyz[k], s.xyz[k], 1e-4f);
+    EXPECT_NEAR(BtoU(a.biso), s.uiso, uiso_tolerance);
+    const AnisoParameters u =
+        BetaToUij(std::span<const float, 6>(a.aniso), gstar, std::span<const float, 3>(reciprocal.data(), 3));
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(u[k], s.u[k], 1e-5f) << k;
+  }
 }
 
 }  // namespace ket::test

@@ -7,12 +7,9 @@
 
 #include "core/base/text/text.hpp"
 #include "core/crystal/element_list.hpp"
-#include "core/crystal/operator_lists.hpp"
-#include "core/crystal/symop_text.hpp"
 #include "core/model/atoms/species_codes.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
-#include "core/model/displacement.hpp"
 #include "core/model/model_species.hpp"
 #include "tests/core/files/cif_test_files.hpp"
 
@@ -60,30 +57,14 @@ TEST(CIFWriter, WrittenModelsReadBackAsTheReferences) {
     EXPECT_FALSE(back.statuses(1).error) << back.statuses(1).message;
     const CRYSTAL_PHASE_TYPE& again = back.phases(1);
     const test::ReferenceStructure ref = test::ReadReference(test::StructureFilePath(std::string(name) + "_reference.txt"));
-    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(again.cell.params[k], ref.cell[k], 1e-4f);
-    std::vector<SymOp> expected(ref.operators.size());
-    for (std::size_t k = 0; k < expected.size(); ++k) SymOpFromText(ref.operators[k], expected[k]);
-    const SPACEG_TYPE& group = again.spacegroup;
-    EXPECT_TRUE(OperatorSetsEqual(group.numOperators, std::span<const SymOp>(group.operators.data(), group.numOperators),
-                                  static_cast<int>(expected.size()), expected));
-    ASSERT_EQ(AtomCount(again.atoms), static_cast<int>(ref.sites.size()));
-    const Matrix33 gstar = ReciprocalMetricTensor(again.cell.params);
-    const std::array<float, 6> reciprocal = ReciprocalCell(again.cell.params);
+    test::ExpectMatchesReference(again, ref, 5e-5f);  // U_iso is written with four decimals
+    ASSERT_EQ(AtomCount(again.atoms), AtomCount(phase.atoms));
     for (int i = 1; i <= AtomCount(again.atoms); ++i) {
       const ATOM_TYPE& a = again.atoms(i);
-      const test::ReferenceSite& s = ref.sites[static_cast<std::size_t>(i - 1)];
-      SCOPED_TRACE(s.label);
-      EXPECT_EQ(TrimmedText(a.label), s.label);
+      SCOPED_TRACE(TrimmedText(a.label));
       EXPECT_EQ(a.elem, phase.atoms(i).elem);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(a.xyz[k], s.xyz[k], 1e-4f);
-        EXPECT_EQ(a.sxyz[k], phase.atoms(i).sxyz[k]);
-      }
-      EXPECT_NEAR(a.occ, s.occ, 1e-4f);
-      EXPECT_NEAR(BtoU(a.biso), s.uiso, 5e-5f);  // U_iso is written with four decimals
-      const AnisoParameters u =
-          BetaToUij(std::span<const float, 6>(a.aniso), gstar, std::span<const float, 3>(reciprocal.data(), 3));
-      for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(u[k], s.u[k], 1e-5f) << k;
+      EXPECT_NEAR(a.occ, ref.sites[static_cast<std::size_t>(i - 1)].occ, 1e-4f);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.sxyz[k], phase.atoms(i).sxyz[k]);
     }
   }
 }
