@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/base/array_resize.hpp"
-#include "core/base/io/io_units.hpp"
+#include "core/base/text/fortran_format.hpp"
 #include "core/base/text/printed_columns.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
@@ -370,7 +370,7 @@ void ReadBlock(Block& b, bool cell_given, std::span<const float, 6> current_cell
     for (int i = 1; i <= AtomCount(b.atoms); ++i) {
       const int row = b.rows[static_cast<std::size_t>(i - 1)];
       if (!HasRowText(calc, row) || !EqualNoCase(RowText(calc, row), "dum")) continue;
-      UnitWriteLine(6, " Atomo dummy i, NZ(i)= " + std::to_string(i) + " " + std::to_string(b.atoms(i).spcode));
+      WriteListDirected(6, {std::string_view("Atomo dummy i, NZ(i)="), i, static_cast<int>(b.atoms(i).spcode)});
       b.atoms(i).spcode = 0;
       handled[static_cast<std::size_t>(i - 1)] = true;
     }

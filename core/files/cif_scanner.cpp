@@ -1,6 +1,7 @@
 #include "core/files/cif_scanner.hpp"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "core/base/array_resize.hpp"
@@ -171,7 +172,9 @@ float LoopNumber(std::string value) {
   float number = 0.0f;
   int status = 0;
   ParseRealAndInteger(value, number, status);
-  return status == 0 ? number : 0.0f;
+  if (status != 0) return 0.0f;
+  // A number beyond the range of a real is no value.
+  return std::isfinite(number) ? number : kCIFUnknownValue;
 }
 
 void SingleItem(Scan& scan, std::string line) {
@@ -195,7 +198,7 @@ void SingleItem(Scan& scan, std::string line) {
     float number = 0.0f;
     int status = 0;
     ParseRealAndInteger(value, number, status);
-    if (status != 0) return;
+    if (status != 0 || !std::isfinite(number)) return;
     ResizeArrayPair(item.numbers, item.sus, 1, false);
     item.numbers(1) = number;
     item.sus(1) = StandardUncertaintyOfText(value);

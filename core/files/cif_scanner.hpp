@@ -14,7 +14,7 @@ namespace ket {
 
 constexpr int kCIFItemNumeric = 1;
 constexpr int kCIFItemText = 2;
-// A numeric loop value given as "?" or ".".
+// A numeric loop value given as "?" or ".", or beyond the range of a real.
 constexpr float kCIFUnknownValue = -999.0f;
 // Storage limits: characters of a line, columns of a loop, values of one loop line and their
 // characters, characters of a stored text value.

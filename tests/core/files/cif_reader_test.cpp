@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/base/text/text.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/crystal/element_table.hpp"
@@ -233,6 +235,48 @@ TEST(CIFReader, CoordinatesInTheCurrentCell) {
   EXPECT_NEAR(c.xyz[0], 0.8f, 1e-5f);
   EXPECT_NEAR(c.xyz[1], 0.2f, 1e-5f);
   EXPECT_NEAR(c.xyz[2], 0.2f, 1e-5f);
+}
+
+// Input that no CIF writer makes: a line far beyond any record length, bad numbers, a loop
+// whose rows end early. The reader ends with a message and keeps what it could read.
+TEST(CIFReader, HostileInput) {
+  test::PrepareCIFReading();
+  const std::string endless = "data_a\n_cell_length_a " + std::string(3 << 20, '7') + "\ndata_b\n_cell_length_a 9\n";
+  const test::CIFReading long_line = ReadCIFText(endless);
+  ASSERT_EQ(long_line.blocks, 2);
+  EXPECT_EQ(long_line.phases(2).cell.params[0], 9.0f);
+  EXPECT_EQ(long_line.statuses(1).code, kCIFNoStructure);
+
+  const test::CIFReading bad_numbers = ReadCIFText(
+      "data_x\n_cell_length_a abc\n_cell_length_b 1e999\n_symmetry_space_group_name_H-M 'P 1'\n"
+      "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+      "C1 x1 0.5 0.5\nC2 0.1 0.2");
+  ASSERT_EQ(bad_numbers.blocks, 1);
+  const AtomArray& atoms = bad_numbers.phases(1).atoms;
+  ASSERT_EQ(AtomCount(atoms), 1);  // the second row ends before its z
+  EXPECT_EQ(atoms(1).xyz[0], 0.0f);
+  for (float p : bad_numbers.phases(1).cell.params) EXPECT_TRUE(std::isfinite(p)) << p;
+}
+
+TEST(CIFReader, DummyAtomsLoseTheirElement) {
+  test::PrepareCIFReading();
+  const std::string text = "data_x\n_cell_length_a 10\n_symmetry_space_group_name_H-M 'P 1'\n"
+                           "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                           "_atom_site_fract_z\n_atom_site_calc_flag\n"
+                           "C1 C ? 0 0 d\nC2 C 0.1 0 0 d\nC3 C 0.2 0 0 dum\n";
+  CrystalPhaseVector phases;
+  ErrorStatusVector statuses;
+  int blocks = 0;
+  const int unit = UnitNewNumber();
+  UnitOpenSpec how;
+  how.status = "old";
+  ASSERT_EQ(UnitOpen(unit, test::WriteTemporaryFile("dummy.cif", text), how), iostat::kOk);
+  ReadCIFStructures(unit, phases, blocks, false, CellParameters{10, 10, 10, 90, 90, 90}, statuses, std::nullopt, true);
+  UnitClose(unit);
+  const AtomArray& atoms = phases(1).atoms;
+  ASSERT_EQ(AtomCount(atoms), 2);
+  EXPECT_GT(atoms(1).spcode, 0);  // C2: the flag of its own row counts, not that of row 2
+  EXPECT_EQ(atoms(2).spcode, 0);
 }
 
 }  // namespace
