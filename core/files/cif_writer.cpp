@@ -14,6 +14,7 @@
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_queries.hpp"
 #include "core/model/atoms/torsion_list.hpp"
+#include "core/model/cell_uncertainties.hpp"
 #include "core/model/displacement.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/unit_cell.hpp"
@@ -85,7 +86,7 @@ void WriteAtomTypes(CifOut& out, std::span<const ElementRecord> elements, int ra
   }
 }
 
-void WriteCellAndRadiation(CifOut& out, std::span<const float, 6> cell, int radiation, std::optional<float> wavelength) {
+void WriteCellWithoutEsd(CifOut& out, std::span<const float, 6> cell) {
   out.Formatted("(/,A,F15.5)", {std::string_view("_cell_length_a                   "), cell[0]});
   out.Formatted("(A,F15.5)", {std::string_view("_cell_length_b                   "), cell[1]});
   out.Formatted("(A,F15.5)", {std::string_view("_cell_length_c                   "), cell[2]});
@@ -93,6 +94,27 @@ void WriteCellAndRadiation(CifOut& out, std::span<const float, 6> cell, int radi
   out.Formatted("(A,5X,F10.3)", {std::string_view("_cell_angle_beta                 "), cell[4]});
   out.Formatted("(A,5X,F10.3)", {std::string_view("_cell_angle_gamma                "), cell[5]});
   out.Formatted("(A,5X,F10.3)", {std::string_view("_cell_volume                     "), CellVolume(cell)});
+}
+
+using CellEsd = std::optional<std::span<const float, 6>>;
+
+void WriteCellWithEsd(CifOut& out, std::span<const float, 6> cell, std::span<const float, 6> esd) {
+  constexpr std::array<std::string_view, 6> kNames{
+      "_cell_length_a                   ", "_cell_length_b                   ", "_cell_length_c                   ",
+      "_cell_angle_alpha                ", "_cell_angle_beta                 ", "_cell_angle_gamma                "};
+  out.Empty();
+  for (std::size_t k = 0; k < 6; ++k) out.Line(std::string(kNames[k]) + TrimmedBothEnds(ValueWithEsdText(cell[k], esd[k])));
+  const float volume = CellVolume(cell);
+  out.Line("_cell_volume                     " + TrimmedBothEnds(ValueWithEsdText(volume, VolumeEsd(volume, cell, esd))));
+}
+
+void WriteCellAndRadiation(CifOut& out, std::span<const float, 6> cell, CellEsd esd, int radiation,
+                           std::optional<float> wavelength) {
+  if (esd) {
+    WriteCellWithEsd(out, cell, *esd);
+  } else {
+    WriteCellWithoutEsd(out, cell);
+  }
   out.Line("_cell_measurement_temperature    ?");
   out.Empty();
   const std::string name = RadiationName(radiation, wavelength);
@@ -153,9 +175,60 @@ void WriteAniso(CifOut& out, std::span<const float, 6> cell, const AtomArray& at
   }
 }
 
+bool HasCoordinateSigmas(const ATOM_TYPE& atom) {
+  return atom.sxyz[0] > 0.0f || atom.sxyz[1] > 0.0f || atom.sxyz[2] > 0.0f;
+}
+
+// Mean positional variance of an atom (A^2) from its fractional uncertainties, isotropic.
+float PositionalVariance(const ATOM_TYPE& atom, std::span<const float, 6> cell) {
+  const float x = atom.sxyz[0] * cell[0];
+  const float y = atom.sxyz[1] * cell[1];
+  const float z = atom.sxyz[2] * cell[2];
+  return (x * x + y * y + z * z) / 3.0f;
+}
+
+using Vec = std::array<float, 3>;
+Vec Minus(const float* p, const float* q) { return {p[0] - q[0], p[1] - q[1], p[2] - q[2]}; }
+Vec Cross(const Vec& u, const Vec& v) {
+  return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+float Dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+// Uncertainty (degrees) of the torsion angle 1-2-3-4 from isotropic positional variances s
+// (A^2), by propagation through the gradient of the dihedral angle with respect to the four
+// positions (Bekker, dihedral-angle derivatives): with b1 = r2 - r1, b2 = r3 - r2, b3 = r4 - r3,
+// m = b1 x b2 and n = b2 x b3, |dt/dr1| = |b2| / |m|, |dt/dr4| = |b2| / |n|, and the gradients at
+// atoms 2 and 3 are combinations of those two.
+float TorsionEsd(const float* r1, const float* r2, const float* r3, const float* r4, const std::array<float, 4>& s) {
+  const Vec b1 = Minus(r2, r1);
+  const Vec b2 = Minus(r3, r2);
+  const Vec b3 = Minus(r4, r3);
+  const Vec m = Cross(b1, b2);
+  const Vec n = Cross(b2, b3);
+  const float mm = Dot(m, m);
+  const float nn = Dot(n, n);
+  const float bb = Dot(b2, b2);
+  if (!(mm > 0.0f) || !(nn > 0.0f) || !(bb > 0.0f)) return 0.0f;
+  const float len = std::sqrt(bb);
+  Vec g1, g4, g2, g3;
+  for (int k = 0; k < 3; ++k) {
+    g1[k] = -len / mm * m[k];
+    g4[k] = len / nn * n[k];
+  }
+  const float p = Dot(b1, b2) / bb;
+  const float q = Dot(b3, b2) / bb;
+  for (int k = 0; k < 3; ++k) {
+    g2[k] = (p - 1.0f) * g1[k] - q * g4[k];
+    g3[k] = (q - 1.0f) * g4[k] - p * g1[k];
+  }
+  const float variance = s[0] * Dot(g1, g1) + s[1] * Dot(g2, g2) + s[2] * Dot(g3, g3) + s[3] * Dot(g4, g4);
+  return 57.295776f * std::sqrt(variance);
+}
+
 // Bond lengths, bond angles and torsion angles from the Cartesian positions (a along x).
-void WriteGeometry(CifOut& out, std::span<const float, 6> cell, const AtomArray& atoms, BondList& bonds) {
+void WriteGeometry(CifOut& out, std::span<const float, 6> cell, CellEsd esd, const AtomArray& atoms, BondList& bonds) {
   const Matrix33 orth = OrthMatrixAx(cell);
+  const OrthDerivativeSet derivatives = esd ? OrthMatrixDerivatives(cell) : OrthDerivativeSet{};
   out.Empty();
   out.Line("loop_");
   for (std::string_view item : {"_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2",
@@ -163,12 +236,21 @@ void WriteGeometry(CifOut& out, std::span<const float, 6> cell, const AtomArray&
     out.Line("    " + std::string(item));
   }
   const int n = AtomCount(atoms);
+  auto label = [&](int i) { return TrimmedText(atoms(i).label); };
   for (BOND_TYPE& b : bonds) {
     if (b.atom1 < 1 || b.atom1 > n || b.atom2 < 1 || b.atom2 > n) continue;
     const ATOM_TYPE& a1 = atoms(b.atom1);
     const ATOM_TYPE& a2 = atoms(b.atom2);
-    b.distance = OrthDifference(std::span<const float, 3>(a1.xyz), std::span<const float, 3>(a2.xyz), orth);
-    out.Line(TrimmedText(a1.label) + " " + TrimmedText(a2.label) + " . . " + FormatReal(b.distance));
+    std::string distance;
+    if (esd && HasCoordinateSigmas(a1) && HasCoordinateSigmas(a2)) {
+      DistanceWithEsd(*esd, orth, derivatives, std::span<const float, 3>(a1.xyz), std::span<const float, 3>(a2.xyz),
+                      std::span<const float, 3>(a1.sxyz), std::span<const float, 3>(a2.sxyz), b.distance, b.sigma);
+      distance = TrimmedBothEnds(ValueWithEsdText(b.distance, b.sigma));
+    } else {
+      b.distance = OrthDifference(std::span<const float, 3>(a1.xyz), std::span<const float, 3>(a2.xyz), orth);
+      distance = FormatReal(b.distance);
+    }
+    out.Line(label(b.atom1) + " " + label(b.atom2) + " . . " + distance);
   }
   AtomArray cartesian;
   AssignAtomArray(cartesian, atoms);
@@ -183,9 +265,32 @@ void WriteGeometry(CifOut& out, std::span<const float, 6> cell, const AtomArray&
                                 "_geom_angle_site_symmetry_2", "_geom_angle_site_symmetry_3", "_geom_angle"}) {
     out.Line(item);
   }
+  auto with_sigmas = [&](std::initializer_list<int> list) {
+    for (int i : list) {
+      if (!HasCoordinateSigmas(atoms(i))) return false;
+    }
+    return esd.has_value();
+  };
   for (const ANGLE_TYPE& g : angles) {
-    out.Line(TrimmedText(atoms(g.atom1).label) + " " + TrimmedText(atoms(g.centre).label) + " " +
-             TrimmedText(atoms(g.atom3).label) + " . . . " + EditF(g.angle, 6, 1));
+    std::string text = label(g.atom1) + " " + label(g.centre) + " " + label(g.atom3) + " . . . ";
+    const int bond12 = FindBond(bonds, g.atom1, g.centre);
+    const int bond23 = FindBond(bonds, g.centre, g.atom3);
+    if (with_sigmas({g.atom1, g.centre, g.atom3}) && bond12 > 0 && bond23 > 0) {
+      // sigma(angle) = sqrt(s1/d12^2 + s3/d23^2 + s2 d13^2/(d12^2 d23^2)), atom 2 the apex.
+      const float d12 = bonds(bond12).distance;
+      const float d23 = bonds(bond23).distance;
+      const float d13 = CartDistance(std::span<const float, 3>(cartesian(g.atom1).xyz),
+                                     std::span<const float, 3>(cartesian(g.atom3).xyz));
+      const float s1 = PositionalVariance(atoms(g.atom1), cell);
+      const float s2 = PositionalVariance(atoms(g.centre), cell);
+      const float s3 = PositionalVariance(atoms(g.atom3), cell);
+      const float sigma = 57.295776f * std::sqrt(s1 / (d12 * d12) + s3 / (d23 * d23) +
+                                                 s2 * d13 * d13 / (d12 * d12 * d23 * d23));
+      text += TrimmedBothEnds(ValueWithEsdText(g.angle, sigma));
+    } else {
+      text += EditF(g.angle, 6, 1);
+    }
+    out.Line(text);
   }
   TorsionList torsions;
   BuildTorsionList(bonds, cartesian, torsions, true);
@@ -196,9 +301,17 @@ void WriteGeometry(CifOut& out, std::span<const float, 6> cell, const AtomArray&
   for (int k = 1; k <= 4; ++k) out.Line("   _geom_torsion_site_symmetry_" + std::to_string(k));
   out.Line("   _geom_torsion");
   for (const TORSION_TYPE& t : torsions) {
-    out.Line(TrimmedText(atoms(t.atom1).label) + " " + TrimmedText(atoms(t.atom2).label) + " " +
-             TrimmedText(atoms(t.atom3).label) + " " + TrimmedText(atoms(t.atom4).label) + " . . . . " +
-             EditF(t.angle, 6, 1));
+    std::string text = label(t.atom1) + " " + label(t.atom2) + " " + label(t.atom3) + " " + label(t.atom4) + " . . . . ";
+    if (with_sigmas({t.atom1, t.atom2, t.atom3, t.atom4})) {
+      const std::array<float, 4> s{PositionalVariance(atoms(t.atom1), cell), PositionalVariance(atoms(t.atom2), cell),
+                                   PositionalVariance(atoms(t.atom3), cell), PositionalVariance(atoms(t.atom4), cell)};
+      const float sigma = TorsionEsd(cartesian(t.atom1).xyz, cartesian(t.atom2).xyz, cartesian(t.atom3).xyz,
+                                     cartesian(t.atom4).xyz, s);
+      text += TrimmedBothEnds(ValueWithEsdText(t.angle, sigma));
+    } else {
+      text += EditF(t.angle, 6, 1);
+    }
+    out.Line(text);
   }
 }
 
@@ -217,7 +330,7 @@ std::string RadiationName(int type, std::optional<float> wavelength) {
 void WriteCIFFile(std::optional<std::string_view> file_name, std::optional<int> unit, std::span<const float, 6> cell,
                   const AtomArray& atoms, std::string_view banner, const SPACEG_TYPE& group,
                   std::span<const ElementRecord> elements, std::optional<std::string_view> title, int radiation,
-                  std::optional<float> wavelength, BondList* bonds, ERROR_TYPE& status) {
+                  std::optional<float> wavelength, BondList* bonds, ERROR_TYPE& status, CellEsd cell_esd) {
   ClearErrorStatus(status);
   int target = unit.value_or(6);
   if (file_name) {
@@ -233,11 +346,11 @@ void WriteCIFFile(std::optional<std::string_view> file_name, std::optional<int> 
   CifOut out(target);
   WriteHeader(out, banner, title);
   WriteAtomTypes(out, elements, radiation);
-  WriteCellAndRadiation(out, cell, radiation, wavelength);
+  WriteCellAndRadiation(out, cell, cell_esd, radiation, wavelength);
   WriteCifSymmetry(group, target);
   WriteAtomSites(out, atoms);
   WriteAniso(out, cell, atoms);
-  if (bonds != nullptr && BondCount(*bonds) > 0) WriteGeometry(out, cell, atoms, *bonds);
+  if (bonds != nullptr && BondCount(*bonds) > 0) WriteGeometry(out, cell, cell_esd, atoms, *bonds);
   if (file_name) UnitClose(target);
 }
 

@@ -30,10 +30,12 @@ std::string RadiationName(int type, std::optional<float> wavelength = std::nullo
 // stays open. The atoms are fractional, with species codes; the element records give the
 // atom-type loop. The distances of the given bonds are replaced by those of the coordinates. A
 // file that cannot be opened is reported as "Cannot open: " and its name in status, and nothing
-// is written.
+// is written. With the cell's uncertainties, the cell is written with them, and bond lengths,
+// angles and torsion angles between atoms that carry coordinate uncertainties get theirs.
 void WriteCIFFile(std::optional<std::string_view> file_name, std::optional<int> unit, std::span<const float, 6> cell,
                   const AtomArray& atoms, std::string_view banner, const SPACEG_TYPE& group,
                   std::span<const ElementRecord> elements, std::optional<std::string_view> title, int radiation,
-                  std::optional<float> wavelength, BondList* bonds, ERROR_TYPE& status);
+                  std::optional<float> wavelength, BondList* bonds, ERROR_TYPE& status,
+                  std::optional<std::span<const float, 6>> cell_esd = std::nullopt);
 
 }  // namespace ket

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "core/base/text/number_parse.hpp"
 #include "core/base/text/text.hpp"
 #include "core/crystal/element_list.hpp"
 #include "core/model/atoms/species_codes.hpp"
@@ -127,6 +130,69 @@ TEST(CIFWriter, UnopenableFileIsReported) {
                kRadiationXray, std::nullopt, nullptr, status);
   EXPECT_TRUE(status.error);
   EXPECT_EQ(status.message, "Cannot open: " + path);
+}
+
+// Geometry with standard uncertainties against the published values of sucrose, which its
+// authors' full-matrix refinement gave: values to their last digit, uncertainties (here without
+// correlations) within a factor of two.
+TEST(CIFWriter, GeometryUncertaintiesOfSucrose) {
+  test::PrepareCIFReading();
+  test::CIFReading reading = test::ReadCIFPath(test::StructureFilePath("sucrose.cif"));
+  CRYSTAL_PHASE_TYPE& phase = reading.phases(1);
+  const ElementList species = GiveSpeciesCodes(phase.atoms);
+  auto atom = [&](std::string_view label) {
+    for (int i = 1; i <= AtomCount(phase.atoms); ++i) {
+      if (TrimmedText(phase.atoms(i).label) == label) return i;
+    }
+    return 0;
+  };
+  const std::pair<std::string_view, std::string_view> pairs[] = {{"C5", "O1"}, {"O1", "C1"}, {"C1", "O2"}, {"O2", "C8"}};
+  BondList bonds;
+  ResizeBondArray(bonds, 4);
+  for (int k = 1; k <= 4; ++k) {
+    bonds(k).atom1 = atom(pairs[k - 1].first);
+    bonds(k).atom2 = atom(pairs[k - 1].second);
+  }
+  const std::array<float, 6> esd{0.003f, 0.002f, 0.004f, 0.0f, 0.009f, 0.0f};
+  const std::string path = test::WriteTemporaryFile("sucrose_geometry.cif", "");
+  ERROR_TYPE status;
+  WriteCIFFile(path, std::nullopt, phase.cell.params, phase.atoms, kBanner, phase.spacegroup,
+               std::span<const ElementRecord>(species.data(), static_cast<std::size_t>(species.size())), std::nullopt,
+               kRadiationXray, 1.54056f, &bonds, status, std::span<const float, 6>(esd));
+  // The value of each geometry line, keyed by its labels.
+  std::map<std::string, std::string> values;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    std::string key;
+    for (const std::string& word : w) {
+      if (word == ".") break;
+      key += word + " ";
+    }
+    if (!w.empty() && w.back().find('(') != std::string::npos) values[key] = w.back();
+  }
+  const std::pair<std::string, std::string> published[] = {
+      {"C5 O1 ", "1.4421(5)"},        {"O1 C1 ", "1.4136(5)"},         {"C1 O2 ", "1.4251(6)"},
+      {"O2 C8 ", "1.4324(5)"},        {"C5 O1 C1 ", "115.59(3)"},      {"O1 C1 O2 ", "110.36(3)"},
+      {"C1 O2 C8 ", "113.64(2)"},     {"C5 O1 C1 O2 ", "67.36(3)"},    {"O1 C1 O2 C8 ", "108.22(3)"},
+  };
+  for (const auto& [key, text] : published) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(values.count(key), 1u);
+    float expected = 0.0f, got = 0.0f;
+    int parse = 0;
+    ParseRealAndInteger(text, expected, parse);
+    ParseRealAndInteger(values[key], got, parse);
+    const float expected_su = StandardUncertaintyOfText(text);
+    const float su = StandardUncertaintyOfText(values[key]);
+    EXPECT_NEAR(std::fabs(got), expected, expected_su);
+    EXPECT_GT(su, expected_su / 2.0f);
+    EXPECT_LT(su, expected_su * 2.0f);
+  }
+  EXPECT_NEAR(bonds(2).distance, 1.4136f, 5e-4f);
+  EXPECT_GT(bonds(2).sigma, 0.0f);
 }
 
 }  // namespace
