@@ -121,22 +121,15 @@ struct Scan {
   int blocks_seen = 0;
 };
 
-// Reads and classifies the next line: characters outside 32..126 blanked, empty and comment
-// lines skipped, the line left-adjusted; a second "data_" line is put back for the next call.
+// Reads and classifies the next line; a second "data_" line is put back for the next call.
 LineKind NextLine(Scan& scan, std::string& line) {
   if (ReadCIFLine(scan.unit, line) != iostat::kOk) return LineKind::kEnd;
-  BlankUnprintable(line);
-  ++scan.line_count;
-  line = TrimmedBothEnds(line);
-  if (line.empty() || line[0] == '#') return LineKind::kSkip;
-  if (line.size() >= 5 && LowerCaseCopy(line.substr(0, 5)) == "data_") {
-    ++scan.blocks_seen;
-    if (scan.blocks_seen >= 2) {
-      scan.more_blocks = -1;
-      UnitBackspace(scan.unit);
-      return LineKind::kNextBlock;
-    }
-    if (scan.block_name != nullptr) *scan.block_name = line;
+  bool skip = false;
+  ClassifyCIFLine(line, skip, scan.line_count, scan.blocks_seen, scan.more_blocks, scan.block_name);
+  if (skip) return LineKind::kSkip;
+  if (scan.more_blocks != 0) {
+    UnitBackspace(scan.unit);
+    return LineKind::kNextBlock;
   }
   return LineKind::kLine;
 }
@@ -355,6 +348,18 @@ void ScanCIFDataBlocks(CIFItemTable& table, int unit, int& more_blocks, int& lin
       SingleItem(scan, line);
     }
   }
+}
+
+void ClassifyCIFLine(std::string& line, bool& skip, int& line_count, int& blocks_seen, int& more_blocks,
+                     std::string* block_name) {
+  BlankUnprintable(line);
+  ++line_count;
+  line = TrimmedBothEnds(line);
+  skip = line.empty() || line[0] == '#';
+  if (skip || line.size() < 5 || LowerCaseCopy(line.substr(0, 5)) != "data_") return;
+  ++blocks_seen;
+  more_blocks = blocks_seen >= 2 ? -1 : 0;
+  if (blocks_seen == 1 && block_name != nullptr) *block_name = line;
 }
 
 void ReadCIFTextField(int unit, std::string_view line, int& status, std::string& value) {
