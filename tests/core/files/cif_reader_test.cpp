@@ -272,7 +272,7 @@ TEST(CIFReader, DummyAtomsLoseTheirElement) {
   how.status = "old";
   ASSERT_EQ(UnitOpen(unit, test::WriteTemporaryFile("dummy.cif", text), how), iostat::kOk);
   ReadCIFStructures(unit, phases, blocks, false, CellParameters{10, 10, 10, 90, 90, 90}, statuses, std::nullopt, true);
-  UnitClose(unit);
+  UnitClose(unit, true);
   const AtomArray& atoms = phases(1).atoms;
   ASSERT_EQ(AtomCount(atoms), 2);
   EXPECT_GT(atoms(1).spcode, 0);  // C2: the flag of its own row counts, not that of row 2

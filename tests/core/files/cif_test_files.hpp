@@ -2,6 +2,8 @@
 // through a unit, and the reference readings of tests/data/structure_files.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,8 +27,12 @@ inline std::string StructureFilePath(const std::string& name) {
   return std::string(KET_TEST_DATA) + "/structure_files/" + name;
 }
 
+// A file of its own for each test process and test, so that tests run side by side do not share it.
 inline std::string WriteTemporaryFile(const std::string& name, const std::string& text) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("ket_cif_test_" + name);
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string test = info != nullptr ? std::string(info->test_suite_name()) + "_" + info->name() : "none";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("ket_cif_" + std::to_string(::getpid()) + "_" + test + "_" + name);
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }
@@ -60,7 +66,10 @@ inline CIFReading ReadCIFPath(const std::string& path, bool cell_given = false,
 inline CIFReading ReadCIFText(const std::string& text, bool cell_given = false,
                               std::array<float, 6> current_cell = {10, 10, 10, 90, 90, 90},
                               std::optional<std::string_view> strict = std::nullopt) {
-  return ReadCIFPath(WriteTemporaryFile("text.cif", text), cell_given, current_cell, strict);
+  const std::string path = WriteTemporaryFile("text.cif", text);
+  CIFReading reading = ReadCIFPath(path, cell_given, current_cell, strict);
+  std::filesystem::remove(path);
+  return reading;
 }
 
 // The reference reading written by make_structure_files.py.

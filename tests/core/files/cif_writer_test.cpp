@@ -56,6 +56,7 @@ TEST(CIFWriter, WrittenModelsReadBackAsTheReferences) {
                  kRadiationXray, 0.71073f, nullptr, status);
     ASSERT_FALSE(status.error);
     const test::CIFReading back = test::ReadCIFPath(path);
+    std::filesystem::remove(path);
     ASSERT_EQ(back.blocks, 1);
     EXPECT_FALSE(back.statuses(1).error) << back.statuses(1).message;
     const CRYSTAL_PHASE_TYPE& again = back.phases(1);
@@ -95,6 +96,7 @@ TEST(CIFWriter, HeaderRadiationAndGeometry) {
                std::span<const ElementRecord>(species.data(), static_cast<std::size_t>(species.size())), "a title",
                kRadiationElectron, std::nullopt, &bonds, status);
   const std::string written = ReadWhole(path);
+  std::filesystem::remove(path);
   EXPECT_EQ(written.substr(0, 10), "# a title\n");
   EXPECT_NE(written.find("_audit_creation_method              'Vellano 15.07'\n"), std::string::npos);
   EXPECT_NE(written.find("_cell_measurement_radiation      electron\n"), std::string::npos);
@@ -162,6 +164,7 @@ TEST(CIFWriter, GeometryUncertaintiesOfSucrose) {
   // The value of each geometry line, keyed by its labels.
   std::map<std::string, std::string> values;
   std::ifstream file(path);
+  std::filesystem::remove(path);
   for (std::string line; std::getline(file, line);) {
     std::istringstream words(line);
     std::vector<std::string> w;
