@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -196,6 +198,56 @@ TEST(CIFWriter, GeometryUncertaintiesOfSucrose) {
   }
   EXPECT_NEAR(bonds(2).distance, 1.4136f, 5e-4f);
   EXPECT_GT(bonds(2).sigma, 0.0f);
+}
+
+// The sucrose model with a bonded chain, written with the cell's uncertainties, is the file
+// structure_files/sucrose_written.cif, which gemmi reads as sucrose_written_reference.txt
+// (make_structure_files.py): the written file is valid CIF with the published cell, symmetry,
+// sites and displacement parameters. KET_UPDATE_GOLDEN=1 rewrites the file after a deliberate
+// change of the writer; the script then makes the reference again.
+TEST(CIFWriter, WrittenFileIsValidForAnIndependentReader) {
+  test::PrepareCIFReading();
+  test::CIFReading reading = test::ReadCIFPath(test::StructureFilePath("sucrose.cif"));
+  CRYSTAL_PHASE_TYPE& phase = reading.phases(1);
+  const ElementList species = GiveSpeciesCodes(phase.atoms);
+  BondList bonds;
+  ResizeBondArray(bonds, 3);
+  const int chain[] = {1, 2, 4};  // O1, C1, O2
+  for (int k = 1; k <= 2; ++k) {
+    bonds(k).atom1 = chain[k - 1];
+    bonds(k).atom2 = chain[k];
+  }
+  bonds(3).atom1 = 2;
+  bonds(3).atom2 = 3;  // C1-H1
+  const std::array<float, 6> esd{0.003f, 0.002f, 0.004f, 0.0f, 0.009f, 0.0f};
+  const std::string path = test::WriteTemporaryFile("sucrose_written.cif", "");
+  ERROR_TYPE status;
+  WriteCIFFile(path, std::nullopt, phase.cell.params, phase.atoms, kBanner, phase.spacegroup,
+               std::span<const ElementRecord>(species.data(), static_cast<std::size_t>(species.size())),
+               "sucrose", kRadiationXray, 1.54056f, &bonds, status, std::span<const float, 6>(esd));
+  const std::string written = ReadWhole(path);
+  std::filesystem::remove(path);
+  const std::string golden_path = test::StructureFilePath("sucrose_written.cif");
+  const char* update = std::getenv("KET_UPDATE_GOLDEN");
+  if (update != nullptr && std::string_view(update) == "1") std::ofstream(golden_path, std::ios::binary) << written;
+  EXPECT_EQ(written, ReadWhole(golden_path));
+
+  const test::ReferenceStructure published = test::ReadReference(test::StructureFilePath("sucrose_reference.txt"));
+  const test::ReferenceStructure independent =
+      test::ReadReference(test::StructureFilePath("sucrose_written_reference.txt"));
+  EXPECT_EQ(independent.operators.size(), published.operators.size());
+  ASSERT_EQ(independent.sites.size(), published.sites.size());
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(independent.cell[k], published.cell[k], 1e-4f);
+  for (std::size_t i = 0; i < published.sites.size(); ++i) {
+    const test::ReferenceSite& a = independent.sites[i];
+    const test::ReferenceSite& b = published.sites[i];
+    SCOPED_TRACE(b.label);
+    EXPECT_EQ(a.label, b.label);
+    EXPECT_EQ(a.element, b.element);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.xyz[k], b.xyz[k], 1e-4f);
+    EXPECT_NEAR(a.uiso, b.uiso, 5e-5f);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(a.u[k], b.u[k], 1e-5f);
+  }
 }
 
 }  // namespace
