@@ -5,8 +5,8 @@ reading of each (gemmi for cell, symmetry and sites; cctbx for the scatterer wei
 Large CIFs are cut to their model: text fields of more than 40 lines (embedded .res, .hkl and
 .fcf files) and loops of reflections are left out. The references are read from the cut copies.
 The CIF writer's golden file sucrose_written.cif (made by the writer test) gets its reference
-the same way, so that gemmi vouches for the written file. Run with /usr/bin/python3 from this folder; the shared data folder is the first argument
-(default /work/shared/data).
+the same way, so that gemmi vouches for the written file. Run with /usr/bin/python3 from this
+folder; the shared data folder is the first argument (default /work/shared/data).
 """
 import os
 import sys
