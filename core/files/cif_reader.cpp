@@ -26,6 +26,9 @@ namespace ket {
 namespace {
 
 constexpr int kRecordChunk = 10;
+// Each block costs a whole record, space group included, so that a file of nothing but "data_"
+// lines could fill the memory: the reader stops there.
+constexpr int kMaxBlocks = 1000;
 constexpr float kUnknown = kCIFUnknownValue;
 // B = 8 pi^2 U, as the single-precision product 8.0 x 9.869605.
 constexpr float kEightPiSquaredFactor = 8.0f;
@@ -416,6 +419,11 @@ void ReadCIFStructures(int unit, CrystalPhaseVector& phases, int& block_count, b
     SetCrystalPhase(phase, atoms, nullptr, name, &block.group, &cell);
     if (strict_mode && status.warning && status.code >= kCIFMissingSpaceGroup && status.code <= kCIFNoStructure) {
       PromoteWarningToError(status);
+    }
+    if (more_blocks != 0 && block_count == kMaxBlocks) {
+      SetErrorStatus(status, "More than " + std::to_string(kMaxBlocks) + " data blocks in the CIF: the rest is not read",
+                     kCIFTooManyBlocks);
+      more_blocks = 0;
     }
     statuses(block_count) = status;
     if (more_blocks == 0) break;

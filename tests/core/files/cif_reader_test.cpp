@@ -256,6 +256,12 @@ TEST(CIFReader, HostileInput) {
   ASSERT_EQ(AtomCount(atoms), 1);  // the second row ends before its z
   EXPECT_EQ(atoms(1).xyz[0], 0.0f);
   for (float p : bad_numbers.phases(1).cell.params) EXPECT_TRUE(std::isfinite(p)) << p;
+
+  std::string many;
+  for (int k = 0; k < 1200; ++k) many += "data_\n";
+  const test::CIFReading blocks = ReadCIFText(many);
+  ASSERT_EQ(blocks.blocks, 1000);
+  EXPECT_EQ(blocks.statuses(1000).code, kCIFTooManyBlocks);
 }
 
 TEST(CIFReader, DummyAtomsLoseTheirElement) {
