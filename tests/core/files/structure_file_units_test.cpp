@@ -1,0 +1,78 @@
+#include "core/files/structure_file_units.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/files/mol_files.hpp"
+#include "core/files/mopac_files.hpp"
+#include "core/files/povray_scene.hpp"
+#include "core/files/xyz_files.hpp"
+#include "core/files/zmatrix_files.hpp"
+#include "tests/core/files/small_format_test_support.hpp"
+#include "tests/core/listing_capture.hpp"
+
+namespace ket::test {
+namespace {
+
+class StructureFileUnitsTest : public SmallFormatTest {};
+
+// A writer that cannot open its file says so and writes nothing; it does not write to some
+// other unit and report success.
+TEST_F(StructureFileUnitsTest, WriterThatCannotOpenItsFileReportsIt) {
+  AtomArray atoms(2);
+  atoms(2).xyz[0] = 0.1f;
+  BondList bonds;
+  ElementList species;
+  Array<float, 2> colours;
+  const Matrix33 identity = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  const std::array<float, 3> grey = {0.5f, 0.5f, 0.5f};
+  SetCurrentCell(kTriclinicCell);
+  const std::string missing_dir = Path("no such dir/out");
+  using Writer = std::function<void(ERROR_TYPE&)>;
+  const std::vector<std::pair<std::string, Writer>> writers = {
+      {"molfile", [&](ERROR_TYPE& e) { WriteMDLMolFile(missing_dir, 0, kTriclinicCell, atoms, bonds, "K", e); }},
+      {"xyz", [&](ERROR_TYPE& e) { WriteXYZFile(missing_dir, 0, atoms, kTriclinicCell, "c", &e); }},
+      {"z-matrix", [&](ERROR_TYPE& e) { WriteZMatrixFile(missing_dir, 0, atoms, bonds, kTriclinicCell, &e); }},
+      {"mopac", [&](ERROR_TYPE& e) { WriteMopacFile(missing_dir, 0, kTriclinicCell, atoms, "t", &e); }},
+      {"scene", [&](ERROR_TYPE& e) {
+         WritePOVRayScene(missing_dir, 0, atoms, bonds, species, colours, grey, true, identity, &e);
+       }},
+  };
+  for (const auto& [name, write] : writers) {
+    ListingCapture listing;
+    ERROR_TYPE error;
+    write(error);
+    EXPECT_TRUE(error.error) << name;
+    EXPECT_EQ(error.message, "Cannot open: " + missing_dir) << name;
+    EXPECT_FALSE(std::filesystem::exists(Path("no such dir"))) << name;
+    EXPECT_EQ(listing.Text(), "") << name << ": nothing goes to the listing instead";
+  }
+}
+
+TEST_F(StructureFileUnitsTest, ReaderLinesAreCutAndCleaned) {
+  const int unit = OpenText(std::string(700, 'x') + "\nC\t1.0\r\n");
+  std::string line;
+  ASSERT_EQ(ReadStructureLine(unit, line), iostat::kOk);
+  EXPECT_EQ(line, std::string(kStructureLineLength, 'x'));
+  ASSERT_EQ(ReadStructureLine(unit, line), iostat::kOk);
+  EXPECT_EQ(line, "C 1.0 ");
+  EXPECT_LT(ReadStructureLine(unit, line), 0);
+}
+
+TEST_F(StructureFileUnitsTest, ListDirectedIntegerTakesTheFirstWholeNumber) {
+  const std::vector<std::pair<std::string, int>> good = {{"12", 12}, {"  7 atoms", 7}, {"-3", -3}, {"4,5", 4}};
+  for (const auto& [text, value] : good) {
+    int v = 0;
+    EXPECT_TRUE(ReadListDirectedInteger(text, v)) << text;
+    EXPECT_EQ(v, value) << text;
+  }
+  for (const std::string bad : {"", "  ", "2.5", "x1", "99999999999"}) {
+    int v = 0;
+    EXPECT_FALSE(ReadListDirectedInteger(bad, v)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace ket::test
