@@ -51,6 +51,50 @@ TEST_F(StructureFileUnitsTest, WriterThatCannotOpenItsFileReportsIt) {
   }
 }
 
+// Every reader on every truncation of a real file, cut at a line end or inside a line, and on the
+// file with DOS line ends: a model or the reader's message, never a crash or an error without one.
+TEST_F(StructureFileUnitsTest, ReadersSurviveTruncatedFilesAndDosLineEnds) {
+  using Reader = std::function<void(int, AtomArray&, ERROR_TYPE&)>;
+  BondList bonds;
+  SPACEG_TYPE group;
+  CellParameters cell{};
+  const std::vector<std::pair<std::string, Reader>> readers = {
+      {"mol24.mol", [&](int u, AtomArray& a, ERROR_TYPE& e) { ReadMDLMolFile(u, kTriclinicCell, a, bonds, e); }},
+      {"progesterone.sdf", [&](int u, AtomArray& a, ERROR_TYPE& e) { ReadMDLMolFile(u, kTriclinicCell, a, bonds, e); }},
+      {"culgi_00.mol2", [&](int u, AtomArray& a, ERROR_TYPE& e) { ReadMol2File(u, a, bonds, group, cell, e); }},
+      {"test3d.xyz", [&](int u, AtomArray& a, ERROR_TYPE& e) { ReadXYZFile(u, kTriclinicCell, a, e); }},
+      {"culgi_00.zmt", [&](int u, AtomArray& a, ERROR_TYPE& e) { ReadZMatrixFile(u, kTriclinicCell, a, e); }},
+      {"culgi_00_internal.mop", [&](int u, AtomArray& a, ERROR_TYPE& e) { ReadMopacZMatrix(u, kTriclinicCell, a, e); }},
+  };
+  for (const auto& [name, read] : readers) {
+    SCOPED_TRACE(name);
+    const std::string text = FileText(StructureFixture(name));
+    AtomArray whole;
+    ERROR_TYPE error;
+    read(OpenForReading(StructureFixture(name)), whole, error);
+    ASSERT_FALSE(error.error) << error.message;
+
+    std::string dos;
+    for (char ch : text) dos += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    AtomArray from_dos;
+    read(OpenText(dos, "dos"), from_dos, error);
+    ASSERT_FALSE(error.error) << error.message;
+    ASSERT_EQ(AtomCount(from_dos), AtomCount(whole));
+    for (int i = 1; i <= AtomCount(whole); ++i) EXPECT_EQ(from_dos(i).xyz[0], whole(i).xyz[0]);
+
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
+      for (const std::size_t cut : {end + 1, end / 2 + end / 4}) {
+        AtomArray atoms;
+        const int unit = OpenText(text.substr(0, cut), "cut");
+        read(unit, atoms, error);
+        UnitClose(unit);
+        EXPECT_LE(AtomCount(atoms), AtomCount(whole)) << cut;
+        EXPECT_TRUE(!error.error || !error.message.empty()) << cut;
+      }
+    }
+  }
+}
+
 TEST_F(StructureFileUnitsTest, ReaderLinesAreCutAndCleaned) {
   const int unit = OpenText(std::string(700, 'x') + "\nC\t1.0\r\n");
   std::string line;
