@@ -25,7 +25,7 @@ void ReadXYZFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, ERR
   if (first != iostat::kOk || !ReadListDirectedInteger(line, announced) || announced < 0)
     return SetErrorStatus(error, LineErrorMessage(1));
   if (announced == 0) return SetErrorStatus(error, "Cannot read this file");
-  if (ReadStructureLine(unit, line) > 0) return SetErrorStatus(error, LineErrorMessage(2));
+  if (ReadStructureLine(unit, line) != iostat::kOk) return SetErrorStatus(error, LineErrorMessage(2));
 
   // The announced count may be far beyond the file, so the array grows with the lines read and is
   // cut to them at the end.

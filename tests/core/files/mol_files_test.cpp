@@ -102,6 +102,10 @@ TEST_F(MolFilesTest, CountsLineVersionDecidesTheLayout) {
   ASSERT_EQ(BondCount(bonds_), 2);
   EXPECT_EQ(bonds_(2).order, 2) << "aromatic bonds are stored as double";
 
+  ReadMolText(Molfile("  1  0", 1, "M  END\n"));
+  EXPECT_FALSE(error_.error) << "a short counts line is a V2000 one: " << error_.message;
+  EXPECT_EQ(AtomCount(atoms_), 1);
+
   ReadMolText(Molfile("  3  2  0  0  0  0  0  0  0  0999 V3000", 3, "M  END\n"));
   EXPECT_TRUE(error_.error);
   EXPECT_EQ(error_.message, "File is not MDL Molfile");

@@ -51,6 +51,7 @@ TEST_F(XyzFilesTest, BrokenFilesGiveTheReadersMessages) {
       {"", "Cannot read this file"},
       {"0\ncomment\n", "Cannot read this file"},
       {"three\ncomment\nC 0 0 0\n", "Error on reading line 1"},
+      {"3\n", "Error on reading line 2"},
       {"2.5\ncomment\nC 0 0 0\n", "Error on reading line 1"},
       {std::string("\x7f" "ELF\x01\x02\0\0\xff\n\x03\x04\n", 14), "Error on reading line 1"},
       {"2\ncomment\nC1 0 0 0\n", "Error on reading line 3"},
