@@ -4,12 +4,12 @@
 #include <ctime>
 #include <string>
 
+#include "core/base/io/file_util.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
-#include "core/base/io/file_util.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/crystal/syminfo_lookup.hpp"
 #include "core/files/structure_file_units.hpp"
@@ -95,6 +95,7 @@ void ReadMDLMolFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, 
     return fail(n);
   if (version.find("V3000") != std::string::npos) return SetErrorStatus(error, "File is not MDL Molfile");
 
+  ResizeAtomArray(atoms, 0);
   ResizeAtomArray(atoms, natoms, false);
   for (int i = 1; i <= natoms; ++i) {
     ++n;

@@ -1,5 +1,6 @@
 #include "core/files/zmatrix_files.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>

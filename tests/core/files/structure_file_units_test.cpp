@@ -76,11 +76,16 @@ TEST_F(StructureFileUnitsTest, ReadersSurviveTruncatedFilesAndDosLineEnds) {
 
     std::string dos;
     for (char ch : text) dos += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    AtomArray from_dos;
+    // Read into an array of the same size holding other atoms: nothing of them may survive.
+    AtomArray from_dos = whole;
+    for (ATOM_TYPE& a : from_dos) a.biso = 7.0f;
     read(OpenText(dos, "dos"), from_dos, error);
     ASSERT_FALSE(error.error) << error.message;
     ASSERT_EQ(AtomCount(from_dos), AtomCount(whole));
-    for (int i = 1; i <= AtomCount(whole); ++i) EXPECT_EQ(from_dos(i).xyz[0], whole(i).xyz[0]);
+    for (int i = 1; i <= AtomCount(whole); ++i) {
+      EXPECT_EQ(from_dos(i).xyz[0], whole(i).xyz[0]);
+      EXPECT_EQ(from_dos(i).biso, 0.0f);
+    }
 
     for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
       for (const std::size_t cut : {end + 1, end / 2 + end / 4}) {
