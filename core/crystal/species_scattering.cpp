@@ -475,6 +475,11 @@ void FinishSpeciesRecord() {
     }
   }
 
+  SetSpeciesPairDistances(record);
+}
+
+void SetSpeciesPairDistances(SpeciesRecord& record) {
+  const int n = std::clamp(record.SpeciesCount, 0, kSpeciesTableSize);
   // Bonded-distance windows: 0.6 to 1.2 times the sum of the radii of two non-hydrogen species,
   // 0.8 to 1.1 times (radius + 0.18) for a bond to hydrogen, H-H around 0.64.
   for (int j = 1; j <= n; ++j) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/crystal/species_tables.hpp"
+
 namespace ket {
 
 // Full paths of the element data files, set at start by the installation check.
@@ -38,6 +40,8 @@ void ReadSpeciesScatteringData(int dataset, std::span<int> positions, int& statu
 // Orders the species of the current record by scattering length (neutrons) or zero-angle power
 // (electrons) and sets the bond windows of every pair from the bond radii.
 void FinishSpeciesRecord();
+// The bond windows (PairDistance) of every pair of the record's species from their bond radii.
+void SetSpeciesPairDistances(SpeciesRecord& record);
 // Rereads the current data set: symbols back from their codes, read, finish, flag 3, load.
 void ReloadSpeciesScatteringData(int& status);
 

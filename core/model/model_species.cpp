@@ -14,6 +14,7 @@
 #include "core/blocks/riflessi.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/crystal/element_table.hpp"
+#include "core/crystal/species_scattering.hpp"
 #include "core/crystal/species_tables.hpp"
 
 namespace ket {
@@ -147,6 +148,10 @@ void LoadModelSpecies(const ElementList& species) {
   slot.SpeciesCount = n;
   slot.NonHydrogenCount = heavy;
   SpeciesNonHydrogenCellCount = heavy;
+  // The bond windows of the species pairs follow the new species, so that the geometry listings
+  // of a run without a window have them.
+  SetSpeciesPairDistances(slot);
+  SpeciesPairDistance = slot.PairDistance;
 }
 
 void BuildSpeciesElementRecords(ElementList& species) {

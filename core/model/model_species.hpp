@@ -24,9 +24,10 @@ extern DefaultScatteringConstants ModelDefaultScattering;
 // Makes the model's species the run's species: the working species tables and slot 0 of the
 // species record table (which becomes the slot in use) receive, per species, atomic number,
 // symbol, name, count in the cell, scattering constants of the radiation in use, scattering
-// power, radii, and in the slot the atomic weight and the Mo K-alpha anomalous terms. A model of
-// more than 18 species loads its first 18 and names the others in a warning: their atoms will
-// find no species.
+// power, radii, the bond windows of every species pair (SpeciesPairDistance, from the radii as
+// for cell-content species), and in the slot the atomic weight and the Mo K-alpha anomalous
+// terms. A model of more than 18 species loads its first 18 and names the others in a warning:
+// their atoms will find no species.
 void LoadModelSpecies(const ElementList& species);
 // Rebuilds an element list from the working species tables, one record per species with the
 // scattering constants of the radiation in use in the fields of that radiation.

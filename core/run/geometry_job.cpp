@@ -4,7 +4,7 @@
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/text.hpp"
-#include "core/base/services/bridge.hpp"
+#include "core/model/geometry/geometry_driver.hpp"
 #include "core/run/directives.hpp"
 
 namespace ket {
@@ -13,18 +13,13 @@ namespace {
 
 constexpr std::size_t kGeometryRecordLength = 80;
 
-// The distances-and-angles calculation is not in this build: the job says so instead of
-// pretending to have listed anything.
-void DistancesAnglesNotBuilt(int, int, int& status, int) {
-  int answer = 0;
-  ShowErrorBox("Error", "Job %geometry is not available in this build: the distances-and-angles calculation is missing",
-               message_kind::kError, answer);
-  status = -1;
-}
+// The geometry calculation reads the lines back from the scratch unit, which is its instruction
+// unit.
+void RunGeometryCalculation(int mode, int, int& status, int) { RunDistancesAngles(mode, status); }
 
 }  // namespace
 
-void RunGeometryJob(int& status) { RunGeometryJobWith(status, DistancesAnglesNotBuilt); }
+void RunGeometryJob(int& status) { RunGeometryJobWith(status, RunGeometryCalculation); }
 
 void RunGeometryJobWith(int& status, GeometryCalculation calculation) {
   int iostat = 0;

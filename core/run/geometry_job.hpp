@@ -4,6 +4,7 @@
 
 namespace ket {
 
+// The geometry calculation's instruction unit.
 constexpr int kGeometryScratchUnit = 35;
 
 // The calculation run on the scratch directive file (mode, unit, status, extra).

@@ -105,11 +105,19 @@
 #include "core/maps/map_blocks.hpp"
 #include "core/maps/map_grids.hpp"
 #include "core/model/annealing_model.hpp"
+#include "core/model/atoms/atom_range_selection.hpp"
 #include "core/model/atoms/random_models.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/geometry/bonded_neighbours.hpp"
+#include "core/model/geometry/distances_angles.hpp"
+#include "core/model/geometry/geometry_driver.hpp"
+#include "core/model/geometry/geometry_job_data.hpp"
+#include "core/model/geometry/least_squares_plane.hpp"
+#include "core/model/geometry/molecule_numbers.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/molecules/model_list_state.hpp"
+#include "core/model/molecules/polyhedron_subsets.hpp"
 #include "core/model/operator_text_tables.hpp"
 #include "core/output/display_cell.hpp"
 #include "core/output/display_model.hpp"
@@ -208,13 +216,25 @@ const std::array kRunStateResets{
     RunStateReset{"PhaseStuff", ResetPhaseStuff},
     RunStateReset{"BondLengthTable", ResetBondLengthTable},
     RunStateReset{"CrystalData", ResetCrystalData},
+    // The geometry job: selection, line and plane tables, perturbation generator, settings.
+    RunStateReset{"GeometryJobData", ResetGeometryJobData},
+    RunStateReset{"BondedNeighbourTable", ResetBondedNeighbourTable},
+    RunStateReset{"PlaneFit", ResetPlaneFit},
+    RunStateReset{"DistancesAngles", ResetDistancesAngles},
+    RunStateReset{"GeometryDriver", ResetGeometryDriver},
     // Species of a model.
     RunStateReset{"ModelSpecies", ResetModelSpecies},
+    // The instruction text of the atom-range selections.
+    RunStateReset{"AtomRangeInstruction", ResetAtomRangeInstruction},
+    // Molecule numbers of the working atoms.
+    RunStateReset{"MoleculeNumbers", ResetMoleculeNumbers},
     // Atom arrays of the structure models: shared matrices, saved atoms, the annealing model.
     RunStateReset{"AtomBasic", ResetAtomBasic},
     RunStateReset{"AnnealingModel", ResetAnnealingModel},
     // Operator texts of the structure files.
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
+    // Coordination polyhedra: the subset generator's state.
+    RunStateReset{"SubsetGenerator", ResetSubsetGenerator},
     // Model lists: the position of the last best model found.
     RunStateReset{"ModelLists", ResetModelLists},
     // Random starting models: whether hydrogen species take part.

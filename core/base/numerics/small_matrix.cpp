@@ -1,6 +1,7 @@
 #include "core/base/numerics/small_matrix.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -178,6 +179,69 @@ float MetricLength(const Matrix& g, const Vector& v, float& s2) {
 }
 float MetricLength(std::span<const float, 9> g, std::span<const float, 3> v, float& s2) {
   return MetricLength(FromSpan<Matrix>(g), FromSpan<Vector>(v), s2);
+}
+
+void DotProduct3(std::span<const float, 3> a, std::span<const float, 3> b, float& out) {
+  out = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void VecDiff3(std::span<const float, 3> a, std::span<const float, 3> b, std::span<float, 3> out) {
+  for (std::size_t i = 0; i < 3; ++i) out[i] = a[i] - b[i];
+}
+
+void NormalisePair3(std::span<float, 3> a, std::span<float, 3> b) {
+  float ab = 0.0f;
+  DotProduct3(a, b, ab);
+  const float s = std::sqrt(ab);
+  for (std::size_t i = 0; i < 3; ++i) {
+    a[i] /= s;
+    b[i] /= s;
+  }
+}
+
+float QuadraticForm3(std::span<const float, 3> v, std::span<const float, 9> g) {
+  float s = 0.0f;
+  for (std::size_t j = 0; j < 3; ++j) {
+    for (std::size_t i = 0; i < 3; ++i) s += v[i] * g[i + 3 * j] * v[j];
+  }
+  return s;
+}
+
+void NormaliseWithMetric(std::span<const float, 3> v, std::span<const float, 9> g, std::span<float, 3> out) {
+  const float s = QuadraticForm3(v, g);
+  const float length = s > 0.0f ? std::sqrt(s) : 0.0f;
+  for (std::size_t i = 0; i < 3; ++i) out[i] = length > 0.0f ? v[i] / length : 0.0f;
+}
+
+void MatTimesVecScalars(float x, float y, float z, std::span<const float, 9> m, float& ox, float& oy, float& oz) {
+  const std::array<float, 3> v = {x, y, z};
+  std::array<float, 3> u{};
+  MatVecMul3(m, v, u);
+  ox = u[0];
+  oy = u[1];
+  oz = u[2];
+}
+
+void TransformTensor3(std::span<const float, 9> a, std::span<float, 9> b) {
+  std::array<float, 9> ab{};
+  std::array<float, 9> at{};
+  MatMul3(a, b, ab);
+  Transpose3x3(a, at);
+  MatMul3(ab, at, b);
+}
+
+void ScaledCrossProduct(float s, std::span<const float, 9> /*unused*/, std::span<const float, 9> m,
+                        std::span<const float, 3> a, std::span<const float, 3> b, std::span<float, 3> c,
+                        std::span<float, 3> d) {
+  c[0] = (a[1] * b[2] - a[2] * b[1]) / s;
+  c[1] = (a[2] * b[0] - a[0] * b[2]) / s;
+  c[2] = (a[0] * b[1] - a[1] * b[0]) / s;
+  MatVecMul3(m, c, d);
+}
+
+void CyclicAxisIndices(int i, int& j, int& k) {
+  j = i % 3 + 1;
+  k = (i + 1) % 3 + 1;
 }
 
 void Jacobi3x3(Matrix& a, Vector& w, Matrix& v, int& status) {

@@ -44,6 +44,30 @@ float MetricLength(std::span<const float, 9> g, std::span<const float, 3> v, flo
 void Jacobi3x3(FixedArray<float, 3, 3>& a, FixedArray<float, 3>& w, FixedArray<float, 3, 3>& v, int& status);
 void Jacobi3x3(std::span<float, 9> a, std::span<float, 3> w, std::span<float, 9> v, int& status);
 
+// Plain 3-vector algebra on three consecutive reals; results go to the output argument.
+// out = a . b, summed in index order.
+void DotProduct3(std::span<const float, 3> a, std::span<const float, 3> b, float& out);
+// out = a - b.
+void VecDiff3(std::span<const float, 3> a, std::span<const float, 3> b, std::span<float, 3> out);
+// Divides a and b by sqrt(a . b): given a fractional vector v and its covariant form G v, both
+// come out divided by the metric length of v. a . b must be positive.
+void NormalisePair3(std::span<float, 3> a, std::span<float, 3> b);
+// v . G v summed over all nine products, column by column (an unsymmetric G counts as the mean
+// of its two halves).
+float QuadraticForm3(std::span<const float, 3> v, std::span<const float, 9> g);
+// out = v / sqrt(v . G v) (QuadraticForm3); the zero vector when the form is not positive.
+void NormaliseWithMetric(std::span<const float, 3> v, std::span<const float, 9> g, std::span<float, 3> out);
+// (ox, oy, oz) = M (x, y, z).
+void MatTimesVecScalars(float x, float y, float z, std::span<const float, 9> m, float& ox, float& oy, float& oz);
+// B := A B A^T, B read whole before it is overwritten.
+void TransformTensor3(std::span<const float, 9> a, std::span<float, 9> b);
+// c = (a x b) / s and d = M c; s must not be 0. The second argument is not read.
+void ScaledCrossProduct(float s, std::span<const float, 9> unused, std::span<const float, 9> m,
+                        std::span<const float, 3> a, std::span<const float, 3> b, std::span<float, 3> c,
+                        std::span<float, 3> d);
+// The two other axes of axis i in cyclic order: (2, 3) for 1, (3, 1) for 2, (1, 2) for 3.
+void CyclicAxisIndices(int i, int& j, int& k);
+
 // Steps of the last general product: s1, s2 through the first operand (inner index, result row),
 // s3, s4 through the second (inner index, result column).
 struct MAT_PRODUCT_STRIDES_TYPE {

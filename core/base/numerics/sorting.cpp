@@ -125,26 +125,45 @@ std::vector<float> KeyCopy(std::span<const float> keys, int n) {
   return std::vector<float>(keys.begin(), keys.begin() + std::max(n, 0));
 }
 
-// Records of a given length inside one long array, keyed on one of their values.
+// Records of a given length inside one long array, keyed on one of their values (1-based
+// within the record; key < 0 descending). Reals are out of order by the sign of their
+// difference, integers by direct comparison.
+template <class T>
 class RecordSequence {
  public:
-  RecordSequence(std::span<float> records, int first, int length, int key)
-      : values_(records), first_(first), length_(length), key_(std::abs(key)), sign_(key < 0 ? -1.0f : 1.0f) {}
+  RecordSequence(std::span<T> records, int first, int length, int key)
+      : values_(records), first_(first), length_(length), key_(std::abs(key)), descending_(key < 0) {}
 
-  bool OutOfOrder(int a, int b) const { return (Value(a, key_) - Value(b, key_)) * sign_ > 0; }
+  bool OutOfOrder(int a, int b) const {
+    const T ka = Value(a, key_);
+    const T kb = Value(b, key_);
+    if constexpr (std::is_floating_point_v<T>) {
+      return (ka - kb) * (descending_ ? -1.0f : 1.0f) > 0;
+    } else {
+      return descending_ ? ka < kb : ka > kb;
+    }
+  }
   void Swap(int a, int b) {
     for (int v = 1; v <= length_; ++v) std::swap(Value(a, v), Value(b, v));
   }
 
  private:
-  float& Value(int record, int v) const { return values_(first_ + length_ * (record - 1) + v - 1); }
+  T& Value(int record, int v) const { return values_(first_ + length_ * (record - 1) + v - 1); }
 
-  VectorRef<float> values_;
+  VectorRef<T> values_;
   int first_;
   int length_;
   int key_;
-  float sign_;
+  bool descending_;
 };
+
+// Rows keyed by offset: k >= 0 the element at offset k ascending, k < 0 the element at offset
+// -k - 1 descending.
+template <class T>
+void SortRowsByOffset(std::span<T> values, int first, int rows, int row_length, int key) {
+  RecordSequence<T> s(values, first, row_length, key >= 0 ? key + 1 : key);
+  ExchangeShellSort(s, rows);
+}
 
 // Rows of a table stored row after row, keyed on value k; the row being inserted waits in a
 // buffer of ncol values. With swap_equal the insertion starts unless the pair is strictly in
@@ -212,8 +231,15 @@ void SortCompanionByKeys(int flag, std::span<const float> keys, std::span<float>
 }
 
 void SortRecordsByKey(std::span<float> records, int /*size*/, int first, int n, int length, int key) {
-  RecordSequence s(records, first, length, key);
+  RecordSequence<float> s(records, first, length, key);
   ExchangeShellSort(s, n);
+}
+
+void SortIntRowsByColumn(std::span<int> values, int first, int row_count, int row_length, int key) {
+  SortRowsByOffset(values, first, row_count, row_length, key);
+}
+void SortRealRowsByColumn(std::span<float> values, int first, int row_count, int row_length, int key) {
+  SortRowsByOffset(values, first, row_count, row_length, key);
 }
 
 void ShellSortPairAscending(std::span<float> keys, std::span<int> companion, int n) {

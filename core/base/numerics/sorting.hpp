@@ -25,6 +25,11 @@ void SortCompanionByKeys(int flag, std::span<const float> keys, std::span<float>
 // n records of length values each, record j starting at records(first + length (j - 1)), sorted
 // on their value abs(key): key > 0 ascending, key < 0 descending. size takes no part in the work.
 void SortRecordsByKey(std::span<float> records, int size, int first, int n, int length, int key);
+// The same on row tables with a header in front (row r starts at values(first + (r - 1) length)),
+// the key counted from 0: key >= 0 sorts ascending on the element at offset key of each row,
+// key < 0 descending on the element at offset -key - 1 (-1 the first, -6 the sixth).
+void SortIntRowsByColumn(std::span<int> values, int first, int row_count, int row_length, int key);
+void SortRealRowsByColumn(std::span<float> values, int first, int row_count, int row_length, int key);
 
 // Insertion form.
 void ShellSortPairAscending(std::span<float> keys, std::span<int> companion, int n);

@@ -19,6 +19,9 @@ constexpr float kRadiansToDegrees = 57.295776f;    // bit pattern 42652EE0
 constexpr float kPi = 3.14159274f;
 constexpr float kTwoPi = 6.2831855f;  // bit pattern 40C90FDB
 constexpr float kTwoPiSquared = 19.739210f;
+// The geometry listings turn radians into degrees with 57.29578, one unit in the last place above
+// kRadiansToDegrees (bit pattern 42652EE1).
+constexpr float kGeometryDegreesPerRadian = 57.29578f;
 extern float DegreesToRadians;
 extern float RadiansToDegrees;
 extern float Pi;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/text/fortran_format.hpp"
 #include "core/base/text/number_format.hpp"
 #include "core/base/text/text.hpp"
 
@@ -118,6 +119,34 @@ bool StartsWithNoCase(std::string_view text, std::string_view name) {
   for (std::size_t k = 0; k < l; ++k)
     if (!EqualCharNoCase(text[k], name[k])) return false;
   return true;
+}
+
+void AlignOnDecimalPoint(std::string_view pad, std::string& text, int& length, int column, int size) {
+  constexpr int kMostPadding = 40;
+  std::size_t mark = text.find('.');
+  if (mark == std::string::npos) mark = text.find('(');
+  if (mark == std::string::npos) return;
+  const int position = static_cast<int>(mark) + 1;
+  if (position >= column) return;
+  const int k = std::min(column - position, kMostPadding);
+  const std::string old = text.substr(0, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(text.size()))));
+  text = std::string(static_cast<std::size_t>(k), pad.empty() ? ' ' : pad.front()) + old;
+  if (static_cast<int>(text.size()) > size) text.resize(static_cast<std::size_t>(std::max(size, 0)));
+  length = std::min(length + k, size);
+}
+
+void AppendNumberToName(std::string& prefix, float number, std::string& out, int prefix_length, int out_length) {
+  const std::size_t n = std::min(prefix.size(), static_cast<std::size_t>(std::max(prefix_length, 0)));
+  std::string head = prefix.substr(0, n);
+  int used = 0;
+  TidyText(head, used);
+  prefix.replace(0, n, head);
+  const std::string whole = EditF(number, 10, 0);
+  const std::size_t point = whole.find('.');
+  const std::string digits =
+      point == std::string::npos || point == 0 ? std::string() : TrimmedBothEnds(whole.substr(0, point));
+  out = head.substr(0, static_cast<std::size_t>(std::max(used, 0))) + digits;
+  if (static_cast<int>(out.size()) > out_length) out.resize(static_cast<std::size_t>(std::max(out_length, 0)));
 }
 
 }  // namespace ket

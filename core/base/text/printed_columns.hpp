@@ -39,4 +39,15 @@ int FindTextIndexExcluding(std::string_view text, std::span<const std::string> l
 // True when text starts with the used part of name, ignoring case; a blank name matches all.
 bool StartsWithNoCase(std::string_view text, std::string_view name);
 
+// Lines a value up on its decimal point in a column (the CIF writer passes a blank pad and
+// column 3): when the first "." of text (else its first "(") stands before column, text becomes
+// k = column - position copies of pad's first character followed by its first length
+// characters, cut to size, and length grows by k (at most to size). Nothing changes without
+// either character, or when it stands at or after column. k is at most 40.
+void AlignOnDecimalPoint(std::string_view pad, std::string& text, int& length, int column, int size);
+// An item name such as P3: out = the prefix (its first prefix_length characters, tidied in
+// place) followed by the digits of number written as a whole number (F10.0, so 12.6 gives 13
+// and -2.0 gives -2; no digits when it does not fit), cut to out_length.
+void AppendNumberToName(std::string& prefix, float number, std::string& out, int prefix_length, int out_length);
+
 }  // namespace ket

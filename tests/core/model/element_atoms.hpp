@@ -2,6 +2,7 @@
 // working species, and atoms whose species code names one of them by its symbol.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ inline ATOM_TYPE TestAtom(std::string_view symbol, float x, float y, float z, co
   atom.xyz[1] = y;
   atom.xyz[2] = z;
   return atom;
+}
+
+// An atom at distance r from the origin in the xy plane, at angle degrees from x.
+inline ATOM_TYPE TestAtomAtAngle(std::string_view symbol, float r, double degrees, const std::string& label = "") {
+  const double t = degrees * std::acos(-1.0) / 180.0;
+  return TestAtom(symbol, r * static_cast<float>(std::cos(t)), r * static_cast<float>(std::sin(t)), 0.0f, label);
 }
 
 }  // namespace ket::test

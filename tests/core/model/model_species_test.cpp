@@ -63,6 +63,32 @@ TEST_F(ModelSpecies, XraySpeciesReachTablesAndSlotZero) {
   EXPECT_FALSE(ModelDefaultScattering.recorded);
 }
 
+// The bond windows of the species pairs follow the model's species, whatever the tables held.
+TEST_F(ModelSpecies, BondWindowsFollowTheNewSpecies) {
+  for (int k = 1; k <= 2; ++k) {
+    for (int j = 1; j <= kSpeciesTableSize; ++j) {
+      for (int i = 1; i <= kSpeciesTableSize; ++i) SpeciesPairDistance(k, i, j) = 99.0f;
+    }
+  }
+  LoadModelSpecies(CarbonHydrogen());
+  const float c = SpeciesRadius(1);
+  struct Case {
+    int i, j;
+    float sum, below, above;  // radius sum, its fractions below and above
+  };
+  for (const Case& p : {Case{1, 1, c + c, 0.4f, 0.2f}, Case{1, 2, c + 0.18f, 0.2f, 0.1f},
+                        Case{2, 1, c + 0.18f, 0.2f, 0.1f}, Case{2, 2, 0.64f, 0.2f, 0.1f}}) {
+    EXPECT_EQ(SpeciesPairDistance(1, p.i, p.j), p.sum - p.below * p.sum) << p.i << p.j;
+    EXPECT_EQ(SpeciesPairDistance(2, p.i, p.j), p.sum + p.above * p.sum) << p.i << p.j;
+    EXPECT_EQ(SpeciesRecordTable[0].PairDistance(2, p.i, p.j), SpeciesPairDistance(2, p.i, p.j));
+  }
+  // A C-C single bond and a C-H bond of an X-ray model lie inside their windows.
+  EXPECT_LT(SpeciesPairDistance(1, 1, 1), 1.54f);
+  EXPECT_GT(SpeciesPairDistance(2, 1, 1), 1.54f);
+  EXPECT_LT(SpeciesPairDistance(1, 1, 2), 0.96f);
+  EXPECT_GT(SpeciesPairDistance(2, 1, 2), 0.96f);
+}
+
 TEST_F(ModelSpecies, NeutronsTakeTheScatteringLengthOnly) {
   RadiationKind = 1;
   const ElementList list = CarbonHydrogen();

@@ -197,5 +197,100 @@ TEST(SmallMatrix, GeneralProductsAndTheLastForm) {
   EXPECT_EQ(filled, std::vector<float>(4, 0.0f));
 }
 
+// Rotations by 90 degrees about z and about x, stored by columns.
+constexpr std::array<float, 9> kRotZ = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+constexpr std::array<float, 9> kRotX = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+constexpr std::array<float, 9> kUnit = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+TEST(VectorHelpers, PlainVectorAlgebra) {
+  const std::array<float, 3> a = {1, 2, 3};
+  const std::array<float, 3> b = {4, -5, 6};
+  float dot = 0;
+  DotProduct3(a, b, dot);
+  EXPECT_EQ(dot, 12.0f);
+  std::array<float, 3> d{};
+  VecDiff3(a, b, d);
+  EXPECT_EQ(d, (std::array<float, 3>{-3, 7, -3}));
+
+  // A vector and its covariant form in a cell of a = 2, b = 3, c = 4: both end divided by |v|.
+  std::array<float, 3> v = {1, 0, 0};
+  std::array<float, 3> gv = {4, 0, 0};
+  NormalisePair3(v, gv);
+  EXPECT_EQ(v, (std::array<float, 3>{0.5f, 0, 0}));
+  EXPECT_EQ(gv, (std::array<float, 3>{2, 0, 0}));
+
+  std::array<float, 3> c{};
+  std::array<float, 3> m{};
+  ScaledCrossProduct(2.0f, kUnit, kRotZ, std::array<float, 3>{1, 0, 0}, std::array<float, 3>{0, 1, 0}, c, m);
+  EXPECT_EQ(c, (std::array<float, 3>{0, 0, 0.5f}));
+  EXPECT_EQ(m, (std::array<float, 3>{0, 0, 0.5f}));
+  struct Axes {
+    int i, j, k;
+  };
+  for (const Axes& x : {Axes{1, 2, 3}, Axes{2, 3, 1}, Axes{3, 1, 2}}) {
+    int j = 0;
+    int k = 0;
+    CyclicAxisIndices(x.i, j, k);
+    EXPECT_EQ(j, x.j);
+    EXPECT_EQ(k, x.k);
+  }
+}
+
+TEST(VectorHelpers, NormaliseWithMetric) {
+  struct Case {
+    const char* what;
+    std::array<float, 3> v;
+    std::array<float, 9> g;
+    std::array<float, 3> out;
+  };
+  const Case cases[] = {
+      {"cell of a = 2", {3, 0, 0}, {4, 0, 0, 0, 9, 0, 0, 0, 16}, {0.5f, 0, 0}},
+      {"zero vector", {0, 0, 0}, {4, 0, 0, 0, 9, 0, 0, 0, 16}, {0, 0, 0}},
+      {"negative form", {1, 0, 0}, {-1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}},
+      // Both off-diagonal halves are read: 1 + 1 + (3 + (-1)) = 4.
+      {"unsymmetric metric", {1, 1, 0}, {1, 3, 0, -1, 1, 0, 0, 0, 1}, {0.5f, 0.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    std::array<float, 3> out = {9, 9, 9};
+    NormaliseWithMetric(c.v, c.g, out);
+    EXPECT_EQ(out, c.out) << c.what;
+  }
+}
+
+TEST(VectorHelpers, MatrixProductsKeepTheirOrder) {
+  // The first argument is the left factor: Rz Rx and Rx Rz differ.
+  std::array<float, 9> zx{};
+  std::array<float, 9> xz{};
+  MatMul3(kRotZ, kRotX, zx);
+  MatMul3(kRotX, kRotZ, xz);
+  EXPECT_NE(zx, xz);
+  std::array<float, 3> u{};
+  MatVecMul3(zx, std::array<float, 3>{0, 1, 0}, u);  // Rx takes y to z, Rz leaves z
+  EXPECT_EQ(u, (std::array<float, 3>{0, 0, 1}));
+
+  // A matrix stored by rows instead of columns gives the transposed product.
+  std::array<float, 3> by_columns{};
+  std::array<float, 3> by_rows{};
+  float ox = 0;
+  float oy = 0;
+  float oz = 0;
+  MatTVecMul3(kRotZ, std::array<float, 3>{1, 0, 0}, by_rows);
+  MatVecMul3(kRotZ, std::array<float, 3>{1, 0, 0}, by_columns);
+  MatTimesVecScalars(1, 0, 0, kRotZ, ox, oy, oz);
+  EXPECT_EQ(by_columns, (std::array<float, 3>{0, 1, 0}));
+  EXPECT_EQ(by_rows, (std::array<float, 3>{0, -1, 0}));
+  EXPECT_EQ((std::array<float, 3>{ox, oy, oz}), by_columns);
+
+  // A B A^T: the identity as A leaves B alone; as B it gives A A^T.
+  std::array<float, 9> b = {1, 2, 3, 2, 5, 6, 3, 6, 9};
+  const std::array<float, 9> before = b;
+  TransformTensor3(kUnit, b);
+  EXPECT_EQ(b, before);
+  const std::array<float, 9> a = {1, 2, 0, 0, 1, 0, 0, 0, 3};
+  std::array<float, 9> unit = kUnit;
+  TransformTensor3(a, unit);
+  EXPECT_EQ(unit, (std::array<float, 9>{1, 2, 0, 2, 5, 0, 0, 0, 9}));
+}
+
 }  // namespace
 }  // namespace ket

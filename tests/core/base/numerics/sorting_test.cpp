@@ -145,5 +145,37 @@ TEST(TableRowSort, EqualKeysMeetDifferentTests) {
   EXPECT_EQ(single, (Floats{1, 2}));
 }
 
+// A bond list as the peak interpretation keeps it: the count, then rows of three.
+TEST(ExchangeShellSort, RowsAfterAHeaderByColumnOffset) {
+  const std::vector<int> bonds = {4, 3, 1, 7, 1, 4, 8, 2, 2, 9, 1, 3, 6};
+  struct Case {
+    int key;
+    std::vector<int> sorted;
+  };
+  const Case cases[] = {
+      {0, {4, 1, 4, 8, 1, 3, 6, 2, 2, 9, 3, 1, 7}},   // first atom, ascending
+      {-1, {4, 3, 1, 7, 2, 2, 9, 1, 4, 8, 1, 3, 6}},  // first atom, descending
+      {2, {4, 1, 3, 6, 3, 1, 7, 1, 4, 8, 2, 2, 9}},   // third element: rows stay whole
+  };
+  for (const Case& c : cases) {
+    std::vector<int> rows = bonds;
+    SortIntRowsByColumn(rows, 2, 4, 3, c.key);
+    EXPECT_EQ(rows, c.sorted) << c.key;
+  }
+  // Equal keys are never exchanged, and one row or none is left alone.
+  std::vector<int> equal = {0, 5, 1, 5, 2, 5, 3};
+  SortIntRowsByColumn(equal, 2, 3, 2, 0);
+  EXPECT_EQ(equal, (std::vector<int>{0, 5, 1, 5, 2, 5, 3}));
+  std::vector<int> one = {9, 8};
+  SortIntRowsByColumn(one, 1, 1, 2, 1);
+  SortIntRowsByColumn(one, 1, 0, 2, 1);
+  EXPECT_EQ(one, (std::vector<int>{9, 8}));
+
+  // Rows of six reals in descending order of their sixth.
+  std::vector<float> reals = {1, 0, 0, 0, 0, 0.5f, 2, 0, 0, 0, 0, 3.0f, 3, 0, 0, 0, 0, 1.0f};
+  SortRealRowsByColumn(reals, 1, 3, 6, -6);
+  EXPECT_EQ(reals, (std::vector<float>{2, 0, 0, 0, 0, 3.0f, 3, 0, 0, 0, 0, 1.0f, 1, 0, 0, 0, 0, 0.5f}));
+}
+
 }  // namespace
 }  // namespace ket

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/base/io/io_units.hpp"
@@ -119,6 +120,50 @@ TEST(PrintedColumns, LookUpsIgnoreCase) {
   EXPECT_FALSE(StartsWithNoCase("TE", "temp"));
   EXPECT_FALSE(StartsWithNoCase("TAMP", "temp"));
   EXPECT_TRUE(StartsWithNoCase("anything", "   "));
+}
+
+TEST(PrintedColumns, AlignOnDecimalPoint) {
+  struct Case {
+    std::string text;
+    int length, column, size;
+    std::string aligned;
+    int new_length;
+  };
+  const Case cases[] = {
+      {"1.234", 5, 3, 20, " 1.234", 6},
+      {"12.5", 4, 3, 20, "12.5", 4},         // the point already at the column
+      {"-3(2)", 5, 4, 20, " -3(2)", 6},      // no point: the parenthesis
+      {"abc", 3, 5, 20, "abc", 3},           // neither
+      {"1.5", 3, 6, 5, "    1", 5},          // cut to the size
+      {"1.5", 3, 60, 80, std::string(40, ' ') + "1.5", 43},  // at most 40 pad characters
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    int length = c.length;
+    AlignOnDecimalPoint(" ", text, length, c.column, c.size);
+    EXPECT_EQ(text, c.aligned) << c.text;
+    EXPECT_EQ(length, c.new_length) << c.text;
+  }
+}
+
+TEST(PrintedColumns, AppendNumberToName) {
+  struct Case {
+    std::string prefix;
+    float number;
+    int out_length;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"P", 3.0f, 10, "P3"},   {"L", 0.4f, 10, "L0"},  {"L", -2.0f, 10, "L-2"},
+      {"  C ", 12.6f, 10, "C13"}, {"P", 1.0e12f, 10, "P"},  // too wide for ten columns: no digits
+      {"Plane", 123.0f, 6, "Plane1"},
+  };
+  for (const Case& c : cases) {
+    std::string prefix = c.prefix;
+    std::string out = "old";
+    AppendNumberToName(prefix, c.number, out, static_cast<int>(prefix.size()), c.out_length);
+    EXPECT_EQ(out, c.out) << c.prefix << c.number;
+  }
 }
 
 }  // namespace
