@@ -12,6 +12,7 @@
 #include "core/base/text/words.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/crystal/syminfo_lookup.hpp"
+#include "core/files/structure_file_output.hpp"
 #include "core/files/structure_file_units.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_queries.hpp"
@@ -232,8 +233,9 @@ void ReadMol2File(int unit, AtomArray& atoms, BondList& bonds, SPACEG_TYPE& spac
 void WriteMDLMolFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
                      const AtomArray& atoms, const BondList& bonds, std::string_view banner, ERROR_TYPE& error) {
   error = ERROR_TYPE{};
-  const int out = OpenWriterUnit(file_name, unit, &error);
-  if (out == 0) return;
+  FILE_HANDLE handle;
+  if (!OpenStructureOutput(file_name, unit, handle, error)) return;
+  const int out = unit;
   const std::string stamp = TrimmedText(banner) + MolfileDateStamp();
   WriteFormatted(out, "(/,2X,A,/)", {std::string_view(stamp)});
 
@@ -241,7 +243,8 @@ void WriteMDLMolFile(std::optional<std::string_view> file_name, int unit, std::s
   const int nbonds = BondCount(bonds);
   if (natoms > kMolfileCountLimit || nbonds > kMolfileCountLimit) {
     SetErrorStatus(error, natoms > kMolfileCountLimit ? "Number of atoms is too high" : "Number of bonds is too high");
-    return CloseWriterUnit(file_name, out);
+    if (file_name) FileClose(handle);
+    return;
   }
   WriteFormatted(out, "(I3,I3,I3,I3,I3,15X,I3,1X,A)", {natoms, nbonds, 0, 0, 0, 1, std::string_view("V2000")});
 
@@ -258,7 +261,7 @@ void WriteMDLMolFile(std::optional<std::string_view> file_name, int unit, std::s
   AssignBondOrders(atoms, derived);
   for (const BOND_TYPE& bond : derived) WriteFormatted(out, "(4I3)", {bond.atom1, bond.atom2, bond.order, 0});
   UnitWriteLine(out, "M  END");
-  CloseWriterUnit(file_name, out);
+  if (file_name) FileClose(handle);
 }
 
 }  // namespace ket

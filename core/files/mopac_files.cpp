@@ -9,6 +9,7 @@
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
 #include "core/crystal/element_table.hpp"
+#include "core/files/structure_file_output.hpp"
 #include "core/files/structure_file_units.hpp"
 #include "core/files/zmatrix_files.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
@@ -112,10 +113,12 @@ void ReadMopacCartesian(int unit, std::span<const float, 6> cell, AtomArray& ato
   ReadMopacFile(unit, cell, atoms, error, MopacForm::kCartesian);
 }
 
-void WriteMopacFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
-                    const AtomArray& atoms, std::string_view title, ERROR_TYPE* error) {
-  const int out = OpenWriterUnit(file_name, unit, error);
-  if (out == 0) return;
+ERROR_TYPE WriteMopacFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
+                          const AtomArray& atoms, std::string_view title) {
+  ERROR_TYPE error;
+  FILE_HANDLE handle;
+  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  const int out = unit;
   UnitWriteLine(out, "PM6");
   UnitWriteLine(out, TrimmedText(title));
   UnitWriteLine(out, "All coordinates are cartesian");
@@ -125,7 +128,8 @@ void WriteMopacFile(std::optional<std::string_view> file_name, int unit, std::sp
     const std::string symbol = AtomElementSymbol(atom);
     WriteFormatted(out, "(A,3(F10.4,I5))", {std::string_view(symbol), atom.xyz[0], 1, atom.xyz[1], 1, atom.xyz[2], 1});
   }
-  CloseWriterUnit(file_name, out);
+  if (file_name) FileClose(handle);
+  return error;
 }
 
 }  // namespace ket

@@ -21,9 +21,9 @@ void ReadMopacZMatrix(int unit, std::span<const float, 6> cell, AtomArray& atoms
 void ReadMopacCartesian(int unit, std::span<const float, 6> cell, AtomArray& atoms, ERROR_TYPE& error);
 
 // Writes a Cartesian PM6 input file of the atoms (fractional in cell), every coordinate flagged
-// for optimisation, to the named file or the open unit. error, when given, receives
-// "Cannot open: <name>" for a file that cannot be opened.
-void WriteMopacFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
-                    const AtomArray& atoms, std::string_view title, ERROR_TYPE* error = nullptr);
+// for optimisation, to the named file or the open unit. The result carries "Cannot open: <name>"
+// for a file that cannot be opened.
+[[nodiscard]] ERROR_TYPE WriteMopacFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
+                                        const AtomArray& atoms, std::string_view title);
 
 }  // namespace ket

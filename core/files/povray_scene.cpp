@@ -8,7 +8,7 @@
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/text.hpp"
-#include "core/files/structure_file_units.hpp"
+#include "core/files/structure_file_output.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_queries.hpp"
 #include "core/model/crystal_data.hpp"
@@ -49,12 +49,13 @@ std::string AtomTexture(std::string_view symbol) {
 
 }  // namespace
 
-void WritePOVRayScene(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
-                      const BondList& bonds, const ElementList& species, const Array<float, 2>& colours,
-                      std::span<const float, 3> cell_colour, bool cell_flag, const Matrix33& rotation,
-                      ERROR_TYPE* error) {
-  const int out = OpenWriterUnit(file_name, unit, error);
-  if (out == 0) return;
+ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+                            const BondList& bonds, const ElementList& species, const Array<float, 2>& colours,
+                            std::span<const float, 3> cell_colour, bool cell_flag, const Matrix33& rotation) {
+  ERROR_TYPE error;
+  FILE_HANDLE handle;
+  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  const int out = unit;
   const int nspecies = std::min(AllocatedExtent(species), colours.allocated() ? static_cast<int>(colours.size(2)) : 0);
   constexpr std::string_view kRgb = "(A,2(F0.2,','),F0.2,A)";
 
@@ -153,7 +154,8 @@ void WritePOVRayScene(std::optional<std::string_view> file_name, int unit, const
   const std::array<float, 3> scales = {scale, scale, scale};
   UnitWriteLine(out, Triple("         scale     < ", scales, "(A,2(F0.5,','),F0.5,A)", " >"));
   UnitWriteLine(out, "       }");
-  CloseWriterUnit(file_name, out);
+  if (file_name) FileClose(handle);
+  return error;
 }
 
 }  // namespace ket

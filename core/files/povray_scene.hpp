@@ -20,11 +20,11 @@ namespace ket {
 // file or the open unit. species holds one record per species number (symbol and covalent
 // radius; a sphere's radius is half of it), colours one column (red, green, blue, 0 to 1) per
 // species. Atoms of species 0, or of a species the list does not hold, are left out with their
-// bonds. rotation is the viewer's (by columns: p' = R p). error, when given, receives
+// bonds. rotation is the viewer's (by columns: p' = R p). The result carries
 // "Cannot open: <name>" for a file that cannot be opened.
-void WritePOVRayScene(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
-                      const BondList& bonds, const ElementList& species, const Array<float, 2>& colours,
-                      std::span<const float, 3> cell_colour, bool cell_flag, const Matrix33& rotation,
-                      ERROR_TYPE* error = nullptr);
+[[nodiscard]] ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+                                          const BondList& bonds, const ElementList& species,
+                                          const Array<float, 2>& colours, std::span<const float, 3> cell_colour,
+                                          bool cell_flag, const Matrix33& rotation);
 
 }  // namespace ket

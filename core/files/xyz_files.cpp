@@ -9,6 +9,7 @@
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
 #include "core/crystal/element_table.hpp"
+#include "core/files/structure_file_output.hpp"
 #include "core/files/structure_file_units.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_queries.hpp"
@@ -55,10 +56,12 @@ void ReadXYZFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, ERR
   for (ATOM_TYPE& atom : atoms) atom.spcode = ElementIndexBySymbol(atom.label);
 }
 
-void WriteXYZFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
-                  std::span<const float, 6> cell, std::string_view comment, ERROR_TYPE* error) {
-  const int out = OpenWriterUnit(file_name, unit, error);
-  if (out == 0) return;
+ERROR_TYPE WriteXYZFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+                        std::span<const float, 6> cell, std::string_view comment) {
+  ERROR_TYPE error;
+  FILE_HANDLE handle;
+  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  const int out = unit;
   WriteFormatted(out, "(I0)", {AtomCount(atoms)});
   const std::string text = TrimmedText(comment);
   WriteFormatted(out, "(A)", {std::string_view(text)});
@@ -68,7 +71,8 @@ void WriteXYZFile(std::optional<std::string_view> file_name, int unit, const Ato
     const std::string symbol = AtomElementSymbol(atom).substr(0, 2);
     WriteFormatted(out, "(A2,3(1X,F10.5))", {std::string_view(symbol), atom.xyz[0], atom.xyz[1], atom.xyz[2]});
   }
-  CloseWriterUnit(file_name, out);
+  if (file_name) FileClose(handle);
+  return error;
 }
 
 }  // namespace ket

@@ -19,8 +19,8 @@ namespace ket {
 void ReadXYZFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, ERROR_TYPE& error);
 
 // Writes the atoms (fractional in cell) to the named file or, without a name, to the open unit.
-// error, when given, receives "Cannot open: <name>" for a file that cannot be opened.
-void WriteXYZFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
-                  std::span<const float, 6> cell, std::string_view comment, ERROR_TYPE* error = nullptr);
+// The result carries "Cannot open: <name>" for a file that cannot be opened.
+[[nodiscard]] ERROR_TYPE WriteXYZFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+                                      std::span<const float, 6> cell, std::string_view comment);
 
 }  // namespace ket

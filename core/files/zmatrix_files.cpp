@@ -14,6 +14,7 @@
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
 #include "core/crystal/element_table.hpp"
+#include "core/files/structure_file_output.hpp"
 #include "core/files/structure_file_units.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_queries.hpp"
@@ -257,10 +258,12 @@ void BuildZMatrix(const AtomArray& atoms, const BondList& bonds, ZMatrixValues& 
   }
 }
 
-void WriteZMatrixFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
-                      const BondList& bonds, std::span<const float, 6> cell, ERROR_TYPE* error) {
-  const int out = OpenWriterUnit(file_name, unit, error);
-  if (out == 0) return;
+ERROR_TYPE WriteZMatrixFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+                            const BondList& bonds, std::span<const float, 6> cell) {
+  ERROR_TYPE error;
+  FILE_HANDLE handle;
+  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  const int out = unit;
   const int n = AtomCount(atoms);
   BondList linked = bonds;
   for (int i = 1; i <= n; ++i) {
@@ -289,7 +292,8 @@ void WriteZMatrixFile(std::optional<std::string_view> file_name, int unit, const
                      {s, references(1, k), values(1, k), references(2, k), values(2, k), references(3, k), torsion});
     }
   }
-  CloseWriterUnit(file_name, out);
+  if (file_name) FileClose(handle);
+  return error;
 }
 
 }  // namespace ket

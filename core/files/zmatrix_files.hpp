@@ -48,10 +48,10 @@ void BuildZMatrix(const AtomArray& atoms, const BondList& bonds, ZMatrixValues& 
                   ZMatrixReferences& references);
 
 // Writes the atoms (fractional in cell) as a z-matrix file to the named file or the open unit.
-// An atom without bonds is bonded to its nearest atom first, in a copy of the bonds. error, when
-// given, receives "Cannot open: <name>" for a file that cannot be opened.
-void WriteZMatrixFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
-                      const BondList& bonds, std::span<const float, 6> cell, ERROR_TYPE* error = nullptr);
+// An atom without bonds is bonded to its nearest atom first, in a copy of the bonds. The result
+// carries "Cannot open: <name>" for a file that cannot be opened.
+[[nodiscard]] ERROR_TYPE WriteZMatrixFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+                                          const BondList& bonds, std::span<const float, 6> cell);
 
 // Checks the references of atom k (from the fourth on) as the readers require: three different
 // atoms among 1..k-1.

@@ -92,7 +92,7 @@ TEST_F(MopacFilesTest, WrittenFileReadsBackAsCartesian) {
   ReadCartesian(kHeader + kCartesianWater.substr(0, kCartesianWater.rfind("H ")));
   CodeSpecies(atoms_, kTriclinicCell);
   const AtomArray original = Cartesian();
-  WriteMopacFile(Path("water.mop"), 0, kTriclinicCell, atoms_, "water   ");
+  ASSERT_FALSE(WriteMopacFile(Path("water.mop"), 0, kTriclinicCell, atoms_, "water   ").error);
   EXPECT_EQ(FileLines(Path("water.mop")),
             (std::vector<std::string>{"PM6", "water", "All coordinates are cartesian",
                                       "O           0.0000    1    0.0000    1    0.0000    1",

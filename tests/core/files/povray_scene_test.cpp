@@ -35,7 +35,7 @@ class PovraySceneTest : public SmallFormatTest {
 // A lone atom: the camera at the centre, the sphere at the origin, the default scale.
 TEST_F(PovraySceneTest, SingleAtomWithoutCell) {
   Model("1\nx\nC 3 4 5\n", kTriclinicCell);
-  WritePOVRayScene(Path("c.pov"), 0, atoms_, bonds_, species_, colours_, grey_, false, identity_);
+  ASSERT_FALSE(WritePOVRayScene(Path("c.pov"), 0, atoms_, bonds_, species_, colours_, grey_, false, identity_).error);
   const std::string text = FileText(Path("c.pov"));
   EXPECT_NE(text.find("#declare color_C = rgb < .25,.50,.75 >;\n"), std::string::npos) << text;
   EXPECT_NE(text.find("         location < .00,.00,.00 >\n"), std::string::npos) << text;
@@ -55,7 +55,7 @@ TEST_F(PovraySceneTest, SceneWithBondsCellAndRotationMatchesTheGoldenFile) {
   bonds_(2) = {1, 3, 0.96f, 0.03f, 1};
   // A quarter turn about z: x goes to y.
   const Matrix33 quarter = {0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-  WritePOVRayScene(Path("water.pov"), 0, atoms_, bonds_, species_, colours_, grey_, true, quarter);
+  ASSERT_FALSE(WritePOVRayScene(Path("water.pov"), 0, atoms_, bonds_, species_, colours_, grey_, true, quarter).error);
   EXPECT_EQ(FileText(Path("water.pov")), FileText(StructureFixture("water_scene.pov")));
 }
 
@@ -65,7 +65,7 @@ TEST_F(PovraySceneTest, AtomWithoutSpeciesIsLeftOut) {
   atoms_(2).spcode = 0;
   ResizeBondArray(bonds_, 1);
   bonds_(1) = {1, 2, 1.5f, 0.03f, 1};
-  WritePOVRayScene(Path("c.pov"), 0, atoms_, bonds_, species_, colours_, grey_, false, identity_);
+  ASSERT_FALSE(WritePOVRayScene(Path("c.pov"), 0, atoms_, bonds_, species_, colours_, grey_, false, identity_).error);
   const std::string text = FileText(Path("c.pov"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '{') - std::count(text.begin(), text.end(), '}'), 0) << text;
   EXPECT_EQ(text.find("sphere"), text.rfind("sphere"));

@@ -1,11 +1,10 @@
-// Shared pieces of the small structure-file tests: text files written into a scratch directory
-// and opened on a unit, the fixtures of tests/data/structure_files, and the species step of an
-// import, which the writers need to name the atoms' elements.
+// Shared pieces of the molfile, mol2, XYZ, z-matrix, MOPAC and scene tests: text files written
+// into a scratch directory and opened on a unit, the raw distances of the fixtures, and the
+// species step of an import, which the writers need to name the atoms' elements.
 #pragma once
 
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,7 +16,6 @@
 #include "core/blocks/atom_basic.hpp"
 #include "core/crystal/element_list.hpp"
 #include "core/crystal/element_table.hpp"
-#include "core/crystal/syminfo_lookup.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/species_codes.hpp"
 #include "core/model/bond_table.hpp"
@@ -25,17 +23,13 @@
 #include "core/model/model_species.hpp"
 #include "core/model/unit_cell.hpp"
 #include "tests/core/base/io/io_units_test_files.hpp"
+#include "tests/core/files/structure_file_fixtures.hpp"
 
 namespace ket::test {
 
-inline std::string StructureFixture(const std::string& name) {
-  return std::string(KET_TEST_DATA) + "/structure_files/" + name;
-}
+inline std::string StructureFixture(const std::string& name) { return kStructureFiles + name; }
 
-inline std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string FileText(const std::string& path) { return TempFile::ReadAll(path); }
 
 inline std::vector<std::string> FileLines(const std::string& path) {
   std::vector<std::string> lines;
@@ -87,9 +81,8 @@ class SmallFormatTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+    LoadStructureFileTables();
     FillBondLengthTable();
-    SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
   }
   // Opens the file for reading on a new unit.
   int OpenForReading(const std::string& path) {

@@ -33,11 +33,11 @@ TEST_F(StructureFileUnitsTest, WriterThatCannotOpenItsFileReportsIt) {
   using Writer = std::function<void(ERROR_TYPE&)>;
   const std::vector<std::pair<std::string, Writer>> writers = {
       {"molfile", [&](ERROR_TYPE& e) { WriteMDLMolFile(missing_dir, 0, kTriclinicCell, atoms, bonds, "K", e); }},
-      {"xyz", [&](ERROR_TYPE& e) { WriteXYZFile(missing_dir, 0, atoms, kTriclinicCell, "c", &e); }},
-      {"z-matrix", [&](ERROR_TYPE& e) { WriteZMatrixFile(missing_dir, 0, atoms, bonds, kTriclinicCell, &e); }},
-      {"mopac", [&](ERROR_TYPE& e) { WriteMopacFile(missing_dir, 0, kTriclinicCell, atoms, "t", &e); }},
+      {"xyz", [&](ERROR_TYPE& e) { e = WriteXYZFile(missing_dir, 0, atoms, kTriclinicCell, "c"); }},
+      {"z-matrix", [&](ERROR_TYPE& e) { e = WriteZMatrixFile(missing_dir, 0, atoms, bonds, kTriclinicCell); }},
+      {"mopac", [&](ERROR_TYPE& e) { e = WriteMopacFile(missing_dir, 0, kTriclinicCell, atoms, "t"); }},
       {"scene", [&](ERROR_TYPE& e) {
-         WritePOVRayScene(missing_dir, 0, atoms, bonds, species, colours, grey, true, identity, &e);
+         e = WritePOVRayScene(missing_dir, 0, atoms, bonds, species, colours, grey, true, identity);
        }},
   };
   for (const auto& [name, write] : writers) {

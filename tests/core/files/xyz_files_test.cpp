@@ -71,7 +71,7 @@ TEST_F(XyzFilesTest, BrokenFilesGiveTheReadersMessages) {
 TEST_F(XyzFilesTest, WriterLayoutAndReadBack) {
   ReadText("1\nx\nC 0 0 0\n");
   CodeSpecies(atoms_, kTriclinicCell);
-  WriteXYZFile(Path("one.xyz"), 0, atoms_, kTriclinicCell, "Structure one  ");
+  ASSERT_FALSE(WriteXYZFile(Path("one.xyz"), 0, atoms_, kTriclinicCell, "Structure one  ").error);
   EXPECT_EQ(FileLines(Path("one.xyz")),
             (std::vector<std::string>{"1", "Structure one", "C     0.00000    0.00000    0.00000"}));
   EXPECT_EQ(FileLines(Path("one.xyz"))[2].size(), 35u);
@@ -79,7 +79,7 @@ TEST_F(XyzFilesTest, WriterLayoutAndReadBack) {
   ReadXYZFile(OpenForReading(StructureFixture("test3d.xyz")), kTriclinicCell, atoms_, error_);
   const AtomArray original = CartesianCopy(atoms_, kTriclinicCell);
   CodeSpecies(atoms_, kTriclinicCell);
-  WriteXYZFile(Path("back.xyz"), 0, atoms_, kTriclinicCell, "Structure test3d");
+  ASSERT_FALSE(WriteXYZFile(Path("back.xyz"), 0, atoms_, kTriclinicCell, "Structure test3d").error);
   ReadXYZFile(OpenForReading(Path("back.xyz")), kTriclinicCell, atoms_, error_);
   ASSERT_FALSE(error_.error) << error_.message;
   const AtomArray back = CartesianCopy(atoms_, kTriclinicCell);

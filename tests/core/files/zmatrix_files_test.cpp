@@ -113,7 +113,7 @@ TEST_F(ZMatrixFilesTest, WriterReferencesFollowTheBonds) {
   BondList bonds(2);
   bonds(1) = {1, 2, 1.5f, 0.03f, 1};
   bonds(2) = {2, 3, 1.4f, 0.03f, 1};
-  WriteZMatrixFile(Path("out.zmt"), 0, atoms_, bonds, kTriclinicCell);
+  ASSERT_FALSE(WriteZMatrixFile(Path("out.zmt"), 0, atoms_, bonds, kTriclinicCell).error);
   const std::vector<std::string> lines = FileLines(Path("out.zmt"));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], "");
@@ -133,7 +133,7 @@ TEST_F(ZMatrixFilesTest, NegativeTorsionIsWrittenPlus360) {
   bonds(1) = {1, 2, 1.5f, 0.03f, 1};
   bonds(2) = {2, 3, 1.5f, 0.03f, 1};
   bonds(3) = {3, 4, 1.4f, 0.03f, 1};
-  WriteZMatrixFile(Path("out.zmt"), 0, atoms_, bonds, kTriclinicCell);
+  ASSERT_FALSE(WriteZMatrixFile(Path("out.zmt"), 0, atoms_, bonds, kTriclinicCell).error);
   EXPECT_EQ(FileLines(Path("out.zmt"))[5].substr(46), "     270.0");
 }
 
@@ -144,7 +144,7 @@ TEST_F(ZMatrixFilesTest, WrittenInternalCoordinatesAgreeWithTheCartesianModel) {
   for (const std::string name : {"mol24", "culgi_00"}) {
     SCOPED_TRACE(name);
     const BondList bonds = ReadMolfile(name);
-    WriteZMatrixFile(Path(name + ".zmt"), 0, atoms_, bonds, kTriclinicCell);
+    ASSERT_FALSE(WriteZMatrixFile(Path(name + ".zmt"), 0, atoms_, bonds, kTriclinicCell).error);
     EXPECT_EQ(FileText(Path(name + ".zmt")), FileText(StructureFixture(name + ".zmt")));
 
     std::ifstream reference(StructureFixture(name + "_zmatrix_reference.txt"));
@@ -185,7 +185,7 @@ TEST_F(ZMatrixFilesTest, WrittenInternalCoordinatesAgreeWithTheCartesianModel) {
 TEST_F(ZMatrixFilesTest, WrittenZMatrixReadsBack) {
   const BondList bonds = ReadMolfile("culgi_00");
   const AtomArray original = Cartesian();
-  WriteZMatrixFile(Path("culgi.zmt"), 0, atoms_, bonds, kTriclinicCell);
+  ASSERT_FALSE(WriteZMatrixFile(Path("culgi.zmt"), 0, atoms_, bonds, kTriclinicCell).error);
   ReadZMatrixFile(OpenForReading(Path("culgi.zmt")), kTriclinicCell, atoms_, error_);
   ASSERT_FALSE(error_.error) << error_.message;
   const AtomArray back = Cartesian();
