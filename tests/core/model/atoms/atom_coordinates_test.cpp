@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/crystal/site_symmetry.hpp"
-#include "core/model/atoms/atom_coordinates_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
 
 namespace ket {

@@ -1,17 +1,61 @@
-#include "core/model/crystal_data_uncalled.hpp"
+#include "core/model/model_uncalled.hpp"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "core/base/io/io_units.hpp"
 #include "core/base/text/fortran_format.hpp"
 #include "core/base/text/number_parse.hpp"
 #include "core/base/text/text.hpp"
+#include "core/blocks/atomi.hpp"
 #include "core/blocks/loaded_data.hpp"
+#include "core/model/annealing_model.hpp"
+#include "core/model/atoms/atom_queries.hpp"
+#include "core/model/bond_records.hpp"
 #include "core/model/crystal_data.hpp"
+#include "core/model/geometry.hpp"
+#include "core/model/working_atoms.hpp"
 
 namespace ket {
+
+void BondsAtTargetDistance(const AtomArray& atoms, float target, BondList& bonds, std::optional<float> tolerance,
+                           std::optional<int> first_element, std::optional<int> second_element) {
+  const int n = static_cast<int>(atoms.size());
+  const float e = tolerance.value_or(0.3f);
+  auto qualifies = [&](int zi, int zj) {
+    if (first_element && second_element) {
+      return (zi == *first_element && zj == *second_element) || (zi == *second_element && zj == *first_element);
+    }
+    if (first_element || second_element) {
+      const int z = first_element ? *first_element : *second_element;
+      return zi == z && zj == z;
+    }
+    return true;
+  };
+  // The marked pairs are kept as a list in row order rather than an n x n table: large models
+  // would need hundreds of megabytes for a table that is almost all zero.
+  struct Pair {
+    int i;
+    int j;
+    float d;
+  };
+  std::vector<Pair> pairs;
+  for (int i = 1; i <= n - 1; ++i) {
+    const int zi = AtomicNumberOfAtom(atoms(i));
+    for (int j = i + 1; j <= n; ++j) {
+      if (!qualifies(zi, AtomicNumberOfAtom(atoms(j)))) continue;
+      const float d = FracDistance(atoms(i).xyz, atoms(j).xyz, CurrentMetricTensor);
+      if (std::fabs(d - target) <= e) pairs.push_back({i, j, d});
+    }
+  }
+  ResizeBondArray(bonds, static_cast<int>(pairs.size()), false);
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    bonds(static_cast<int>(k) + 1) = BOND_TYPE{pairs[k].i, pairs[k].j, pairs[k].d, 0.03f, 0};
+  }
+}
 
 namespace {
 
@@ -181,6 +225,14 @@ void WriteSpaceGroupRecord(int unit, const SPACEG_TYPE& record) {
 
 void WriteCellValues(int unit, std::span<const float, 6> cell) {
   WriteListDirected(unit, {cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]});
+}
+
+Array<float, 2> AnisoArrayToWorkingOrder(const Array<float, 2>& a) { return ConvertAnisoColumns(a, AnisoToWorkingOrder); }
+
+void StoreAtomsInDirectSpaceModel() {
+  if (WorkingAtomCount < 1) return;
+  StoreAtomsInModel(AnnealingModel);
+  BondDistanceList(AtomBondList, AnnealingBonds, AnnealingModel);
 }
 
 }  // namespace ket
