@@ -19,6 +19,7 @@
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/species_tables.hpp"
 #include "core/files/structure_factors_uncalled.hpp"
+#include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/model/published_model.hpp"
 
 namespace ket {
@@ -40,8 +41,6 @@ double CarbonFactor(double s2) {
 class ModelStructureFactorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SpgFilePath = std::string(KET_FILES_DIR) + "/Ket.spg";
-    WorkingCell = {10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f};
     LoadedDataStatus(2) = 0;
     SpeciesCount = 1;
     for (int i = 1; i <= 4; ++i) {
@@ -52,12 +51,8 @@ class ModelStructureFactorsTest : public ::testing::Test {
   }
 
   static void Group(const std::string& symbol) {
-    SymmetryData = SYMMETRY_DATA_TYPE();
-    SymmetryData.SpaceGroupSymbol = symbol;
-    SymmetryData.SpaceGroupSymbol.resize(kSpaceGroupSymbolLength, ' ');
-    int status = 99;
-    SetupSpaceGroup(status);
-    ASSERT_EQ(status, 0) << symbol;
+    ASSERT_EQ(test::SetUpGroupInCell(symbol, {10.0f, 11.0f, 12.0f, 90.0f, 90.0f, 90.0f}, KET_FILES_DIR "/Ket.spg"), 0)
+        << symbol;
   }
 
   static ATOM_TYPE Atom(float x, float y, float z, float b = 0.0f, int species = 1) {
