@@ -88,7 +88,11 @@ void SumStructureFactors(ReflectionRecordList& records, const AtomArray& atoms, 
     float B = 0.0f;
     for (int n = 1; n <= natoms; ++n) {
       const ATOM_TYPE& atom = atoms(n);
-      float w = f[static_cast<std::size_t>(SpeciesNumber(atom))] * mc * atom.occ * atom.sitefac;
+      // A species outside the table (a peak's, or a code left from another table) has no
+      // scattering factor here: the atom adds nothing rather than reading past the table.
+      const int s = SpeciesNumber(atom);
+      const float fs = s >= 1 && s <= SpeciesCount ? f[static_cast<std::size_t>(s)] : 0.0f;
+      float w = fs * mc * atom.occ * atom.sitefac;
       const bool aniso = sum == StructureFactorSum::Anisotropic && atom.aniso[0] > 0.0f;
       if (!aniso) w = w * std::exp(-atom.biso * s2);
       const float* beta = atom.aniso;

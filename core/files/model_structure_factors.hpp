@@ -24,8 +24,8 @@ int ReflectionRecordCount(const ReflectionRecordList& records);
 void ModelStructureFactors(ReflectionRecordList& records, const AtomArray& atoms,
                            std::optional<bool> anisotropic = std::nullopt);
 
-// The three forms of the summation below. Each atom must have a species number |spcode / 10000|
-// between 1 and SpeciesCount.
+// The three forms of the summation below. An atom's species number is |spcode / 10000|; one
+// outside 1..SpeciesCount contributes nothing.
 enum class StructureFactorSum {
   // Isotropic B for every atom; in a centrosymmetric group only the cosines are summed and the
   // phase is 0 or 180.

@@ -179,13 +179,14 @@ TEST_F(ModelStructureFactorsTest, AnisotropicFactorOnlyWhereBeta11IsPositive) {
   }
 }
 
-// Atoms without a species take no part, and the caller's atoms stay as they were; with no atom
-// left every amplitude and phase is 0.
+// Atoms without a species, or with one the table does not hold (a peak's), take no part, and the
+// caller's atoms stay as they were; with no atom left every amplitude and phase is 0.
 TEST_F(ModelStructureFactorsTest, AtomsWithoutSpeciesAreLeftOut) {
   Group("p 1 21 1");
   ATOM_TYPE unassigned = Atom(0.31f, 0.12f, 0.77f);
   unassigned.spcode = 0;
-  const AtomArray mixed = Atoms({Atom(0.1f, 0.2f, 0.3f, 2.0f), unassigned, Atom(0.4f, 0.05f, 0.6f, 4.0f)});
+  const ATOM_TYPE peak = Atom(0.6f, 0.3f, 0.2f, 0.0f, 19);
+  const AtomArray mixed = Atoms({Atom(0.1f, 0.2f, 0.3f, 2.0f), unassigned, Atom(0.4f, 0.05f, 0.6f, 4.0f), peak});
   const AtomArray before = mixed;
   ReflectionRecordList records = Records(kIndices);
   ModelStructureFactors(records, mixed);
@@ -239,6 +240,27 @@ TEST_F(ModelStructureFactorsTest, RecordsFromTheWorkingList) {
     EXPECT_EQ(r.phaseRef, 45 * i);
     EXPECT_EQ(r.fCalc, 0.0f);
     EXPECT_EQ(r.twoTheta, 0.0f);
+  }
+
+  // The working list's structure factors: the summation on its records, or, with no atom that
+  // has a species, the records as the list gave them.
+  Group("p 1");
+  const AtomArray atoms = Atoms({Atom(0.1f, 0.2f, 0.3f, 2.0f)});
+  WorkingListStructureFactors(records, &atoms);
+  ReflectionRecordList expected = records;
+  StructureFactorsOverSymmetry(expected, atoms);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_GT(records(i).fCalc, 0.0f);
+    EXPECT_EQ(records(i).fCalc, expected(i).fCalc);
+    EXPECT_EQ(records(i).phase, expected(i).phase);
+  }
+  ATOM_TYPE unassigned = atoms(1);
+  unassigned.spcode = 0;
+  const AtomArray none = Atoms({unassigned});
+  WorkingListStructureFactors(records, &none);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(records(i).fCalc, 0.0f);
+    EXPECT_EQ(records(i).phase, 360 / i);
   }
 
   nrefl = 0;
