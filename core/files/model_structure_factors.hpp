@@ -36,10 +36,11 @@ enum class StructureFactorSum {
   Isotropic,
 };
 
-// F(h) = sum over atoms and stored operators of f exp(-B s2) m_c occ sitefac exp(2 pi i (hR x + h t)),
-// in single precision (International Tables Vol. B, section 1.2.4). A centrosymmetric group stores
-// one operator of each pair related by the centre, whose two terms add to 2 cos; no anomalous term
-// and no centring absence is applied. phase = nint(atan2(B, A) in degrees) mod 360.
+// F(h) = sum over atoms and stored operators of f exp(-B s2) m_c occ sitefac exp(2 pi i (hR x + h t))
+// in single precision (International Tables for Crystallography Vol. B, chapter 1.2). A
+// centrosymmetric group stores one operator of each pair related by the centre, whose two terms
+// add to 2 cos; no anomalous term and no centring absence is applied.
+// phase = nint(atan2(B, A) in degrees) mod 360.
 void SumStructureFactors(ReflectionRecordList& records, const AtomArray& atoms, StructureFactorSum sum);
 
 // The summation used on trial models: isotropic, with the centrosymmetric shortcut.

@@ -85,7 +85,8 @@ class ModelStructureFactorsTest : public ::testing::Test {
   }
 };
 
-const std::vector<std::array<int, 3>> kIndices = {{0, 0, 1}, {1, 0, 0}, {1, 2, 3}, {2, -1, 0}, {3, 1, -2}, {5, 4, 1}, {-7, 0, 2}};
+const std::vector<std::array<int, 3>> kIndices = {{0, 0, 1},  {1, 0, 0}, {1, 2, 3}, {2, -1, 0},
+                                                  {3, 1, -2}, {5, 4, 1}, {-7, 0, 2}};
 
 // One atom, or an atom with its image through the centre, has a structure factor in closed form:
 // F = N m_c f exp(-B s2) cos(2 pi h.x) with N the terms that reach it, and the phase 0 or 180
@@ -94,8 +95,8 @@ TEST_F(ModelStructureFactorsTest, SingleAtomsAndCentrosymmetricPairsInClosedForm
   struct Case {
     const char* symbol;
     std::vector<ATOM_TYPE> atoms;
-    float x[3];     // the position whose cosine the closed form takes
-    double terms;   // operator terms times lattice points
+    float x[3];    // the position whose cosine the closed form takes
+    double terms;  // operator terms times lattice points
   };
   const std::vector<Case> cases = {
       {"p 1", {Atom(0.0f, 0.0f, 0.0f)}, {0.0f, 0.0f, 0.0f}, 1.0},
@@ -139,8 +140,9 @@ TEST_F(ModelStructureFactorsTest, AcentricPhaseIsTheRoundedPathDifference) {
     int phase;
   };
   const std::vector<Case> cases = {
-      {{1, 0, 0}, 0.1f, 36}, {{1, 0, 0}, 0.099f, 36}, {{1, 0, 0}, 0.25f, 90}, {{1, 0, 0}, -0.25f, 270}, {{1, 0, 0}, 0.5f, 180},
-      {{1, 0, 0}, -0.5f, 180}, {{3, 0, 0}, 0.3f, 324}, {{1, 0, 0}, 0.9986f, 360 - 1}, {{1, 0, 0}, 0.0012f, 0},
+      {{1, 0, 0}, 0.1f, 36},    {{1, 0, 0}, 0.099f, 36},       {{1, 0, 0}, 0.25f, 90},
+      {{1, 0, 0}, -0.25f, 270}, {{1, 0, 0}, 0.5f, 180},        {{1, 0, 0}, -0.5f, 180},
+      {{3, 0, 0}, 0.3f, 324},   {{1, 0, 0}, 0.9986f, 360 - 1}, {{1, 0, 0}, 0.0012f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x) + " h " + std::to_string(c.hkl[0]));
@@ -170,8 +172,8 @@ TEST_F(ModelStructureFactorsTest, AnisotropicFactorOnlyWhereBeta11IsPositive) {
   for (long i = 1; i <= records.size(); ++i) {
     const ReflectionRecord& r = records(i);
     const double h = r.h, k = r.k, l = r.l;
-    const double q = h * h * beta[0] + k * k * beta[1] + l * l * beta[2] + 2 * h * k * beta[3] +
-                     2 * h * l * beta[4] + 2 * k * l * beta[5];
+    const double q = h * h * beta[0] + k * k * beta[1] + l * l * beta[2] + 2 * h * k * beta[3] + 2 * h * l * beta[4] +
+                     2 * k * l * beta[5];
     const double F = CarbonFactor(r.s2) * std::exp(-q);
     EXPECT_NEAR(r.fCalc, F, 2e-5 * F) << h << " " << k << " " << l;
     EXPECT_EQ(flatRecords(i).fCalc, isotropic(i).fCalc);

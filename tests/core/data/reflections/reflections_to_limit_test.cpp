@@ -28,9 +28,7 @@ using Index = std::array<int, 3>;
 
 class ReflectionsToLimitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LoadedDataStatus(2) = 0;
-  }
+  void SetUp() override { LoadedDataStatus(2) = 0; }
 
   static void Group(const std::string& symbol, const FixedArray<float, 6>& cell) {
     const std::array<float, 6> edges{cell(1), cell(2), cell(3), cell(4), cell(5), cell(6)};
@@ -45,7 +43,8 @@ class ReflectionsToLimitTest : public ::testing::Test {
 
   static Generated Generate(float s2min, float s2max, const FixedArray<float, 6>& cell, int system) {
     Generated g;
-    GenerateReflectionsToLimit(s2min, s2max, cell, SymmetryData.SpaceGroupSymbol, system, g.records, g.count, g.largest);
+    GenerateReflectionsToLimit(s2min, s2max, cell, SymmetryData.SpaceGroupSymbol, system, g.records, g.count,
+                               g.largest);
     return g;
   }
 };
