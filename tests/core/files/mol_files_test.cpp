@@ -136,7 +136,8 @@ TEST_F(MolFilesTest, BondToAMissingAtomIsSkippedWithAWarning) {
 
 // Broken files end in the reader's message, never in a crash, a hang or a huge allocation.
 TEST_F(MolFilesTest, BrokenMolfilesGiveTheLineOfTheFault) {
-  const std::string binaryJunk("\x7f" "ELF\x02\x01\x01\0\0\0\0\xff\xfe\n\x01\x02\x03", 20);
+  constexpr char kJunk[] = "\x7f" "ELF\x02\x01\x01\0\0\0\0\xff\xfe\n\x01\x02\x03";
+  const std::string binaryJunk(kJunk, sizeof kJunk - 1);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "Error on reading line 1 of MDL MolFile"},
       {"name\n  program\n", "Error on reading line 3 of MDL MolFile"},
