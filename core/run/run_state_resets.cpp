@@ -94,6 +94,7 @@
 #include "core/data/space_group_search/space_group_search.hpp"
 #include "core/data/space_group_search/space_group_search_tables.hpp"
 #include "core/data/space_group_search/twin_tests.hpp"
+#include "core/files/cif_scanner.hpp"
 #include "core/files/cif_tags.hpp"
 #include "core/maps/contour_arrays.hpp"
 #include "core/maps/correction_arrays.hpp"
@@ -240,6 +241,8 @@ const std::array kRunStateResets{
     // Random starting models: whether hydrogen species take part.
     RunStateReset{"RandomModels", ResetRandomModels},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
+    // CIF structure files
+    RunStateReset{"CIFScanner", ResetCIFScanner},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
     RunStateReset{"NormalisationState", ResetNormalisationState},
