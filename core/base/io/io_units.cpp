@@ -381,6 +381,13 @@ int UnitReadLine(int unit, std::string& record, std::size_t limit) {
   return iostat::kOk;
 }
 
+int UnitReadLineCut(int unit, std::string& record, std::size_t width) {
+  int iostat = UnitReadLine(unit, record, width);
+  std::string rest;
+  while (iostat == iostat::kRecordTooLong) iostat = UnitReadLine(unit, rest, kLongestTextRecord);
+  return iostat;
+}
+
 int UnitBackspace(int unit) {
   Unit* u = Find(unit);
   if (!u) return iostat::kUnitNotOpen;
