@@ -96,6 +96,7 @@
 #include "core/data/space_group_search/twin_tests.hpp"
 #include "core/files/cif_scanner.hpp"
 #include "core/files/cif_tags.hpp"
+#include "core/files/structure_import.hpp"
 #include "core/maps/contour_arrays.hpp"
 #include "core/maps/correction_arrays.hpp"
 #include "core/maps/fft_grid.hpp"
@@ -243,6 +244,8 @@ const std::array kRunStateResets{
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     // CIF structure files
     RunStateReset{"CIFScanner", ResetCIFScanner},
+    // The import door of the structure files
+    RunStateReset{"StructureImport", ResetStructureImportState},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
     RunStateReset{"NormalisationState", ResetNormalisationState},

@@ -20,11 +20,14 @@ bool HeadlessWindowSystem() { return false; }
 void HeadlessColour(int, float& red, float& green, float& blue) { red = green = blue = 0.0f; }
 void HeadlessPrompt(const char*) {}
 void HeadlessRefreshDisplay(int, int) {}
+void HeadlessListDialog(int, const char*, const char*, const char*, const std::vector<std::string>&, int, int,
+                        void (*)(int)) {}
 
 constexpr WindowServices kHeadless{HeadlessDispatch,   HeadlessProgress, HeadlessRunStatus,
                                    HeadlessMessageBox, HeadlessDialog,   HeadlessInvalidate,
                                    HeadlessSavePng,    HeadlessKeyval,   HeadlessWindowSystem,
-                                   HeadlessColour,     HeadlessPrompt,   HeadlessRefreshDisplay};
+                                   HeadlessColour,     HeadlessPrompt,   HeadlessRefreshDisplay,
+                                   HeadlessListDialog};
 const WindowServices* Active = &kHeadless;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ket {
 
@@ -36,6 +37,13 @@ struct WindowServices {
   // drawing style requested, and keep_styles 0 to give every atom that style again. Without a
   // window there is no view, and nothing to rebuild.
   void (*refresh_display_state)(int style, int keep_styles);
+  // Modal list of text rows under list_id (a list already open under it is reused): one column
+  // titled column_title, the window title, a message, buttons 2 for OK and Cancel (any other
+  // value OK alone), the row preselected (from 1). While it is open select(-row) follows each
+  // change of selection; its end calls select(1) for OK or select(2) for Cancel and returns.
+  // Without a window nothing is shown and the call returns at once.
+  void (*list_dialog)(int list_id, const char* window_title, const char* message, const char* column_title,
+                      const std::vector<std::string>& rows, int buttons, int preselected, void (*select)(int));
 };
 
 // The table compiled into the core.

@@ -32,6 +32,13 @@ struct WindowLog {
   bool window_system = true;
   std::vector<std::string> prompts;
   std::vector<std::array<int, 2>> display_refreshes;  // style, keep_styles
+  struct ListDialogRecord {
+    int list_id = 0;
+    std::string window_title, message;
+    std::vector<std::string> rows;
+  };
+  std::vector<ListDialogRecord> list_dialogs;
+  std::vector<int> list_actions;  // what the user does in a list dialog, replayed in order
 };
 
 inline WindowLog Recorded;
@@ -88,9 +95,17 @@ class RecordingWindow {
   }
   static void Prompt(const char* text) { Recorded.prompts.emplace_back(text); }
   static void RefreshDisplay(int style, int keep_styles) { Recorded.display_refreshes.push_back({style, keep_styles}); }
+  // The list dialog: its rows and message are recorded, then the user's actions are replayed:
+  // each entry of list_actions goes to the callback in order.
+  static void ListDialog(int list_id, const char* window_title, const char* message, const char*,
+                         const std::vector<std::string>& rows, int, int, void (*select)(int)) {
+    Recorded.list_dialogs.push_back({list_id, window_title, message, rows});
+    for (int action : Recorded.list_actions) select(action);
+  }
 
   static constexpr WindowServices kTable{Dispatch, Progress,     RunStatus, Box,   Dialog, Invalidate,
-                                         SavePng,  Keyval,       WindowSystem, Colour, Prompt, RefreshDisplay};
+                                         SavePng,  Keyval,       WindowSystem, Colour, Prompt, RefreshDisplay,
+                                         ListDialog};
 };
 
 }  // namespace ket::test
