@@ -370,8 +370,8 @@ ERROR_TYPE WriteSHELXFile(std::string_view name, const AtomArray& atoms, const B
     WriteSHELXAtomLine(i, context);
     written[static_cast<std::size_t>(i)] = true;
   };
-  // Every atom is written once: a hydrogen (or peak) right after the first heavier atom bonded to
-  // it, any other atom in its place.
+  // Every atom is written once: a hydrogen right after the first heavier atom bonded to it, any
+  // other atom in its place, except a peak bonded to a heavier atom, which goes at the end.
   const auto heavy = [&](int i) { return AtomicNumberOfAtom(atoms(i)) >= 2; };
   IndexArray partners;
   for (int i = 1; i <= n; ++i) {
