@@ -20,9 +20,13 @@
 #include "core/crystal/syminfo_lookup.hpp"
 #include "core/files/cif_reader.hpp"
 #include "core/files/frac_files.hpp"
+#include "core/files/mol_files.hpp"
+#include "core/files/mopac_files.hpp"
 #include "core/files/pdb_files.hpp"
 #include "core/files/shelx_files.hpp"
 #include "core/files/structure_file_types.hpp"
+#include "core/files/xyz_files.hpp"
+#include "core/files/zmatrix_files.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_labels.hpp"
 #include "core/model/atoms/atom_queries.hpp"
@@ -167,6 +171,82 @@ void ReadFracBranch(int unit, ImportRead& read, ERROR_TYPE& error) {
   read.unitOccupancy = !occupancyGiven;
 }
 
+// The molecule formats (XYZ, z-matrix, MDL, MOPAC) carry no cell: they are read into the cell in
+// force, or into the default cell with P 1 when there is none. A model that does not fit the
+// default cell with room to spare gets a P 1 box of its own instead, so that the bond search does
+// not join it to its own images.
+void ReadMoleculeBranch(int type, int unit, ImportRead& read, ERROR_TYPE& error) {
+  const bool cellInForce = HasValidCell();
+  const Cell6 cell = cellInForce ? CurrentCellValues() : kDefaultCell;
+  if (!HasSpaceGroup()) read.group = GetSpaceGroup();
+  switch (type) {
+    case kFileTypeXYZ:
+      ReadXYZFile(unit, cell, read.atoms, error);
+      read.centroid = true;
+      break;
+    case kFileTypeZMatrix:
+      ReadZMatrixFile(unit, cell, read.atoms, error);
+      break;
+    case kFileTypeMDL:
+      ReadMDLMolFile(unit, cell, read.atoms, read.bonds, error);
+      read.bondsGiven = true;
+      read.centroid = true;
+      break;
+    default:
+      ReadMopacZMatrix(unit, cell, read.atoms, error);
+      if (error.error) {
+        // Not the internal-coordinate form: the Cartesian one.
+        ClearErrorStatus(error);
+        read.atoms.deallocate();
+        UnitRewind(unit);
+        ReadMopacCartesian(unit, cell, read.atoms, error);
+      }
+      read.centroid = true;
+      break;
+  }
+  if (error.error) return;
+  read.relabel = true;
+  read.searchBonds = !read.bondsGiven;
+  read.unitOccupancy = true;
+  if (cellInForce) return;
+  AtomArray cartesian;
+  CopyAtomsTransformed(read.atoms, cartesian, OrthMatrixAx(cell));
+  bool fits = true;
+  for (std::size_t j = 0; j < 3 && cartesian.size() > 0; ++j) {
+    float low = cartesian(1).xyz[j];
+    float high = low;
+    for (const ATOM_TYPE& a : cartesian) {
+      low = std::min(low, a.xyz[j]);
+      high = std::max(high, a.xyz[j]);
+    }
+    fits = fits && high - low + kEnclosingCellMargin <= cell[j];
+  }
+  if (fits) {
+    read.defaultCell = true;
+    return;
+  }
+  Cell6 box{};
+  EncloseModelInCell(cartesian, cell[0], box);
+  AssignAtomArray(read.atoms, cartesian);
+  read.cell = box;
+  read.group = GetSpaceGroup();
+}
+
+// mol2 atoms are Cartesian; the file's cell (its own, or a 10 A cube) serves when none is in force.
+void ReadMol2Branch(int unit, ImportRead& read, ERROR_TYPE& error) {
+  SPACEG_TYPE group;
+  CellParameters fileCell{};
+  ReadMol2File(unit, read.atoms, read.bonds, group, fileCell, error);
+  if (error.error) return;
+  const Cell6 cell = HasValidCell() ? CurrentCellValues() : fileCell;
+  if (!HasValidCell()) read.cell = cell;
+  TransformAtomCoordsAlt(read.atoms, FractMatrixAx(cell));
+  if (!HasSpaceGroup()) read.group = group;
+  read.bondsGiven = true;
+  read.centroid = true;
+  read.unitOccupancy = true;
+}
+
 void RunBranch(int type, int unit, bool cellRule, std::string_view name, ImportRead& read, ERROR_TYPE& error) {
   switch (type) {
     case kFileTypeCIF:
@@ -180,6 +260,15 @@ void RunBranch(int type, int unit, bool cellRule, std::string_view name, ImportR
       return;
     case kFileTypeFRA:
       ReadFracBranch(unit, read, error);
+      return;
+    case kFileTypeXYZ:
+    case kFileTypeZMatrix:
+    case kFileTypeMDL:
+    case kFileTypeMOPAC:
+      ReadMoleculeBranch(type, unit, read, error);
+      return;
+    case kFileTypeMol2:
+      ReadMol2Branch(unit, read, error);
       return;
     default:
       break;

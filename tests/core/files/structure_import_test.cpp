@@ -221,6 +221,27 @@ TEST_F(StructureImport, PDBWithoutCellGetsAnEnclosingBox) {
   for (const BOND_TYPE& b : blip.bonds) EXPECT_GT(b.distance, 0.9f);
 }
 
+// Molecule files bring no cell. With none in force a small molecule sits in the default 10 A cube;
+// a chain longer than the cube gets a P 1 box of its own, so that it bonds only along itself.
+TEST_F(StructureImport, MoleculeWithoutCellGetsTheDefaultCellOrABox) {
+  const TempFile water("3\nwater\nO 0.0 0.0 0.0\nH 0.96 0.0 0.0\nH -0.24 0.93 0.0\n");
+  const Imported small = Import(water.path(), kFileTypeXYZ);
+  ASSERT_EQ(small.status, 0) << small.listing;
+  EXPECT_EQ(Cell(), kCubic10);
+  EXPECT_EQ(SymmetryData.SpaceGroupNumber, 1);
+  EXPECT_EQ(small.bonds.size(), 2);
+
+  ResetCrystalData();
+  std::string chain = "11\nchain\n";
+  for (int k = 0; k <= 10; ++k) chain += "C " + std::to_string(1.5 * k) + " 0.0 0.0\n";
+  const TempFile longChain(chain);
+  const Imported big = Import(longChain.path(), kFileTypeXYZ);
+  ASSERT_EQ(big.status, 0) << big.listing;
+  EXPECT_FLOAT_EQ(CurrentCell(1), 15.0f + 2.0f * kEnclosingCellMargin);
+  EXPECT_EQ(big.bonds.size(), 10);
+  for (const BOND_TYPE& b : big.bonds) EXPECT_NEAR(b.distance, 1.5f, 1e-3f);
+}
+
 // A fractional-coordinate file in the layout that names its cell: the first reader fails, the file
 // is read again from its start, and the atoms get unit occupancy and default B values.
 TEST_F(StructureImport, FracFileFallsBackToItsCellLayout) {
