@@ -325,16 +325,16 @@ void CompleteAtoms(ImportRead& read, int type, AtomArray& atoms, BondList& bonds
     }
     const CELL_TYPE cell = BuildCell(CurrentCellValues());
     read.bonds.deallocate();
+    // Atoms of different alternate locations of a PDB file are never bonded to each other: each
+    // location is a group of the search.
+    Array<int> groups;
     if (read.pdbAltloc) {
-      // Atoms of different alternate locations are never bonded to each other.
-      Array<int> groups(read.atoms.size());
+      groups.allocate(read.atoms.size());
       for (long i = 1; i <= read.atoms.size(); ++i) groups(i) = read.atoms(i).altloc;
-      SearchBonds(read.atoms, &read.bonds, cell, ImportBondOptions.angleCheck, std::nullopt, std::nullopt,
-                  std::nullopt, ImportBondOptions.regroup, std::nullopt, std::nullopt, &groups, 2);
-    } else {
-      SearchBonds(read.atoms, &read.bonds, cell, ImportBondOptions.angleCheck, std::nullopt, std::nullopt,
-                  std::nullopt, ImportBondOptions.regroup);
     }
+    SearchBonds(read.atoms, &read.bonds, cell, ImportBondOptions.angleCheck, std::nullopt, std::nullopt,
+                std::nullopt, ImportBondOptions.regroup, std::nullopt, std::nullopt,
+                read.pdbAltloc ? &groups : nullptr, read.pdbAltloc ? std::optional<int>(2) : std::nullopt);
   }
   for (ATOM_TYPE& a : read.atoms) {
     if (read.pdbAltloc) a.altloc = 0;

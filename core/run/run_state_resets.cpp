@@ -140,6 +140,7 @@
 #include "core/run/directive_echo.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/dispatcher.hpp"
+#include "core/run/import_job.hpp"
 #include "core/run/installation_check.hpp"
 #include "core/run/job_records.hpp"
 #include "core/run/main_program.hpp"
@@ -244,8 +245,9 @@ const std::array kRunStateResets{
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     // CIF structure files
     RunStateReset{"CIFScanner", ResetCIFScanner},
-    // The import door of the structure files
+    // The import door of the structure files and the run's import jobs
     RunStateReset{"StructureImport", ResetStructureImportState},
+    RunStateReset{"ImportJobs", ResetImportJobs},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
     RunStateReset{"NormalisationState", ResetNormalisationState},
