@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/base/array_resize.hpp"
-#include "core/base/io/io_units.hpp"
+#include "core/base/text/fortran_format.hpp"
 #include "core/base/text/printed_columns.hpp"
 #include "core/base/text/text.hpp"
 #include "core/base/text/words.hpp"
@@ -26,6 +26,9 @@ namespace ket {
 namespace {
 
 constexpr int kRecordChunk = 10;
+// Each block costs a whole record, space group included, so that a file of nothing but "data_"
+// lines could fill the memory: the reader stops there.
+constexpr int kMaxBlocks = 1000;
 constexpr float kUnknown = kCIFUnknownValue;
 // B = 8 pi^2 U, as the single-precision product 8.0 x 9.869605.
 constexpr float kEightPiSquaredFactor = 8.0f;
@@ -370,7 +373,7 @@ void ReadBlock(Block& b, bool cell_given, std::span<const float, 6> current_cell
     for (int i = 1; i <= AtomCount(b.atoms); ++i) {
       const int row = b.rows[static_cast<std::size_t>(i - 1)];
       if (!HasRowText(calc, row) || !EqualNoCase(RowText(calc, row), "dum")) continue;
-      UnitWriteLine(6, " Atomo dummy i, NZ(i)= " + std::to_string(i) + " " + std::to_string(b.atoms(i).spcode));
+      WriteListDirected(6, {std::string_view("Atomo dummy i, NZ(i)="), i, static_cast<int>(b.atoms(i).spcode)});
       b.atoms(i).spcode = 0;
       handled[static_cast<std::size_t>(i - 1)] = true;
     }
@@ -416,6 +419,11 @@ void ReadCIFStructures(int unit, CrystalPhaseVector& phases, int& block_count, b
     SetCrystalPhase(phase, atoms, nullptr, name, &block.group, &cell);
     if (strict_mode && status.warning && status.code >= kCIFMissingSpaceGroup && status.code <= kCIFNoStructure) {
       PromoteWarningToError(status);
+    }
+    if (more_blocks != 0 && block_count == kMaxBlocks) {
+      SetErrorStatus(status, "More than " + std::to_string(kMaxBlocks) + " data blocks in the CIF: the rest is not read",
+                     kCIFTooManyBlocks);
+      more_blocks = 0;
     }
     statuses(block_count) = status;
     if (more_blocks == 0) break;

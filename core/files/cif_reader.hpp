@@ -19,11 +19,13 @@ constexpr int kCIFUnknownSpaceGroup = 1002;
 constexpr int kCIFCellProblem = 1003;
 constexpr int kCIFNoStructure = 1004;
 constexpr int kCIFTooManyOperators = 1005;
+constexpr int kCIFTooManyBlocks = 1006;
 
 using ErrorStatusVector = Array<ERROR_TYPE, 1>;
 
-// Reads the open unit to its end. phases gets exactly block_count records in file order (a file
-// without any data block gives one record with a blank name); statuses holds at least
+// Reads the open unit to its end, or to its 1000th data block, whose status then tells that the
+// rest was not read. phases gets exactly block_count records in file order (a file without any
+// data block gives one record with a blank name); statuses holds at least
 // block_count entries, the first block_count of which belong to the blocks. The atoms come back
 // in fractional coordinates with their element-table index in both spcode and elem, B in A^2,
 // the anisotropic parameters as beta values and the standard uncertainties of the coordinates

@@ -1,6 +1,7 @@
 #include "core/files/cif_scanner.hpp"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "core/base/array_resize.hpp"
@@ -120,22 +121,15 @@ struct Scan {
   int blocks_seen = 0;
 };
 
-// Reads and classifies the next line: characters outside 32..126 blanked, empty and comment
-// lines skipped, the line left-adjusted; a second "data_" line is put back for the next call.
+// Reads and classifies the next line; a second "data_" line is put back for the next call.
 LineKind NextLine(Scan& scan, std::string& line) {
   if (ReadCIFLine(scan.unit, line) != iostat::kOk) return LineKind::kEnd;
-  BlankUnprintable(line);
-  ++scan.line_count;
-  line = TrimmedBothEnds(line);
-  if (line.empty() || line[0] == '#') return LineKind::kSkip;
-  if (line.size() >= 5 && LowerCaseCopy(line.substr(0, 5)) == "data_") {
-    ++scan.blocks_seen;
-    if (scan.blocks_seen >= 2) {
-      scan.more_blocks = -1;
-      UnitBackspace(scan.unit);
-      return LineKind::kNextBlock;
-    }
-    if (scan.block_name != nullptr) *scan.block_name = line;
+  bool skip = false;
+  ClassifyCIFLine(line, skip, scan.line_count, scan.blocks_seen, scan.more_blocks, scan.block_name);
+  if (skip) return LineKind::kSkip;
+  if (scan.more_blocks != 0) {
+    UnitBackspace(scan.unit);
+    return LineKind::kNextBlock;
   }
   return LineKind::kLine;
 }
@@ -171,7 +165,9 @@ float LoopNumber(std::string value) {
   float number = 0.0f;
   int status = 0;
   ParseRealAndInteger(value, number, status);
-  return status == 0 ? number : 0.0f;
+  if (status != 0) return 0.0f;
+  // A number beyond the range of a real is no value.
+  return std::isfinite(number) ? number : kCIFUnknownValue;
 }
 
 void SingleItem(Scan& scan, std::string line) {
@@ -195,7 +191,7 @@ void SingleItem(Scan& scan, std::string line) {
     float number = 0.0f;
     int status = 0;
     ParseRealAndInteger(value, number, status);
-    if (status != 0) return;
+    if (status != 0 || !std::isfinite(number)) return;
     ResizeArrayPair(item.numbers, item.sus, 1, false);
     item.numbers(1) = number;
     item.sus(1) = StandardUncertaintyOfText(value);
@@ -352,6 +348,18 @@ void ScanCIFDataBlocks(CIFItemTable& table, int unit, int& more_blocks, int& lin
       SingleItem(scan, line);
     }
   }
+}
+
+void ClassifyCIFLine(std::string& line, bool& skip, int& line_count, int& blocks_seen, int& more_blocks,
+                     std::string* block_name) {
+  BlankUnprintable(line);
+  ++line_count;
+  line = TrimmedBothEnds(line);
+  skip = line.empty() || line[0] == '#';
+  if (skip || line.size() < 5 || LowerCaseCopy(line.substr(0, 5)) != "data_") return;
+  ++blocks_seen;
+  more_blocks = blocks_seen >= 2 ? -1 : 0;
+  if (blocks_seen == 1 && block_name != nullptr) *block_name = line;
 }
 
 void ReadCIFTextField(int unit, std::string_view line, int& status, std::string& value) {

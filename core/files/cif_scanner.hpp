@@ -14,7 +14,7 @@ namespace ket {
 
 constexpr int kCIFItemNumeric = 1;
 constexpr int kCIFItemText = 2;
-// A numeric loop value given as "?" or ".".
+// A numeric loop value given as "?" or ".", or beyond the range of a real.
 constexpr float kCIFUnknownValue = -999.0f;
 // Storage limits: characters of a line, columns of a loop, values of one loop line and their
 // characters, characters of a stored text value.
@@ -85,6 +85,12 @@ int FindCIFItem(std::string_view name, const CIFItemTable& table);
 // a wanted column beyond the 200th of a loop is not stored and leaves a warning.
 void ScanCIFDataBlocks(CIFItemTable& table, int unit, int& more_blocks, int& line_count, std::string* block_name,
                        ERROR_TYPE& status);
+
+// One line as the scanner sees it: characters outside 32..126 blanked, the line left-adjusted
+// and counted; skip for an empty or comment line. A "data_" line counts a block: the first gives
+// the block name, a later one sets more_blocks to -1.
+void ClassifyCIFLine(std::string& line, bool& skip, int& line_count, int& blocks_seen, int& more_blocks,
+                     std::string* block_name = nullptr);
 
 // For a line that opens a text field (first character ";"): reads the field to its closing line
 // and gives its last non-blank inner line, or "?" when there is none. Any other line gives a

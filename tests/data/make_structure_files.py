@@ -4,8 +4,9 @@ reading of each (gemmi for cell, symmetry and sites; cctbx for the scatterer wei
 
 Large CIFs are cut to their model: text fields of more than 40 lines (embedded .res, .hkl and
 .fcf files) and loops of reflections are left out. The references are read from the cut copies.
-Run with /usr/bin/python3 from this folder; the shared data folder is the first argument
-(default /work/shared/data).
+The CIF writer's golden file sucrose_written.cif (made by the writer test) gets its reference
+the same way, so that gemmi vouches for the written file. Run with /usr/bin/python3 from this
+folder; the shared data folder is the first argument (default /work/shared/data).
 """
 import os
 import sys
@@ -111,6 +112,11 @@ def main():
             f.writelines(cut_model(lines))
         with open(path[:-4] + "_reference.txt", "w") as f:
             f.write("\n".join(reference(path)) + "\n")
+    # the writer's golden file (written by the C++ test with KET_UPDATE_GOLDEN=1), read by gemmi
+    written = os.path.join(OUT, "sucrose_written.cif")
+    if os.path.exists(written):
+        with open(written[:-4] + "_reference.txt", "w") as f:
+            f.write("\n".join(reference(written)) + "\n")
     # the mmCIF is cut to its header and the first atom sites: the reader must find no atoms in it
     with open(os.path.join(data, MMCIF[1])) as f:
         lines = f.readlines()

@@ -12,6 +12,9 @@
 //                               or a path) taken through the import order: the crystal data, the
 //                               atoms (label, species code, x y z, site factor, occupancy, B) and the
 //                               bonds found (labels, distance)
+//   ket_probe --cif FILE        every data block of a CIF as the structure reader gives it: name,
+//                               status, cell, space group, then per atom label, element symbol,
+//                               x y z, their uncertainties, occupancy and B
 //
 // The library is the SYMINFO environment variable when set, else the build tree's copy.
 #include <cstdlib>
@@ -20,7 +23,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/io/io_units.hpp"
 #include "core/crystal/cell_metric.hpp"
+#include "core/crystal/element_table.hpp"
+#include "core/files/cif_reader.hpp"
 #include "core/crystal/fractions.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/space_group_print.hpp"
@@ -152,6 +158,48 @@ int PrintModel(int argc, char** argv) {
   return 0;
 }
 
+// The records of every data block of a CIF.
+int PrintCIF(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: ket_probe --cif FILE\n";
+    return 2;
+  }
+  ket::ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+  const char* env = std::getenv("SYMINFO");
+  if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
+  const int unit = ket::UnitNewNumber();
+  ket::UnitOpenSpec how;
+  how.status = "old";
+  how.action = "read";
+  how.regular_file = true;
+  std::string message;
+  if (ket::UnitOpen(unit, argv[2], how, &message) != ket::iostat::kOk) {
+    std::cerr << message << '\n';
+    return 1;
+  }
+  ket::CrystalPhaseVector phases;
+  ket::ErrorStatusVector statuses;
+  int blocks = 0;
+  ket::ReadCIFStructures(unit, phases, blocks, false, ket::CellParameters{10, 10, 10, 90, 90, 90}, statuses);
+  ket::UnitClose(unit);
+  for (int k = 1; k <= blocks; ++k) {
+    const ket::CRYSTAL_PHASE_TYPE& p = phases(k);
+    const ket::ERROR_TYPE& e = statuses(k);
+    std::cout << "block " << ket::TrimmedText(p.name) << "\nstatus " << (e.error ? "error" : e.warning ? "warning" : "ok")
+              << ' ' << e.code << ' ' << e.message << '\n' << std::fixed << std::setprecision(5) << "cell";
+    for (float v : p.cell.params) std::cout << ' ' << v;
+    std::cout << "\nspacegroup " << p.spacegroup.number << ' ' << ket::TrimmedText(p.spacegroup.hmSymbol)
+              << "\noperators " << p.spacegroup.numOperators << '\n';
+    for (const ket::ATOM_TYPE& a : p.atoms) {
+      std::cout << "atom " << ket::TrimmedText(a.label) << ' ' << ket::ElementSymbolByIndex(a.elem);
+      for (float v : a.xyz) std::cout << ' ' << v;
+      for (float v : a.sxyz) std::cout << ' ' << v;
+      std::cout << ' ' << a.occ << ' ' << a.biso << '\n';
+    }
+  }
+  return 0;
+}
+
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char ch : text) {
@@ -164,7 +212,7 @@ bool AllDigits(std::string_view text) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell] | --model FIXTURE\n";
+    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell] | --model FIXTURE | --cif FILE\n";
     return 2;
   }
   const std::string_view arg = argv[1];
@@ -174,6 +222,7 @@ int main(int argc, char** argv) {
   }
   if (arg == "--setup") return PrintSetup(argc, argv);
   if (arg == "--model") return PrintModel(argc, argv);
+  if (arg == "--cif") return PrintCIF(argc, argv);
   const char* env = std::getenv("SYMINFO");
   if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
   if (AllDigits(arg)) {

@@ -10,8 +10,7 @@
 #include "core/model/bond_list_ops.hpp"
 #include "core/model/bond_search.hpp"
 #include "core/model/connectivity_listing.hpp"
-#include "core/model/molecules/fragment_assembly.hpp"
-#include "core/model/molecules/fragments.hpp"
+#include "core/model/molecules/fragment_symmetry_moves.hpp"
 #include "core/model/neighbour_lists.hpp"
 
 namespace ket {
@@ -60,23 +59,6 @@ AtomArray CartesianCopy(const AtomArray& atoms, const CELL_TYPE& cell, bool cart
   return copy;
 }
 
-// Brings the fragments of a model together by symmetry and searches the moved model again (no
-// atom list, no listing); with one fragment or none the first search stands. Either way the
-// model then moves by a whole lattice vector when its centroid lies outside the cell.
-void RegroupFragments(AtomArray& atoms, const CELL_TYPE& cell, BondList& found, bool check, float lower, float upper,
-                      float limit) {
-  int count = 0;
-  FragmentVector fragments;
-  GroupAtomsIntoFragments(atoms, found, count, fragments);
-  if (count >= 2) {
-    AssembleFragments(fragments, atoms);
-    BondList moved;
-    FindBondsByDistance(CartesianCopy(atoms, cell, false), moved, check, lower, upper, limit, 0);
-    found = moved;
-  }
-  MoveModelIntoCell(atoms);
-}
-
 }  // namespace
 
 void SearchBonds(AtomArray& atoms, BondList* bonds, const CELL_TYPE& cell, std::optional<bool> angle_check,
@@ -94,7 +76,7 @@ void SearchBonds(AtomArray& atoms, BondList* bonds, const CELL_TYPE& cell, std::
   BondList found;
   FindBondsByDistance(CartesianCopy(atoms, cell, cartesian.value_or(false)), found, check, lower, upper, limit, level,
                       atom_list, atom_list ? std::optional<int>(list_mode.value_or(1)) : std::nullopt);
-  if (assemble) RegroupFragments(atoms, cell, found, check, lower, upper, limit);
+  if (assemble) AssembleFragmentsBySymmetry(atoms, found, cell, check, lower, upper, limit);
 
   if (level >= 1) WriteSearchResult(atoms, found);
   if (!bonds) return;

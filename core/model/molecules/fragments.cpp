@@ -8,6 +8,7 @@
 #include "core/base/io/io_units.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/connectivity_walks.hpp"
+#include "core/model/molecules/fragment_dof.hpp"
 #include "core/model/neighbour_lists.hpp"
 
 namespace ket {
@@ -100,25 +101,7 @@ void GroupAtomsIntoFragments(const AtomArray& atoms, const BondList& bonds, int&
   }
   std::vector<std::vector<int>> groups(static_cast<std::size_t>(nfrag) + 1);
   for (int i = 1; i <= n; ++i) groups[static_cast<std::size_t>(number[static_cast<std::size_t>(i)])].push_back(i);
-  for (int k = 1; k <= nfrag; ++k) {
-    const std::vector<int>& group = groups[static_cast<std::size_t>(k)];
-    if (group.empty()) continue;
-    const int m = static_cast<int>(group.size());
-    ResizeFragmentVectorKeep(fragments, FragmentCount(fragments) + 1);
-    FRAGMENT_TYPE& f = fragments(fragments.ubound());
-    f.natoms = m;
-    f.members.allocate(m);
-    f.atoms.allocate(m);
-    for (int u = 1; u <= m; ++u) {
-      f.members(u) = group[static_cast<std::size_t>(u - 1)];
-      f.atoms(u) = atoms(f.members(u));
-    }
-    f.centre = PointCentroid(f.atoms);
-    f.refpos = {1, 1, 1};
-    if (m > 1) f.refrot = {1, 1, 1};
-    f.poshi = {1.0f, 1.0f, 1.0f};
-    f.rothi = 1.0f;
-  }
+  for (int k = 1; k <= nfrag; ++k) AppendFragment(fragments, atoms, groups[static_cast<std::size_t>(k)]);
 }
 
 }  // namespace ket

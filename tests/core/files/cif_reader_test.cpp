@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/base/text/text.hpp"
 #include "core/crystal/cell_metric.hpp"
 #include "core/crystal/element_table.hpp"
-#include "core/crystal/operator_lists.hpp"
-#include "core/crystal/symop_text.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/crystal_data.hpp"
-#include "core/model/displacement.hpp"
 #include "tests/core/files/cif_test_files.hpp"
 
 namespace ket {
@@ -29,16 +28,10 @@ TEST(CIFReader, PublishedStructuresAgreeWithReferenceReaders) {
     ASSERT_EQ(reading.blocks, 1);
     EXPECT_FALSE(reading.statuses(1).error) << reading.statuses(1).message;
     const CRYSTAL_PHASE_TYPE& phase = reading.phases(1);
-    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(phase.cell.params[k], ref.cell[k], 1e-4f) << k;
+    test::ExpectMatchesReference(phase, ref, 1e-5f);
 
-    std::vector<SymOp> expected(ref.operators.size());
-    for (std::size_t k = 0; k < expected.size(); ++k) SymOpFromText(ref.operators[k], expected[k]);
-    const SPACEG_TYPE& group = phase.spacegroup;
-    ASSERT_EQ(group.numOperators, static_cast<int>(expected.size()));
-    EXPECT_TRUE(OperatorSetsEqual(group.numOperators, std::span<const SymOp>(group.operators.data(), group.numOperators),
-                                  static_cast<int>(expected.size()), expected));
-
-    // Site factors as the import finds them, from the group and cell read.
+    // Occupancy x site factor, the site factors found as the import finds them from the group
+    // and cell read.
     SetCurrentCell(phase.cell.params);
     CellRecord record;
     for (int i = 1; i <= 6; ++i) record(i) = phase.cell.params[static_cast<std::size_t>(i - 1)];
@@ -47,22 +40,10 @@ TEST(CIFReader, PublishedStructuresAgreeWithReferenceReaders) {
     AtomArray atoms;
     AssignAtomArray(atoms, phase.atoms);
     ApplySiteSymmetry(atoms, false);
-
     ASSERT_EQ(AtomCount(atoms), static_cast<int>(ref.sites.size()));
-    const Matrix33 gstar = ReciprocalMetricTensor(phase.cell.params);
-    const std::array<float, 6> reciprocal = ReciprocalCell(phase.cell.params);
     for (int i = 1; i <= AtomCount(atoms); ++i) {
-      const ATOM_TYPE& a = atoms(i);
-      const test::ReferenceSite& s = ref.sites[static_cast<std::size_t>(i - 1)];
-      SCOPED_TRACE(s.label);
-      EXPECT_EQ(TrimmedText(a.label), s.label);
-      EXPECT_GT(a.elem, 0);
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.xyz[k], s.xyz[k], 1e-4f);
-      EXPECT_NEAR(a.occ * a.sitefac, s.weight, 1e-4f);
-      EXPECT_NEAR(BtoU(a.biso), s.uiso, 1e-5f);
-      const AnisoParameters u = BetaToUij(std::span<const float, 6>(a.aniso), gstar,
-                                          std::span<const float, 3>(reciprocal.data(), 3));
-      for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(u[k], s.u[k], 1e-5f) << k;
+      EXPECT_NEAR(atoms(i).occ * atoms(i).sitefac, ref.sites[static_cast<std::size_t>(i - 1)].weight, 1e-4f)
+          << ref.sites[static_cast<std::size_t>(i - 1)].label;
     }
   }
 }
@@ -254,6 +235,54 @@ TEST(CIFReader, CoordinatesInTheCurrentCell) {
   EXPECT_NEAR(c.xyz[0], 0.8f, 1e-5f);
   EXPECT_NEAR(c.xyz[1], 0.2f, 1e-5f);
   EXPECT_NEAR(c.xyz[2], 0.2f, 1e-5f);
+}
+
+// Input that no CIF writer makes: a line far beyond any record length, bad numbers, a loop
+// whose rows end early. The reader ends with a message and keeps what it could read.
+TEST(CIFReader, HostileInput) {
+  test::PrepareCIFReading();
+  const std::string endless = "data_a\n_cell_length_a " + std::string(3 << 20, '7') + "\ndata_b\n_cell_length_a 9\n";
+  const test::CIFReading long_line = ReadCIFText(endless);
+  ASSERT_EQ(long_line.blocks, 2);
+  EXPECT_EQ(long_line.phases(2).cell.params[0], 9.0f);
+  EXPECT_EQ(long_line.statuses(1).code, kCIFNoStructure);
+
+  const test::CIFReading bad_numbers = ReadCIFText(
+      "data_x\n_cell_length_a abc\n_cell_length_b 1e999\n_symmetry_space_group_name_H-M 'P 1'\n"
+      "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+      "C1 x1 0.5 0.5\nC2 0.1 0.2");
+  ASSERT_EQ(bad_numbers.blocks, 1);
+  const AtomArray& atoms = bad_numbers.phases(1).atoms;
+  ASSERT_EQ(AtomCount(atoms), 1);  // the second row ends before its z
+  EXPECT_EQ(atoms(1).xyz[0], 0.0f);
+  for (float p : bad_numbers.phases(1).cell.params) EXPECT_TRUE(std::isfinite(p)) << p;
+
+  std::string many;
+  for (int k = 0; k < 1200; ++k) many += "data_\n";
+  const test::CIFReading blocks = ReadCIFText(many);
+  ASSERT_EQ(blocks.blocks, 1000);
+  EXPECT_EQ(blocks.statuses(1000).code, kCIFTooManyBlocks);
+}
+
+TEST(CIFReader, DummyAtomsLoseTheirElement) {
+  test::PrepareCIFReading();
+  const std::string text = "data_x\n_cell_length_a 10\n_symmetry_space_group_name_H-M 'P 1'\n"
+                           "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                           "_atom_site_fract_z\n_atom_site_calc_flag\n"
+                           "C1 C ? 0 0 d\nC2 C 0.1 0 0 d\nC3 C 0.2 0 0 dum\n";
+  CrystalPhaseVector phases;
+  ErrorStatusVector statuses;
+  int blocks = 0;
+  const int unit = UnitNewNumber();
+  UnitOpenSpec how;
+  how.status = "old";
+  ASSERT_EQ(UnitOpen(unit, test::WriteTemporaryFile("dummy.cif", text), how), iostat::kOk);
+  ReadCIFStructures(unit, phases, blocks, false, CellParameters{10, 10, 10, 90, 90, 90}, statuses, std::nullopt, true);
+  UnitClose(unit, true);
+  const AtomArray& atoms = phases(1).atoms;
+  ASSERT_EQ(AtomCount(atoms), 2);
+  EXPECT_GT(atoms(1).spcode, 0);  // C2: the flag of its own row counts, not that of row 2
+  EXPECT_EQ(atoms(2).spcode, 0);
 }
 
 }  // namespace

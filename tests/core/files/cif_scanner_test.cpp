@@ -24,7 +24,8 @@ ScanResult ScanText(const std::string& text) {
   UnitOpenSpec how;
   how.status = "old";
   how.action = "read";
-  EXPECT_EQ(UnitOpen(unit, test::WriteTemporaryFile("scan.cif", text), how), iostat::kOk);
+  const std::string path = test::WriteTemporaryFile("scan.cif", text);
+  EXPECT_EQ(UnitOpen(unit, path, how), iostat::kOk);
   CIFItemTable table;
   BuildCIFItemTable(table);
   int lines = 0;
@@ -37,7 +38,7 @@ ScanResult ScanText(const std::string& text) {
     result.more.push_back(more);
     result.statuses.push_back(status);
   }
-  UnitClose(unit);
+  UnitClose(unit, true);
   return result;
 }
 
