@@ -83,7 +83,7 @@ void ReadMDLMolFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, 
   error = ERROR_TYPE{};
   std::string line;
   int n = 0;
-  auto fail = [&](int line_number) { SetErrorStatus(error, LineErrorMessage(line_number, kMolfileSuffix)); };
+  auto fail = [&](int lineNumber) { SetErrorStatus(error, LineErrorMessage(lineNumber, kMolfileSuffix)); };
 
   for (int k = 1; k <= 4; ++k) {
     ++n;
@@ -154,7 +154,7 @@ void ReadMol2File(int unit, AtomArray& atoms, BondList& bonds, SPACEG_TYPE& spac
   std::string line;
   int n = 0;
   int status = 0;
-  auto fail = [&](int line_number) { SetErrorStatus(error, LineErrorMessage(line_number, kMol2Suffix)); };
+  auto fail = [&](int lineNumber) { SetErrorStatus(error, LineErrorMessage(lineNumber, kMol2Suffix)); };
   std::array<float, kLineNumbers> reals{};
   std::array<int, kLineNumbers> integers{};
   int count = 0;
@@ -188,9 +188,9 @@ void ReadMol2File(int unit, AtomArray& atoms, BondList& bonds, SPACEG_TYPE& spac
     }
     ATOM_TYPE& atom = atoms(i);
     for (int k = 0; k < 3; ++k) {
-      int parse_status = 0;
-      ParseRealAndInteger(words[static_cast<std::size_t>(2 + k)], atom.xyz[k], parse_status);
-      if (parse_status != 0) return fail(n);
+      int parseStatus = 0;
+      ParseRealAndInteger(words[static_cast<std::size_t>(2 + k)], atom.xyz[k], parseStatus);
+      if (parseStatus != 0) return fail(n);
     }
     const std::string& type = words[5];
     const std::size_t dot = type.find('.');
@@ -230,11 +230,11 @@ void ReadMol2File(int unit, AtomArray& atoms, BondList& bonds, SPACEG_TYPE& spac
   SetElementIndices(atoms);
 }
 
-void WriteMDLMolFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
+void WriteMDLMolFile(std::optional<std::string_view> fileName, int unit, std::span<const float, 6> cell,
                      const AtomArray& atoms, const BondList& bonds, std::string_view banner, ERROR_TYPE& error) {
   error = ERROR_TYPE{};
   FILE_HANDLE handle;
-  if (!OpenStructureOutput(file_name, unit, handle, error)) return;
+  if (!OpenStructureOutput(fileName, unit, handle, error)) return;
   const int out = unit;
   const std::string stamp = TrimmedText(banner) + MolfileDateStamp();
   WriteFormatted(out, "(/,2X,A,/)", {std::string_view(stamp)});
@@ -243,7 +243,7 @@ void WriteMDLMolFile(std::optional<std::string_view> file_name, int unit, std::s
   const int nbonds = BondCount(bonds);
   if (natoms > kMolfileCountLimit || nbonds > kMolfileCountLimit) {
     SetErrorStatus(error, natoms > kMolfileCountLimit ? "Number of atoms is too high" : "Number of bonds is too high");
-    if (file_name) FileClose(handle);
+    if (fileName) FileClose(handle);
     return;
   }
   WriteFormatted(out, "(I3,I3,I3,I3,I3,15X,I3,1X,A)", {natoms, nbonds, 0, 0, 0, 1, std::string_view("V2000")});
@@ -261,7 +261,7 @@ void WriteMDLMolFile(std::optional<std::string_view> file_name, int unit, std::s
   AssignBondOrders(atoms, derived);
   for (const BOND_TYPE& bond : derived) WriteFormatted(out, "(4I3)", {bond.atom1, bond.atom2, bond.order, 0});
   UnitWriteLine(out, "M  END");
-  if (file_name) FileClose(handle);
+  if (fileName) FileClose(handle);
 }
 
 }  // namespace ket

@@ -35,7 +35,7 @@ void ReadMol2File(int unit, AtomArray& atoms, BondList& bonds, SPACEG_TYPE& spac
 // Writes a V2000 molfile to the named file or, without a name, to the open unit. Coordinates are
 // fractional in cell; the bond orders written are derived from the geometry, the model's own are
 // left alone. The banner (writing program and release) heads line 2, followed by the date.
-void WriteMDLMolFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
+void WriteMDLMolFile(std::optional<std::string_view> fileName, int unit, std::span<const float, 6> cell,
                      const AtomArray& atoms, const BondList& bonds, std::string_view banner, ERROR_TYPE& error);
 
 }  // namespace ket

@@ -75,10 +75,10 @@ void ReadMopacFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, E
   ZMatrixValues values(3, n);
   ZMatrixReferences references(3, n);
   for (int k = 1; k <= n; ++k) {
-    const int line_number = header + k;
-    if (ReadStructureLine(unit, line) != iostat::kOk) return SetErrorStatus(error, LineErrorMessage(line_number, suffix));
+    const int lineNumber = header + k;
+    if (ReadStructureLine(unit, line) != iostat::kOk) return SetErrorStatus(error, LineErrorMessage(lineNumber, suffix));
     const AtomLine parts = SplitAtomLine(line);
-    if (parts.symbol.size() > 2 || parts.count < needed) return SetErrorStatus(error, LineErrorMessage(line_number, suffix));
+    if (parts.symbol.size() > 2 || parts.count < needed) return SetErrorStatus(error, LineErrorMessage(lineNumber, suffix));
     atoms(k).label = FitText(parts.symbol, kAtomLabelLength);
     if (form == MopacForm::kCartesian) {
       for (int i = 0; i < 3; ++i) atoms(k).xyz[i] = parts.reals[static_cast<std::size_t>(2 * i)];
@@ -89,7 +89,7 @@ void ReadMopacFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, E
     values(3, k) = k >= 4 ? -NormaliseTorsion(parts.reals[4]) : parts.reals[4];
     for (int i = 1; i <= 3; ++i) references(i, k) = parts.integers[static_cast<std::size_t>(5 + i)];
     if (k >= 4 && !ZMatrixReferencesValid(k, references(1, k), references(2, k), references(3, k)))
-      return SetErrorStatus(error, LineErrorMessage(line_number, suffix));
+      return SetErrorStatus(error, LineErrorMessage(lineNumber, suffix));
   }
   if (form == MopacForm::kInternal) {
     ZMatrixToCartesian(n, values, references);
@@ -113,11 +113,11 @@ void ReadMopacCartesian(int unit, std::span<const float, 6> cell, AtomArray& ato
   ReadMopacFile(unit, cell, atoms, error, MopacForm::kCartesian);
 }
 
-ERROR_TYPE WriteMopacFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
+ERROR_TYPE WriteMopacFile(std::optional<std::string_view> fileName, int unit, std::span<const float, 6> cell,
                           const AtomArray& atoms, std::string_view title) {
   ERROR_TYPE error;
   FILE_HANDLE handle;
-  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  if (!OpenStructureOutput(fileName, unit, handle, error)) return error;
   const int out = unit;
   UnitWriteLine(out, "PM6");
   UnitWriteLine(out, TrimmedText(title));
@@ -128,7 +128,7 @@ ERROR_TYPE WriteMopacFile(std::optional<std::string_view> file_name, int unit, s
     const std::string symbol = AtomElementSymbol(atom);
     WriteFormatted(out, "(A,3(F10.4,I5))", {std::string_view(symbol), atom.xyz[0], 1, atom.xyz[1], 1, atom.xyz[2], 1});
   }
-  if (file_name) FileClose(handle);
+  if (fileName) FileClose(handle);
   return error;
 }
 

@@ -23,7 +23,7 @@ void ReadMopacCartesian(int unit, std::span<const float, 6> cell, AtomArray& ato
 // Writes a Cartesian PM6 input file of the atoms (fractional in cell), every coordinate flagged
 // for optimisation, to the named file or the open unit. The result carries "Cannot open: <name>"
 // for a file that cannot be opened.
-[[nodiscard]] ERROR_TYPE WriteMopacFile(std::optional<std::string_view> file_name, int unit, std::span<const float, 6> cell,
+[[nodiscard]] ERROR_TYPE WriteMopacFile(std::optional<std::string_view> fileName, int unit, std::span<const float, 6> cell,
                                         const AtomArray& atoms, std::string_view title);
 
 }  // namespace ket

@@ -49,12 +49,12 @@ std::string AtomTexture(std::string_view symbol) {
 
 }  // namespace
 
-ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> fileName, int unit, const AtomArray& atoms,
                             const BondList& bonds, const ElementList& species, const Array<float, 2>& colours,
-                            std::span<const float, 3> cell_colour, bool cell_flag, const Matrix33& rotation) {
+                            std::span<const float, 3> cellColour, bool cellFlag, const Matrix33& rotation) {
   ERROR_TYPE error;
   FILE_HANDLE handle;
-  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  if (!OpenStructureOutput(fileName, unit, handle, error)) return error;
   const int out = unit;
   const int nspecies = std::min(AllocatedExtent(species), colours.allocated() ? static_cast<int>(colours.size(2)) : 0);
   constexpr std::string_view kRgb = "(A,2(F0.2,','),F0.2,A)";
@@ -64,13 +64,13 @@ ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit,
     const std::array<float, 3> rgb = {colours(1, s), colours(2, s), colours(3, s)};
     UnitWriteLine(out, Triple("#declare color_" + TrimmedText(species(s).Symbol) + " = rgb < ", rgb, kRgb, " >;"));
   }
-  if (cell_flag) UnitWriteLine(out, Triple("#declare color_cell = rgb < ", cell_colour, kRgb, " >;"));
+  if (cellFlag) UnitWriteLine(out, Triple("#declare color_cell = rgb < ", cellColour, kRgb, " >;"));
   WriteFormatted(out, "('#declare Wire =',F0.3,'; // Wire thickness')", {kWireRadius});
 
   const int natoms = AtomCount(atoms);
   AtomArray work;
   AssignAtomArray(work, atoms);
-  if (cell_flag) {
+  if (cellFlag) {
     ResizeAtomArray(work, natoms + 8, true);
     for (int k = 1; k <= 8; ++k) {
       for (int i = 0; i < 3; ++i) work(natoms + k).xyz[i] = kCellCorners[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(i)];
@@ -110,12 +110,12 @@ ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit,
   UnitWriteLine(out, "#declare molecule = union {");
 
   // The species symbol of an atom, blank when it has none the scene can colour.
-  auto symbol_of = [&](int i) {
+  auto symbolOf = [&](int i) {
     const int s = std::abs(atoms(i).spcode / kSpeciesCodeStep);
     return s >= 1 && s <= nspecies ? TrimmedText(species(s).Symbol) : std::string();
   };
   for (int i = 1; i <= natoms; ++i) {
-    const std::string symbol = symbol_of(i);
+    const std::string symbol = symbolOf(i);
     if (symbol.empty()) continue;
     const int s = std::abs(atoms(i).spcode / kSpeciesCodeStep);
     UnitWriteLine(out, "// Atom " + TrimmedText(atoms(i).label));
@@ -129,8 +129,8 @@ ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit,
     const int i = bond.atom1;
     const int j = bond.atom2;
     if (i < 1 || i > natoms || j < 1 || j > natoms) continue;
-    const std::string si = symbol_of(i);
-    const std::string sj = symbol_of(j);
+    const std::string si = symbolOf(i);
+    const std::string sj = symbolOf(j);
     if (si.empty() || sj.empty()) continue;
     UnitWriteLine(out, "// Bond " + TrimmedText(atoms(i).label) + "-" + TrimmedText(atoms(j).label));
     const Position pi = work(i).xyz;
@@ -139,7 +139,7 @@ ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit,
     WriteCylinder(out, pi, middle, AtomTexture(si));
     WriteCylinder(out, pj, middle, AtomTexture(sj));
   }
-  if (cell_flag) {
+  if (cellFlag) {
     UnitWriteLine(out, "// Cell ");
     for (const auto& [a, b] : kCellEdges) {
       WriteCylinder(out, work(natoms + a).xyz, work(natoms + b).xyz,
@@ -154,7 +154,7 @@ ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit,
   const std::array<float, 3> scales = {scale, scale, scale};
   UnitWriteLine(out, Triple("         scale     < ", scales, "(A,2(F0.5,','),F0.5,A)", " >"));
   UnitWriteLine(out, "       }");
-  if (file_name) FileClose(handle);
+  if (fileName) FileClose(handle);
   return error;
 }
 

@@ -22,9 +22,9 @@ namespace ket {
 // species. Atoms of species 0, or of a species the list does not hold, are left out with their
 // bonds. rotation is the viewer's (by columns: p' = R p). The result carries
 // "Cannot open: <name>" for a file that cannot be opened.
-[[nodiscard]] ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+[[nodiscard]] ERROR_TYPE WritePOVRayScene(std::optional<std::string_view> fileName, int unit, const AtomArray& atoms,
                                           const BondList& bonds, const ElementList& species,
-                                          const Array<float, 2>& colours, std::span<const float, 3> cell_colour,
-                                          bool cell_flag, const Matrix33& rotation);
+                                          const Array<float, 2>& colours, std::span<const float, 3> cellColour,
+                                          bool cellFlag, const Matrix33& rotation);
 
 }  // namespace ket

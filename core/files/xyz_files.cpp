@@ -56,11 +56,11 @@ void ReadXYZFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, ERR
   for (ATOM_TYPE& atom : atoms) atom.spcode = ElementIndexBySymbol(atom.label);
 }
 
-ERROR_TYPE WriteXYZFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+ERROR_TYPE WriteXYZFile(std::optional<std::string_view> fileName, int unit, const AtomArray& atoms,
                         std::span<const float, 6> cell, std::string_view comment) {
   ERROR_TYPE error;
   FILE_HANDLE handle;
-  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  if (!OpenStructureOutput(fileName, unit, handle, error)) return error;
   const int out = unit;
   WriteFormatted(out, "(I0)", {AtomCount(atoms)});
   const std::string text = TrimmedText(comment);
@@ -71,7 +71,7 @@ ERROR_TYPE WriteXYZFile(std::optional<std::string_view> file_name, int unit, con
     const std::string symbol = AtomElementSymbol(atom).substr(0, 2);
     WriteFormatted(out, "(A2,3(1X,F10.5))", {std::string_view(symbol), atom.xyz[0], atom.xyz[1], atom.xyz[2]});
   }
-  if (file_name) FileClose(handle);
+  if (fileName) FileClose(handle);
   return error;
 }
 

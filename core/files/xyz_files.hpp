@@ -20,7 +20,7 @@ void ReadXYZFile(int unit, std::span<const float, 6> cell, AtomArray& atoms, ERR
 
 // Writes the atoms (fractional in cell) to the named file or, without a name, to the open unit.
 // The result carries "Cannot open: <name>" for a file that cannot be opened.
-[[nodiscard]] ERROR_TYPE WriteXYZFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+[[nodiscard]] ERROR_TYPE WriteXYZFile(std::optional<std::string_view> fileName, int unit, const AtomArray& atoms,
                                       std::span<const float, 6> cell, std::string_view comment);
 
 }  // namespace ket

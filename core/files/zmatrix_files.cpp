@@ -60,12 +60,12 @@ BondPartners PartnersOf(int n, const BondList& bonds) {
 // (the lowest number among equal lengths); 0 when there is none.
 int NearestPartnerBelow(const BondPartners& partners, int atom, int limit, int exclude1 = 0, int exclude2 = 0) {
   int best = 0;
-  float best_length = 0.0f;
+  float bestLength = 0.0f;
   for (const auto& [partner, length] : partners[static_cast<std::size_t>(atom)]) {
     if (partner >= limit || partner == exclude1 || partner == exclude2) continue;
-    if (best == 0 || length < best_length || (length == best_length && partner < best)) {
+    if (best == 0 || length < bestLength || (length == bestLength && partner < best)) {
       best = partner;
-      best_length = length;
+      bestLength = length;
     }
   }
   return best;
@@ -258,11 +258,11 @@ void BuildZMatrix(const AtomArray& atoms, const BondList& bonds, ZMatrixValues& 
   }
 }
 
-ERROR_TYPE WriteZMatrixFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+ERROR_TYPE WriteZMatrixFile(std::optional<std::string_view> fileName, int unit, const AtomArray& atoms,
                             const BondList& bonds, std::span<const float, 6> cell) {
   ERROR_TYPE error;
   FILE_HANDLE handle;
-  if (!OpenStructureOutput(file_name, unit, handle, error)) return error;
+  if (!OpenStructureOutput(fileName, unit, handle, error)) return error;
   const int out = unit;
   const int n = AtomCount(atoms);
   BondList linked = bonds;
@@ -292,7 +292,7 @@ ERROR_TYPE WriteZMatrixFile(std::optional<std::string_view> file_name, int unit,
                      {s, references(1, k), values(1, k), references(2, k), values(2, k), references(3, k), torsion});
     }
   }
-  if (file_name) FileClose(handle);
+  if (fileName) FileClose(handle);
   return error;
 }
 

@@ -50,7 +50,7 @@ void BuildZMatrix(const AtomArray& atoms, const BondList& bonds, ZMatrixValues& 
 // Writes the atoms (fractional in cell) as a z-matrix file to the named file or the open unit.
 // An atom without bonds is bonded to its nearest atom first, in a copy of the bonds. The result
 // carries "Cannot open: <name>" for a file that cannot be opened.
-[[nodiscard]] ERROR_TYPE WriteZMatrixFile(std::optional<std::string_view> file_name, int unit, const AtomArray& atoms,
+[[nodiscard]] ERROR_TYPE WriteZMatrixFile(std::optional<std::string_view> fileName, int unit, const AtomArray& atoms,
                                           const BondList& bonds, std::span<const float, 6> cell);
 
 // Checks the references of atom k (from the fourth on) as the readers require: three different

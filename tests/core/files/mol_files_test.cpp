@@ -59,25 +59,25 @@ TEST_F(MolFilesTest, MolfileAndMol2OfOneMoleculeAgreeWithTheRawDistances) {
     const RawReference ref = ReadRawReference(name + ".mol");
     ReadMol(StructureFixture(name + ".mol"));
     ASSERT_FALSE(error_.error) << error_.message;
-    const AtomArray from_mol = CartesianCopy(atoms_, kTriclinicCell);
-    const BondPairs mol_bonds = PairsOf(bonds_);
+    const AtomArray fromMol = CartesianCopy(atoms_, kTriclinicCell);
+    const BondPairs molBonds = PairsOf(bonds_);
 
     const int unit = OpenForReading(StructureFixture(name + ".mol2"));
     ReadMol2File(unit, atoms_, bonds_, group_, cell_, error_);
     ASSERT_FALSE(error_.error) << error_.message;
-    const AtomArray& from_mol2 = atoms_;
+    const AtomArray& fromMol2 = atoms_;
 
-    ASSERT_EQ(AtomCount(from_mol), ref.natoms);
-    ASSERT_EQ(AtomCount(from_mol2), ref.natoms);
-    EXPECT_EQ(mol_bonds, ref.bonds);
+    ASSERT_EQ(AtomCount(fromMol), ref.natoms);
+    ASSERT_EQ(AtomCount(fromMol2), ref.natoms);
+    EXPECT_EQ(molBonds, ref.bonds);
     EXPECT_EQ(PairsOf(bonds_), ref.bonds);
     for (int i = 1; i <= ref.natoms; ++i) {
-      EXPECT_EQ(from_mol(i).spcode, from_mol2(i).spcode) << i;
-      EXPECT_NE(from_mol(i).spcode, 0) << i;
+      EXPECT_EQ(fromMol(i).spcode, fromMol2(i).spcode) << i;
+      EXPECT_NE(fromMol(i).spcode, 0) << i;
       for (int j = i + 1; j <= ref.natoms; ++j) {
         const float raw = ref.distances.at({i, j});
-        EXPECT_NEAR(CartDistance(from_mol(i).xyz, from_mol(j).xyz), raw, 1e-3f) << i << "-" << j;
-        EXPECT_NEAR(CartDistance(from_mol2(i).xyz, from_mol2(j).xyz), raw, 1e-3f) << i << "-" << j;
+        EXPECT_NEAR(CartDistance(fromMol(i).xyz, fromMol(j).xyz), raw, 1e-3f) << i << "-" << j;
+        EXPECT_NEAR(CartDistance(fromMol2(i).xyz, fromMol2(j).xyz), raw, 1e-3f) << i << "-" << j;
       }
     }
     for (const BOND_TYPE& b : bonds_) {
@@ -136,11 +136,11 @@ TEST_F(MolFilesTest, BondToAMissingAtomIsSkippedWithAWarning) {
 
 // Broken files end in the reader's message, never in a crash, a hang or a huge allocation.
 TEST_F(MolFilesTest, BrokenMolfilesGiveTheLineOfTheFault) {
-  const std::string binary_junk("\x7f" "ELF\x02\x01\x01\0\0\0\0\xff\xfe\n\x01\x02\x03", 20);
+  const std::string binaryJunk("\x7f" "ELF\x02\x01\x01\0\0\0\0\xff\xfe\n\x01\x02\x03", 20);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "Error on reading line 1 of MDL MolFile"},
       {"name\n  program\n", "Error on reading line 3 of MDL MolFile"},
-      {binary_junk, "Error on reading line 3 of MDL MolFile"},
+      {binaryJunk, "Error on reading line 3 of MDL MolFile"},
       {Molfile(" 2a  0  0  0  0  0  0  0  0  0999 V2000", 0, ""), "Error on reading line 4 of MDL MolFile"},
       {Molfile("99999  0  0  0  0  0  0  0  0  0999 V2000", 2, "M  END\n"), "Error on reading line 7 of MDL MolFile"},
       {Molfile("  3  0  0  0  0  0  0  0  0  0999 V2000", 1, "    1.0000    2.0000\n"),
@@ -245,7 +245,7 @@ TEST_F(MolFilesTest, WrittenMolfileReadsBack) {
   ReadMol(StructureFixture("mol24.mol"));
   ASSERT_FALSE(error_.error);
   const AtomArray original = CartesianCopy(atoms_, kTriclinicCell);
-  const BondPairs original_bonds = PairsOf(bonds_);
+  const BondPairs originalBonds = PairsOf(bonds_);
   CodeSpecies(atoms_, kTriclinicCell);
   WriteMDLMolFile(Path("out.mol"), 0, kTriclinicCell, atoms_, bonds_, "Ketora01", error_);
   ASSERT_FALSE(error_.error) << error_.message;
@@ -267,7 +267,7 @@ TEST_F(MolFilesTest, WrittenMolfileReadsBack) {
     EXPECT_EQ(back(i).spcode, ElementIndexBySymbol(TrimmedText(original(i).label)));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(back(i).xyz[k], original(i).xyz[k], 1e-3f);
   }
-  EXPECT_EQ(PairsOf(bonds_), original_bonds);
+  EXPECT_EQ(PairsOf(bonds_), originalBonds);
   for (const BOND_TYPE& b : bonds_) EXPECT_GE(b.order, 1);
 }
 

@@ -29,15 +29,15 @@ TEST_F(StructureFileUnitsTest, WriterThatCannotOpenItsFileReportsIt) {
   const Matrix33 identity = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
   const std::array<float, 3> grey = {0.5f, 0.5f, 0.5f};
   SetCurrentCell(kTriclinicCell);
-  const std::string missing_dir = Path("no such dir/out");
+  const std::string missingDir = Path("no such dir/out");
   using Writer = std::function<void(ERROR_TYPE&)>;
   const std::vector<std::pair<std::string, Writer>> writers = {
-      {"molfile", [&](ERROR_TYPE& e) { WriteMDLMolFile(missing_dir, 0, kTriclinicCell, atoms, bonds, "K", e); }},
-      {"xyz", [&](ERROR_TYPE& e) { e = WriteXYZFile(missing_dir, 0, atoms, kTriclinicCell, "c"); }},
-      {"z-matrix", [&](ERROR_TYPE& e) { e = WriteZMatrixFile(missing_dir, 0, atoms, bonds, kTriclinicCell); }},
-      {"mopac", [&](ERROR_TYPE& e) { e = WriteMopacFile(missing_dir, 0, kTriclinicCell, atoms, "t"); }},
+      {"molfile", [&](ERROR_TYPE& e) { WriteMDLMolFile(missingDir, 0, kTriclinicCell, atoms, bonds, "K", e); }},
+      {"xyz", [&](ERROR_TYPE& e) { e = WriteXYZFile(missingDir, 0, atoms, kTriclinicCell, "c"); }},
+      {"z-matrix", [&](ERROR_TYPE& e) { e = WriteZMatrixFile(missingDir, 0, atoms, bonds, kTriclinicCell); }},
+      {"mopac", [&](ERROR_TYPE& e) { e = WriteMopacFile(missingDir, 0, kTriclinicCell, atoms, "t"); }},
       {"scene", [&](ERROR_TYPE& e) {
-         e = WritePOVRayScene(missing_dir, 0, atoms, bonds, species, colours, grey, true, identity);
+         e = WritePOVRayScene(missingDir, 0, atoms, bonds, species, colours, grey, true, identity);
        }},
   };
   for (const auto& [name, write] : writers) {
@@ -45,7 +45,7 @@ TEST_F(StructureFileUnitsTest, WriterThatCannotOpenItsFileReportsIt) {
     ERROR_TYPE error;
     write(error);
     EXPECT_TRUE(error.error) << name;
-    EXPECT_EQ(error.message, "Cannot open: " + missing_dir) << name;
+    EXPECT_EQ(error.message, "Cannot open: " + missingDir) << name;
     EXPECT_FALSE(std::filesystem::exists(Path("no such dir"))) << name;
     EXPECT_EQ(listing.Text(), "") << name << ": nothing goes to the listing instead";
   }
@@ -77,14 +77,14 @@ TEST_F(StructureFileUnitsTest, ReadersSurviveTruncatedFilesAndDosLineEnds) {
     std::string dos;
     for (char ch : text) dos += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     // Read into an array of the same size holding other atoms: nothing of them may survive.
-    AtomArray from_dos = whole;
-    for (ATOM_TYPE& a : from_dos) a.biso = 7.0f;
-    read(OpenText(dos, "dos"), from_dos, error);
+    AtomArray fromDos = whole;
+    for (ATOM_TYPE& a : fromDos) a.biso = 7.0f;
+    read(OpenText(dos, "dos"), fromDos, error);
     ASSERT_FALSE(error.error) << error.message;
-    ASSERT_EQ(AtomCount(from_dos), AtomCount(whole));
+    ASSERT_EQ(AtomCount(fromDos), AtomCount(whole));
     for (int i = 1; i <= AtomCount(whole); ++i) {
-      EXPECT_EQ(from_dos(i).xyz[0], whole(i).xyz[0]);
-      EXPECT_EQ(from_dos(i).biso, 0.0f);
+      EXPECT_EQ(fromDos(i).xyz[0], whole(i).xyz[0]);
+      EXPECT_EQ(fromDos(i).biso, 0.0f);
     }
 
     for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
