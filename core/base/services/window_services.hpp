@@ -44,6 +44,12 @@ struct WindowServices {
   // Without a window nothing is shown and the call returns at once.
   void (*list_dialog)(int list_id, const char* window_title, const char* message, const char* column_title,
                       const std::vector<std::string>& rows, int buttons, int preselected, void (*select)(int));
+  // What a ray-traced scene of viewer model 1 takes from the view: one colour (red, green, blue,
+  // 0 to 1) per species in colours (3 x species values, species in order), the colour of the cell
+  // edges and the view rotation (by columns, p' = R p). Without a viewer: the default colours of
+  // the colour table and the identity rotation.
+  void (*viewer_export_view_params)(int species, std::vector<float>& colours, float cell_colour[3],
+                                    float rotation[9]);
 };
 
 // The table compiled into the core.
