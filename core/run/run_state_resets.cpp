@@ -96,7 +96,7 @@
 #include "core/data/space_group_search/twin_tests.hpp"
 #include "core/files/cif_scanner.hpp"
 #include "core/files/cif_tags.hpp"
-#include "core/files/structure_export.hpp"
+#include "core/files/doors_uncalled.hpp"
 #include "core/files/structure_import.hpp"
 #include "core/maps/contour_arrays.hpp"
 #include "core/maps/correction_arrays.hpp"
@@ -249,7 +249,7 @@ const std::array kRunStateResets{
     // The import door of the structure files and the run's import jobs
     RunStateReset{"StructureImport", ResetStructureImportState},
     RunStateReset{"ImportJobs", ResetImportJobs},
-    RunStateReset{"StructureExport", ResetStructureExportState},
+    RunStateReset{"ModelSummary", ResetModelSummaryState},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
     RunStateReset{"NormalisationState", ResetNormalisationState},

@@ -13,8 +13,10 @@
 #include "core/base/services/run_values.hpp"
 #include "core/base/text/text.hpp"
 #include "core/files/cif_reader.hpp"
+#include "core/files/doors_uncalled.hpp"
 #include "core/files/structure_import.hpp"
 #include "core/model/bond_table.hpp"
+#include "core/model/bonds/bond_orders.hpp"
 #include "core/model/crystal_data.hpp"
 #include "tests/core/files/structure_file_fixtures.hpp"
 #include "tests/core/listing_capture.hpp"
@@ -162,6 +164,34 @@ TEST_F(StructureExport, ModelSummary) {
   EXPECT_NEAR(empty.volumePerAtom, empty.volume / 46.0f, 1e-3f);  // 24 C + 22 O
   EXPECT_EQ(empty.rFactor, 0.0f);
   EXPECT_EQ(empty.operatorCount, 2);
+}
+
+// The bond-order check lists exactly the bonds whose known order the assignment does not give.
+TEST_F(StructureExport, BondOrderCheck) {
+  const fs::path here = fs::current_path();
+  fs::current_path(dir_);
+  BondList known = bonds_;
+  AssignBondOrders(atoms_, known);
+  CheckBondOrderAssignment(atoms_, known);
+  const std::string agree = test::TempFile::ReadAll("result_bond.txt");
+  known(1).order = 3;
+  CheckBondOrderAssignment(atoms_, known);
+  const std::vector<std::string> wrong = Lines(test::TempFile::ReadAll("result_bond.txt"));
+  fs::current_path(here);
+  EXPECT_EQ(agree, "No errors in the bond order!\n");
+  ASSERT_EQ(wrong.size(), 1u);
+  EXPECT_EQ(wrong[0].substr(0, 18), "legame sbagliato: ");
+  EXPECT_NE(wrong[0].find(" -> ordine corretto=3"), std::string::npos) << wrong[0];
+}
+
+// By extension alone: a name without a known type is refused silently, the arrays untouched.
+TEST_F(StructureExport, ImportByExtension) {
+  int status = 0;
+  test::ListingCapture listing;
+  ImportStructureByExtension((dir_ / "notes.txt").string(), atoms_, bonds_, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(atoms_.size(), 45);
+  EXPECT_EQ(listing.Text(), "");
 }
 
 }  // namespace
