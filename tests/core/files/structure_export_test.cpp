@@ -15,6 +15,8 @@
 #include "core/files/cif_reader.hpp"
 #include "core/files/doors_uncalled.hpp"
 #include "core/files/structure_import.hpp"
+#include "core/blocks/run_parameters.hpp"
+#include "core/files/model_structure_factors.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/bonds/bond_orders.hpp"
 #include "core/model/crystal_data.hpp"
@@ -164,6 +166,27 @@ TEST_F(StructureExport, ModelSummary) {
   EXPECT_NEAR(empty.volumePerAtom, empty.volume / 46.0f, 1e-3f);  // 24 C + 22 O
   EXPECT_EQ(empty.rFactor, 0.0f);
   EXPECT_EQ(empty.operatorCount, 2);
+}
+
+// R = 100 sum |Fo - k Fc| / sum Fo with k = sum Fo / sum Fc: observed amplitudes proportional to
+// the model's give 0; Fo = (Fc1, 0) gives 200 Fc2 / (Fc1 + Fc2).
+TEST_F(StructureExport, SummaryRFactor) {
+  SummaryReflections.allocate(2);
+  SummaryReflections(1).h = 1;
+  SummaryReflections(2).k = 1;
+  SummaryReflections(2).l = 1;
+  ModelStructureFactors(SummaryReflections, atoms_);
+  const float fc1 = SummaryReflections(1).fCalc;
+  const float fc2 = SummaryReflections(2).fCalc;
+  ASSERT_GT(fc1, 0.0f);
+  ASSERT_GT(fc2, 0.0f);
+  nrefl = 2;
+  SummaryReflections(1).fObs = 2.0f * fc1;
+  SummaryReflections(2).fObs = 2.0f * fc2;
+  EXPECT_NEAR(ComputeModelSummary(atoms_, 1).rFactor, 0.0f, 1e-3f);
+  SummaryReflections(1).fObs = fc1;
+  SummaryReflections(2).fObs = 0.0f;
+  EXPECT_NEAR(ComputeModelSummary(atoms_, 1).rFactor, 200.0f * fc2 / (fc1 + fc2), 1e-2f);
 }
 
 // The bond-order check lists exactly the bonds whose known order the assignment does not give.

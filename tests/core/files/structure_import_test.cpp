@@ -242,6 +242,22 @@ TEST_F(StructureImport, MoleculeWithoutCellGetsTheDefaultCellOrABox) {
   for (const BOND_TYPE& b : big.bonds) EXPECT_NEAR(b.distance, 1.5f, 1e-3f);
 }
 
+// The species tables hold 18 species: an atom of a 19th element keeps its element but gets no
+// species code.
+TEST_F(StructureImport, AtomBeyondTheSpeciesTablesHasNoSpecies) {
+  const std::vector<std::string> symbols = {"H",  "He", "Li", "Be", "B",  "C",  "N", "O",  "F", "Ne",
+                                            "Na", "Mg", "Al", "Si", "P",  "S",  "Cl", "Ar", "K"};
+  std::string xyz = std::to_string(symbols.size()) + "\nnineteen elements\n";
+  for (std::size_t k = 0; k < symbols.size(); ++k) xyz += symbols[k] + " " + std::to_string(4.0 * k) + " 0 0\n";
+  const TempFile file(xyz);
+  const Imported r = Import(file.path(), kFileTypeXYZ);
+  ASSERT_EQ(r.status, 0) << r.listing;
+  ASSERT_EQ(r.atoms.size(), 19);
+  for (long i = 1; i <= 18; ++i) EXPECT_GT(r.atoms(i).spcode, 0) << symbols[static_cast<std::size_t>(i - 1)];
+  EXPECT_EQ(r.atoms(19).spcode, 0);
+  EXPECT_EQ(ElementSymbolByIndex(r.atoms(19).elem), "K");
+}
+
 // A fractional-coordinate file in the layout that names its cell: the first reader fails, the file
 // is read again from its start, and the atoms get unit occupancy and default B values.
 TEST_F(StructureImport, FracFileFallsBackToItsCellLayout) {
