@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "data"))
-from make_structure_files import cut_model  # noqa: E402
+from make_cif_fixtures import cut_model  # noqa: E402
 
 data = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data"
 with open(os.path.join(data, "sucrose_p21", "DK_Zucker2_0m.cif"), encoding="utf-8", errors="replace") as f:

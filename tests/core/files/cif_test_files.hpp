@@ -72,7 +72,7 @@ inline CIFReading ReadCIFText(const std::string& text, bool cell_given = false,
   return reading;
 }
 
-// The reference reading written by make_structure_files.py.
+// The reference reading written by make_cif_fixtures.py.
 struct ReferenceSite {
   std::string label, element;
   float xyz[3] = {}, occ = 0, weight = 0, uiso = 0, u[6] = {};

@@ -202,7 +202,7 @@ TEST(CIFWriter, GeometryUncertaintiesOfSucrose) {
 
 // The sucrose model with a bonded chain, written with the cell's uncertainties, is the file
 // structure_files/sucrose_written.cif, which gemmi reads as sucrose_written_reference.txt
-// (make_structure_files.py): the written file is valid CIF with the published cell, symmetry,
+// (make_cif_fixtures.py): the written file is valid CIF with the published cell, symmetry,
 // sites and displacement parameters. KET_UPDATE_GOLDEN=1 rewrites the file after a deliberate
 // change of the writer; the script then makes the reference again.
 TEST(CIFWriter, WrittenFileIsValidForAnIndependentReader) {
