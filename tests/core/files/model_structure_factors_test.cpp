@@ -9,6 +9,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/services/run_values.hpp"
@@ -351,24 +352,31 @@ double CellScatteringPower(const AtomArray& atoms) {
     for (int i = 1; i <= 4; ++i) f0 += SpeciesA(i, s);
     total += f0 * atoms(n).occ;
   }
-  return total * SymmetryData.LatticeMultiplicity * SymmetryData.OperatorCount;
+  return total * SymmetryData.LatticeMultiplicity * (1 + SymmetryData.Centrosymmetric) * SymmetryData.OperatorCount;
 }
 
+// Sucrose in its own group, and its atoms in a centred centrosymmetric group, where the shortcut
+// sums cosines over half the operators and the lattice points scale them.
 TEST_F(ModelStructureFactorsTest, SucroseAgreesWithTheDirectSummationOfCctbx) {
   const test::PublishedModel model =
       test::ReadPublishedModelFile(std::string(KET_SOURCE_DIR) + "/tests/data/published_models/sucrose_p21.txt");
-  Reference ref = ReadReference(kReferenceDir + "sucrose_reference.txt");
   ASSERT_EQ(model.atoms.size(), 45);
-  Group("p 1 21 1");
-  AtomArray atoms = model.atoms;
-  for (long n = 1; n <= atoms.size(); ++n) {
-    const std::size_t k = static_cast<std::size_t>(n - 1);
-    atoms(n).biso = static_cast<float>(8.0 * std::numbers::pi * std::numbers::pi * model.uiso[k]);
-    atoms(n).spcode = 10000 * SpeciesOf(ref, model.elements[k]);
-    ASSERT_GT(atoms(n).spcode, 0) << model.elements[k];
+  const std::pair<const char*, const char*> cases[] = {{"sucrose_reference.txt", "p 1 21 1"},
+                                                       {"sucrose_c2c_reference.txt", "c 1 2/c 1"}};
+  for (const auto& [file, symbol] : cases) {
+    SCOPED_TRACE(symbol);
+    Reference ref = ReadReference(kReferenceDir + file);
+    Group(symbol);
+    AtomArray atoms = model.atoms;
+    for (long n = 1; n <= atoms.size(); ++n) {
+      const std::size_t k = static_cast<std::size_t>(n - 1);
+      atoms(n).biso = static_cast<float>(8.0 * std::numbers::pi * std::numbers::pi * model.uiso[k]);
+      atoms(n).spcode = 10000 * SpeciesOf(ref, model.elements[k]);
+      ASSERT_GT(atoms(n).spcode, 0) << model.elements[k];
+    }
+    ModelStructureFactors(ref.records, atoms);
+    ExpectAgreement(ref, ref.records, CellScatteringPower(atoms));
   }
-  ModelStructureFactors(ref.records, atoms);
-  ExpectAgreement(ref, ref.records, CellScatteringPower(atoms));
 }
 
 TEST_F(ModelStructureFactorsTest, ProteinAgreesWithTheDirectSummationOfCctbx) {

@@ -92,6 +92,8 @@ TEST_F(ReflectionsToLimitTest, TheUniqueSetOfCctbxInEveryCrystalSystem) {
   for (const ReferenceGroup& ref : groups) {
     SCOPED_TRACE(ref.symbol);
     Group(ref.symbol, ref.cell);
+    // The set-up's family code is the crystal-system code the generator takes.
+    EXPECT_EQ(SymmetryData.FamilyCode, ref.system);
     const Generated g = Generate(0.0f, ref.s2max, ref.cell, ref.system);
     std::map<Index, int> found;
     for (int i = 1; i <= g.count; ++i) {

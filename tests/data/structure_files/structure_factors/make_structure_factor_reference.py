@@ -3,6 +3,8 @@
 
 Run with /usr/bin/python3 from this folder (needs cctbx); it rewrites
   sucrose_reference.txt    from ../../published_models/sucrose_p21.txt
+  sucrose_c2c_reference.txt  the same atoms in C 1 2/c 1 (not a real structure): centring and a
+                           centre of symmetry on a model of real size
   1sar_atoms.txt           the protein atoms of 1sar.pdb as fractional coordinates
   1sar_reference.txt
 Both summations use the same four-Gaussian scattering factors (International Tables 1992, cctbx's
@@ -77,6 +79,10 @@ def sucrose():
     write_reference(os.path.join(HERE, "sucrose_reference.txt"),
                     ["sucrose_p21, P 1 21 1, isotropic B = 8 pi^2 Uiso, cctbx direct summation"],
                     ["C", "H", "O"], symmetry, atoms, indices)
+    centred = crystal.symmetry(unit_cell=cell, space_group_symbol="C 1 2/c 1")
+    write_reference(os.path.join(HERE, "sucrose_c2c_reference.txt"),
+                    ["sucrose_p21's atoms in C 1 2/c 1, isotropic B = 8 pi^2 Uiso, cctbx direct summation"],
+                    ["C", "H", "O"], centred, atoms, unique_indices(centred, 1.5, 1))
 
 
 def rnase():
