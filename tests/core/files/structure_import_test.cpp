@@ -119,6 +119,22 @@ TEST_F(StructureImport, CellCheckKeepsTheCellAndTheSpaceGroupOfARefusedFile) {
   ASSERT_EQ(taken.atoms.size(), 2);
 }
 
+// A block with a cell and no atoms: the cell is taken, the model emptied, and the reader's
+// warning printed after it.
+TEST_F(StructureImport, CIFWithoutAtomsEmptiesTheModel) {
+  const TempFile cif("data_cell_only\n" + CellItems(6.0f, 7.0f, 8.0f) + "_symmetry_space_group_name_H-M 'P 1'\n");
+  AtomArray atoms(3);
+  BondList bonds(2);
+  int status = -1;
+  test::ListingCapture listing;
+  ImportStructureFile(cif.path(), kFileTypeCIF, atoms, bonds, true, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(atoms.size(), 0);
+  EXPECT_EQ(bonds.size(), 0);
+  EXPECT_EQ(Cell(), (std::array<float, 6>{6, 7, 8, 90, 90, 90}));
+  EXPECT_NE(listing.Text().find("no structure found"), std::string::npos) << listing.Text();
+}
+
 // A published structure comes in complete: cell, group, species codes of the cell content with
 // their element rows kept, bonds, B values and atomic-number codes.
 TEST_F(StructureImport, PublishedCIFBecomesACompleteModel) {
