@@ -96,6 +96,8 @@
 #include "core/data/space_group_search/twin_tests.hpp"
 #include "core/files/cif_scanner.hpp"
 #include "core/files/cif_tags.hpp"
+#include "core/files/doors_uncalled.hpp"
+#include "core/files/structure_import.hpp"
 #include "core/maps/contour_arrays.hpp"
 #include "core/maps/correction_arrays.hpp"
 #include "core/maps/fft_grid.hpp"
@@ -139,6 +141,7 @@
 #include "core/run/directive_echo.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/dispatcher.hpp"
+#include "core/run/import_job.hpp"
 #include "core/run/installation_check.hpp"
 #include "core/run/job_records.hpp"
 #include "core/run/main_program.hpp"
@@ -243,6 +246,10 @@ const std::array kRunStateResets{
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     // CIF structure files
     RunStateReset{"CIFScanner", ResetCIFScanner},
+    // The import door of the structure files and the run's import jobs
+    RunStateReset{"StructureImport", ResetStructureImportState},
+    RunStateReset{"ImportJobs", ResetImportJobs},
+    RunStateReset{"ModelSummary", ResetModelSummaryState},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
     RunStateReset{"NormalisationState", ResetNormalisationState},

@@ -15,6 +15,11 @@
 //   ket_probe --cif FILE        every data block of a CIF as the structure reader gives it: name,
 //                               status, cell, space group, then per atom label, element symbol,
 //                               x y z, their uncertainties, occupancy and B
+//   ket_probe --import FILE     a structure file through the import door: cell, space group, then
+//                               per atom label, element, species code, x y z, site factor,
+//                               occupancy and B, and per bond the two labels and the distance
+//   ket_probe --export IN OUT   IN imported, written to OUT through the export door (the type by
+//                               OUT's extension), and OUT imported again and printed as above
 //
 // The library is the SYMINFO environment variable when set, else the build tree's copy.
 #include <cstdlib>
@@ -27,6 +32,9 @@
 #include "core/crystal/cell_metric.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/files/cif_reader.hpp"
+#include "core/files/structure_export.hpp"
+#include "core/files/structure_import.hpp"
+#include "core/model/bond_table.hpp"
 #include "core/crystal/fractions.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/space_group_print.hpp"
@@ -200,6 +208,51 @@ int PrintCIF(int argc, char** argv) {
   return 0;
 }
 
+// The crystal data and the model that the import door made of a file; false when it refused it.
+bool PrintImported(const std::string& file) {
+  ket::AtomArray atoms;
+  ket::BondList bonds;
+  int status = 0;
+  ket::ImportStructureFile(file, 0, atoms, bonds, false, status);
+  if (status != 0) return false;
+  std::cout << std::fixed << std::setprecision(5) << "cell";
+  for (int i = 1; i <= 6; ++i) std::cout << ' ' << ket::CurrentCell(i);
+  std::cout << "\nspacegroup " << ket::SymmetryData.SpaceGroupNumber << ' ' << ket::TrimmedText(ket::SpaceGroupSymbol)
+            << "\noperators " << ket::SymmetryData.FullOperatorCount << '\n';
+  for (const ket::ATOM_TYPE& a : atoms) {
+    std::cout << "atom " << ket::TrimmedText(a.label) << ' ' << ket::ElementSymbolByIndex(a.elem) << ' ' << a.spcode;
+    for (float v : a.xyz) std::cout << ' ' << v;
+    std::cout << ' ' << a.sitefac << ' ' << a.occ << ' ' << a.biso << '\n';
+  }
+  for (const ket::BOND_TYPE& b : bonds) {
+    std::cout << "bond " << ket::TrimmedText(atoms(b.atom1).label) << ' ' << ket::TrimmedText(atoms(b.atom2).label)
+              << ' ' << b.distance << '\n';
+  }
+  return true;
+}
+
+// --import FILE, or --export IN OUT: the second prints OUT as the import reads it back.
+int PrintThroughDoors(int argc, char** argv) {
+  const bool exporting = std::string_view(argv[1]) == "--export";
+  if (argc < (exporting ? 4 : 3)) {
+    std::cerr << "usage: ket_probe --import FILE | --export IN OUT\n";
+    return 2;
+  }
+  ket::ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+  ket::FillBondLengthTable();
+  const char* env = std::getenv("SYMINFO");
+  if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
+  if (!exporting) return PrintImported(argv[2]) ? 0 : 1;
+  ket::AtomArray atoms;
+  ket::BondList bonds;
+  int status = 0;
+  ket::ImportStructureFile(argv[2], 0, atoms, bonds, false, status);
+  if (status != 0) return 1;
+  ket::ExportStructureFile(argv[3], atoms, &bonds);
+  ket::ResetCrystalData();
+  return PrintImported(argv[3]) ? 0 : 1;
+}
+
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char ch : text) {
@@ -212,7 +265,7 @@ bool AllDigits(std::string_view text) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell] | --model FIXTURE | --cif FILE\n";
+    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell] | --model FIXTURE | --cif FILE | --import FILE | --export IN OUT\n";
     return 2;
   }
   const std::string_view arg = argv[1];
@@ -223,6 +276,7 @@ int main(int argc, char** argv) {
   if (arg == "--setup") return PrintSetup(argc, argv);
   if (arg == "--model") return PrintModel(argc, argv);
   if (arg == "--cif") return PrintCIF(argc, argv);
+  if (arg == "--import" || arg == "--export") return PrintThroughDoors(argc, argv);
   const char* env = std::getenv("SYMINFO");
   if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
   if (AllDigits(arg)) {
