@@ -96,7 +96,7 @@
 #include "core/data/space_group_search/twin_tests.hpp"
 #include "core/files/cif_scanner.hpp"
 #include "core/files/cif_tags.hpp"
-#include "core/files/doors_uncalled.hpp"
+#include "core/files/files_uncalled.hpp"
 #include "core/files/structure_import.hpp"
 #include "core/maps/contour_arrays.hpp"
 #include "core/maps/correction_arrays.hpp"

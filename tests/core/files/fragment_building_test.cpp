@@ -1,4 +1,4 @@
-#include "core/files/fragment_building_uncalled.hpp"
+#include "core/files/files_uncalled.hpp"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "core/crystal/cell_metric.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/species_tables.hpp"
-#include "core/files/structure_factors_uncalled.hpp"
+#include "core/files/files_uncalled.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/model/published_model.hpp"
 

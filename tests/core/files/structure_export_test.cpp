@@ -13,7 +13,7 @@
 #include "core/base/services/run_values.hpp"
 #include "core/base/text/text.hpp"
 #include "core/files/cif_reader.hpp"
-#include "core/files/doors_uncalled.hpp"
+#include "core/files/files_uncalled.hpp"
 #include "core/files/structure_import.hpp"
 #include "core/blocks/run_parameters.hpp"
 #include "core/files/model_structure_factors.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/crystal/species_tables.hpp"
-#include "core/files/structure_file_types_uncalled.hpp"
+#include "core/files/files_uncalled.hpp"
 
 namespace ket {
 namespace {
