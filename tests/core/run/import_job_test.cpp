@@ -20,16 +20,16 @@ class ImportRun : public test::ScratchCase<int> {};
 
 // The bundled example: a published CIF imported headless, then distances, angles and contacts.
 TEST_F(ImportRun, GeometryOfAnImportedCIF) {
-  for (const char* name : {"sucrose_geometry.ket", "sucrose.cif"}) fs::copy(kExample / name, dir_ / name);
-  const test::ChildEnd end = test::RunProgram(dir_, {"sucrose_geometry.ket"});
-  const std::string listing = test::Slurp(dir_ / "sucrose_geometry.out");
+  for (const char* name : {"geometry.ket", "sucrose.cif"}) fs::copy(kExample / name, dir_ / name);
+  const test::ChildEnd end = test::RunProgram(dir_, {"geometry.ket"});
+  const std::string listing = test::Slurp(dir_ / "geometry.out");
   ASSERT_TRUE(end.exited) << end.Describe();
   EXPECT_EQ(end.exit_status, 0) << end.output << listing;
   EXPECT_NE(end.output.find("ends OK"), std::string::npos) << end.output;
   // A bond of the published model (1.4135(4) A in the CIF's own geometry loop).
   EXPECT_NE(listing.find(" O1   - C1                        0.4862  0.5798  0.3001   1.4135(4)"), std::string::npos)
       << listing;
-  EXPECT_NE(test::Slurp(dir_ / "sucrose_geometry.cif").find("_geom_contact_distance"), std::string::npos);
+  EXPECT_NE(test::Slurp(dir_ / "geometry.cif").find("_geom_contact_distance"), std::string::npos);
 }
 
 // Files the import does not take end the run in error with the reason in the listing.
