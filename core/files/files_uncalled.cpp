@@ -25,6 +25,7 @@
 #include "core/model/atoms/atom_labels.hpp"
 #include "core/model/atoms/atom_queries.hpp"
 #include "core/model/atoms/atom_removal.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "core/model/atoms/ideal_groups.hpp"
 #include "core/model/atoms/random_models.hpp"
 #include "core/model/atoms/torsion_list.hpp"
@@ -129,7 +130,7 @@ void PrintModelSummary(std::string_view name, int mode, std::span<const int>, co
       WriteModelSummary(ComputeModelSummary(atoms, 1), unit);
       break;
     case summary_mode::kEquivalentPositions:
-      UnitWriteLine(unit, " The symmetry-equivalent positions of atoms cannot be listed in this build");
+      for (const std::string& text : SymEquivalentPositionsText(atoms)) UnitWriteLine(unit, text);
       break;
     case summary_mode::kBonds:
       if (bonds.size() > 0) PrintConnectivity(labels, nullptr, nullptr, nullptr, &bonds, nullptr, unit);

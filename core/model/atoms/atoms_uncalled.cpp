@@ -68,6 +68,21 @@ AtomArray SymOpImagesOfAtoms(int k, const AtomArray& atoms) {
   return images;
 }
 
+std::vector<std::string> SymEquivalentPositionsText(const AtomArray& atoms, std::span<const int> selection) {
+  std::vector<int> chosen(selection.begin(), selection.end());
+  if (chosen.empty())
+    for (int i = 1; i <= atoms.size(); ++i) chosen.push_back(i);
+  std::vector<std::string> texts;
+  for (int i : chosen) {
+    if (i < 1 || i > atoms.size()) continue;
+    for (int k = 1; k <= SymmetryData.FullOperatorCount; ++k) {
+      const Vec3 p = SymOpImageOfPoint(k, atoms(i).xyz);
+      texts.push_back(FormatText("(1X,A,I4,3F10.5)", {TrimmedText(atoms(i).label), k, p[0], p[1], p[2]}));
+    }
+  }
+  return texts;
+}
+
 bool CentroidOutsideCell(const AtomArray& list) { return CentroidOutside(PointCentroid(list)); }
 bool CentroidOutsideCell(const PointList& list) { return CentroidOutside(PointCentroid(list)); }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/arrays.hpp"
 #include "core/blocks/atom_basic.hpp"
@@ -24,6 +26,10 @@ namespace ket {
 // A new array of default atoms, atom i at the image of atoms(i) under operator k; no other field
 // is copied. For symmetry expansions that want bare positions.
 AtomArray SymOpImagesOfAtoms(int k, const AtomArray& atoms);
+// The positions of atoms under every operator of the current space group, one text each: the label,
+// the operator's number and the fractional x, y, z. selection holds atom numbers; empty means all.
+// For the model summary of the export door.
+std::vector<std::string> SymEquivalentPositionsText(const AtomArray& atoms, std::span<const int> selection = {});
 
 // True when a component of the centroid of the list lies below 0 or at or above 1. For callers
 // that test a model before MoveModelIntoCell. False for an empty list.
