@@ -15,6 +15,7 @@
 #include "core/blocks/atomi.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/files/structure_file_output.hpp"
+#include "core/files/structure_file_units.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/atom_queries.hpp"
 #include "core/model/unit_cell.hpp"
@@ -49,8 +50,6 @@ void SetElementFromLabel(AtomArray& atoms) {
     atom.spcode = atom.elem;
   }
 }
-
-std::string LineError(int lineNumber) { return "Error on reading line " + EditI(lineNumber, 0); }
 
 // The atom array made ready for the atoms counted in a first pass, and the file rewound for the
 // second.
@@ -92,7 +91,7 @@ void ReadFracFile(int unit, AtomArray& atoms, bool& bGiven, bool& occupancyGiven
     SplitFirstWord(rest, nullptr, &label);
     const int numbers = NumbersOf(rest, v);
     if (numbers < 3) {
-      SetErrorStatus(error, LineError(lineNumber));
+      SetErrorStatus(error, LineErrorMessage(lineNumber));
       return;
     }
     ATOM_TYPE& atom = atoms(++n);
@@ -111,7 +110,7 @@ void ReadFracFileAlt(int unit, std::span<float, 6> cell, bool cellSet, AtomArray
   std::string line;
   for (int k = 1; k <= 2; ++k) {
     if (!ReadFracLine(unit, line)) {
-      SetErrorStatus(error, LineError(k));
+      SetErrorStatus(error, LineErrorMessage(k));
       return;
     }
   }
@@ -127,7 +126,7 @@ void ReadFracFileAlt(int unit, std::span<float, 6> cell, bool cellSet, AtomArray
   ReadFracLine(unit, line);
   std::array<float, kReadNumbersCount> v = {};
   if (NumbersOf(line, v) != 6 || GetnumStatus != 0) {
-    SetErrorStatus(error, LineError(2));
+    SetErrorStatus(error, LineErrorMessage(2));
     return;
   }
   const std::array<float, 6> fileCell = {v[0], v[1], v[2], v[3], v[4], v[5]};
@@ -140,7 +139,7 @@ void ReadFracFileAlt(int unit, std::span<float, 6> cell, bool cellSet, AtomArray
     std::string word;
     SplitFirstWord(line, nullptr, &word);
     if (word.size() > 2 || !AllLetters(word) || NumbersOf(line, v) != 3 || GetnumStatus != 0) {
-      SetErrorStatus(error, LineError(lineNumber));
+      SetErrorStatus(error, LineErrorMessage(lineNumber));
       return;
     }
     ATOM_TYPE& atom = atoms(++n);

@@ -13,4 +13,11 @@ bool OpenStructureOutput(std::string_view name, FILE_HANDLE& handle, ERROR_TYPE&
   return false;
 }
 
+bool OpenStructureOutput(std::optional<std::string_view> name, int& unit, FILE_HANDLE& handle, ERROR_TYPE& error) {
+  if (!name) return true;
+  if (!OpenStructureOutput(*name, handle, error)) return false;
+  unit = FileUnit(handle);
+  return true;
+}
+
 }  // namespace ket

@@ -16,6 +16,7 @@
 #include "core/base/services/bridge.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/geometry_job.hpp"
+#include "core/run/import_job.hpp"
 #include "core/run/main_program.hpp"
 #include "core/base/services/plot_commands.hpp"
 #include "core/base/services/progress_reports.hpp"
@@ -64,6 +65,14 @@ void EndJob(int&, int& done) {
 
 void GeometryJob(int& status, int&) { RunGeometryJob(status); }
 
+int LinesThroughCursor();
+
+// An import job reads no lines of its own: the next job's lines begin after it.
+void ImportJob(int& status, int&) {
+  RunImportJob(status);
+  JobList.line_total = std::max(JobList.line_total, LinesThroughCursor());
+}
+
 // The data job hands back 99 after a successful read (and the import of a known model), so that
 // the loop can set up the reflection arrays for the new data before the next job.
 void DataJob(int& status, int&) {
@@ -85,7 +94,7 @@ std::array<JobEntry, kJobTableSize + 1> MakeJobTable() {
   // Jobs of subsystems that are not in this build yet.
   for (int code : {job_code::kInvariants, job_code::kPhase, job_code::kGraphics, job_code::kKanu, job_code::kLsq,
                    job_code::kDevelop, job_code::kDifference, job_code::kRecover, job_code::kLigand, job_code::kDedm,
-                   job_code::kImport, job_code::kAnalyze, job_code::kHelix, job_code::kSannel, job_code::kPhantom})
+                   job_code::kAnalyze, job_code::kHelix, job_code::kSannel, job_code::kPhantom})
     table[static_cast<std::size_t>(code)] = not_built;
   for (int code : {job_code::kEmpty2, job_code::kContinue, job_code::kJob, job_code::kCancel, job_code::kInitialize,
                    job_code::kEmpty15, job_code::kUse, job_code::kReturn, job_code::kAutomatic, job_code::kStructure,
@@ -94,6 +103,7 @@ std::array<JobEntry, kJobTableSize + 1> MakeJobTable() {
   table[job_code::kEnd] = {JobKind::kReal, EndJob};
   table[job_code::kData] = {JobKind::kReal, DataJob};
   table[job_code::kGeometry] = {JobKind::kReal, GeometryJob};
+  table[job_code::kImport] = {JobKind::kReal, ImportJob};
   return table;
 }
 

@@ -94,7 +94,10 @@
 #include "core/data/space_group_search/space_group_search.hpp"
 #include "core/data/space_group_search/space_group_search_tables.hpp"
 #include "core/data/space_group_search/twin_tests.hpp"
+#include "core/files/cif_scanner.hpp"
 #include "core/files/cif_tags.hpp"
+#include "core/files/files_uncalled.hpp"
+#include "core/files/structure_import.hpp"
 #include "core/maps/contour_arrays.hpp"
 #include "core/maps/correction_arrays.hpp"
 #include "core/maps/fft_grid.hpp"
@@ -142,6 +145,7 @@
 #include "core/run/directive_echo.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/dispatcher.hpp"
+#include "core/run/import_job.hpp"
 #include "core/run/installation_check.hpp"
 #include "core/run/job_records.hpp"
 #include "core/run/main_program.hpp"
@@ -249,6 +253,12 @@ const std::array kRunStateResets{
     // Random starting models: whether hydrogen species take part.
     RunStateReset{"RandomModels", ResetRandomModels},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
+    // CIF structure files
+    RunStateReset{"CIFScanner", ResetCIFScanner},
+    // The import door of the structure files and the run's import jobs
+    RunStateReset{"StructureImport", ResetStructureImportState},
+    RunStateReset{"ImportJobs", ResetImportJobs},
+    RunStateReset{"ModelSummary", ResetModelSummaryState},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
     RunStateReset{"NormalisationState", ResetNormalisationState},

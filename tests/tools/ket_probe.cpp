@@ -12,6 +12,14 @@
 //                               or a path) taken through the import order: the crystal data, the
 //                               atoms (label, species code, x y z, site factor, occupancy, B) and the
 //                               bonds found (labels, distance)
+//   ket_probe --cif FILE        every data block of a CIF as the structure reader gives it: name,
+//                               status, cell, space group, then per atom label, element symbol,
+//                               x y z, their uncertainties, occupancy and B
+//   ket_probe --import FILE     a structure file through the import door: cell, space group, then
+//                               per atom label, element, species code, x y z, site factor,
+//                               occupancy and B, and per bond the two labels and the distance
+//   ket_probe --export IN OUT   IN imported, written to OUT through the export door (the type by
+//                               OUT's extension), and OUT imported again and printed as above
 //
 // The library is the SYMINFO environment variable when set, else the build tree's copy.
 #include <cstdlib>
@@ -20,7 +28,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/io/io_units.hpp"
 #include "core/crystal/cell_metric.hpp"
+#include "core/crystal/element_table.hpp"
+#include "core/files/cif_reader.hpp"
+#include "core/files/structure_export.hpp"
+#include "core/files/structure_import.hpp"
+#include "core/model/bond_table.hpp"
 #include "core/crystal/fractions.hpp"
 #include "core/crystal/space_group_setup.hpp"
 #include "core/crystal/space_group_print.hpp"
@@ -152,6 +166,93 @@ int PrintModel(int argc, char** argv) {
   return 0;
 }
 
+// The records of every data block of a CIF.
+int PrintCIF(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: ket_probe --cif FILE\n";
+    return 2;
+  }
+  ket::ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+  const char* env = std::getenv("SYMINFO");
+  if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
+  const int unit = ket::UnitNewNumber();
+  ket::UnitOpenSpec how;
+  how.status = "old";
+  how.action = "read";
+  how.regular_file = true;
+  std::string message;
+  if (ket::UnitOpen(unit, argv[2], how, &message) != ket::iostat::kOk) {
+    std::cerr << message << '\n';
+    return 1;
+  }
+  ket::CrystalPhaseVector phases;
+  ket::ErrorStatusVector statuses;
+  int blocks = 0;
+  ket::ReadCIFStructures(unit, phases, blocks, false, ket::CellParameters{10, 10, 10, 90, 90, 90}, statuses);
+  ket::UnitClose(unit);
+  for (int k = 1; k <= blocks; ++k) {
+    const ket::CRYSTAL_PHASE_TYPE& p = phases(k);
+    const ket::ERROR_TYPE& e = statuses(k);
+    std::cout << "block " << ket::TrimmedText(p.name) << "\nstatus " << (e.error ? "error" : e.warning ? "warning" : "ok")
+              << ' ' << e.code << ' ' << e.message << '\n' << std::fixed << std::setprecision(5) << "cell";
+    for (float v : p.cell.params) std::cout << ' ' << v;
+    std::cout << "\nspacegroup " << p.spacegroup.number << ' ' << ket::TrimmedText(p.spacegroup.hmSymbol)
+              << "\noperators " << p.spacegroup.numOperators << '\n';
+    for (const ket::ATOM_TYPE& a : p.atoms) {
+      std::cout << "atom " << ket::TrimmedText(a.label) << ' ' << ket::ElementSymbolByIndex(a.elem);
+      for (float v : a.xyz) std::cout << ' ' << v;
+      for (float v : a.sxyz) std::cout << ' ' << v;
+      std::cout << ' ' << a.occ << ' ' << a.biso << '\n';
+    }
+  }
+  return 0;
+}
+
+// The crystal data and the model that the import door made of a file; false when it refused it.
+bool PrintImported(const std::string& file) {
+  ket::AtomArray atoms;
+  ket::BondList bonds;
+  int status = 0;
+  ket::ImportStructureFile(file, 0, atoms, bonds, false, status);
+  if (status != 0) return false;
+  std::cout << std::fixed << std::setprecision(5) << "cell";
+  for (int i = 1; i <= 6; ++i) std::cout << ' ' << ket::CurrentCell(i);
+  std::cout << "\nspacegroup " << ket::SymmetryData.SpaceGroupNumber << ' ' << ket::TrimmedText(ket::SpaceGroupSymbol)
+            << "\noperators " << ket::SymmetryData.FullOperatorCount << '\n';
+  for (const ket::ATOM_TYPE& a : atoms) {
+    std::cout << "atom " << ket::TrimmedText(a.label) << ' ' << ket::ElementSymbolByIndex(a.elem) << ' ' << a.spcode;
+    for (float v : a.xyz) std::cout << ' ' << v;
+    std::cout << ' ' << a.sitefac << ' ' << a.occ << ' ' << a.biso << '\n';
+  }
+  for (const ket::BOND_TYPE& b : bonds) {
+    std::cout << "bond " << ket::TrimmedText(atoms(b.atom1).label) << ' ' << ket::TrimmedText(atoms(b.atom2).label)
+              << ' ' << b.distance << '\n';
+  }
+  return true;
+}
+
+// --import FILE, or --export IN OUT: the second prints OUT as the import reads it back.
+int PrintThroughDoors(int argc, char** argv) {
+  const bool exporting = std::string_view(argv[1]) == "--export";
+  if (argc < (exporting ? 4 : 3)) {
+    std::cerr << "usage: ket_probe --import FILE | --export IN OUT\n";
+    return 2;
+  }
+  ket::ReadElementTable(std::string(KET_FILES_DIR) + "/Ket.xen");
+  ket::FillBondLengthTable();
+  const char* env = std::getenv("SYMINFO");
+  if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
+  if (!exporting) return PrintImported(argv[2]) ? 0 : 1;
+  ket::AtomArray atoms;
+  ket::BondList bonds;
+  int status = 0;
+  ket::ImportStructureFile(argv[2], 0, atoms, bonds, false, status);
+  if (status != 0) return 1;
+  ket::ExportStructureFile(argv[3], atoms, &bonds);
+  ket::ResetCrystalData();
+  return PrintImported(argv[3]) ? 0 : 1;
+}
+
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char ch : text) {
@@ -164,7 +265,7 @@ bool AllDigits(std::string_view text) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell] | --model FIXTURE\n";
+    std::cerr << "usage: ket_probe SYMBOL | NUMBER [SETTING] | --table | --setup SYMBOL [cell] | --model FIXTURE | --cif FILE | --import FILE | --export IN OUT\n";
     return 2;
   }
   const std::string_view arg = argv[1];
@@ -174,6 +275,8 @@ int main(int argc, char** argv) {
   }
   if (arg == "--setup") return PrintSetup(argc, argv);
   if (arg == "--model") return PrintModel(argc, argv);
+  if (arg == "--cif") return PrintCIF(argc, argv);
+  if (arg == "--import" || arg == "--export") return PrintThroughDoors(argc, argv);
   const char* env = std::getenv("SYMINFO");
   if (env == nullptr || *env == '\0') ket::SetSyminfoFileName(KET_FILES_DIR "/syminfo.lib");
   if (AllDigits(arg)) {

@@ -200,6 +200,26 @@ int RunShellCommand(std::string_view command) {
   return -1;
 }
 
+int StartProgram(const std::vector<std::string>& arguments, std::string& message) {
+  message.clear();
+  if (arguments.empty()) {
+    message = "no program named";
+    return -1;
+  }
+  FlushAllUnits();
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int failure = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (failure != 0) {
+    message = arguments.front() + ": " + std::strerror(failure);
+    return -1;
+  }
+  return static_cast<int>(pid);
+}
+
 int OpenUnit(int unit, std::string_view name, int status_code, int form_code, int& iostat) {
   if (status_code >= 0 && status_code <= 3) {
     UnitOpenSpec how;

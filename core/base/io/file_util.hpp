@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/error_status.hpp"
 
@@ -80,6 +81,11 @@ std::string DetectLineEnding(std::string_view name);
 // Returns the shell's exit status (128 + the signal number when it was killed), -1 when the shell
 // cannot be started.
 int RunShellCommand(std::string_view command);
+// Starts a program in the background with these arguments (the first is the program, found
+// through PATH), without a shell, so that no argument is ever read as shell syntax; every unit
+// is flushed first. The child's id, or -1 with message set when the program cannot be started
+// (not found, not executable). The caller does not wait for it.
+int StartProgram(const std::vector<std::string>& arguments, std::string& message);
 
 // Opens the file on the caller's unit. status_code: 0 existing or new, 1 scratch, 2 existing only,
 // 3 existing or new, writing at its end; any other code opens nothing and leaves iostat alone.

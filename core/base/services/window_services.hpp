@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ket {
 
@@ -36,6 +37,19 @@ struct WindowServices {
   // drawing style requested, and keep_styles 0 to give every atom that style again. Without a
   // window there is no view, and nothing to rebuild.
   void (*refresh_display_state)(int style, int keep_styles);
+  // Modal list of text rows under list_id (a list already open under it is reused): one column
+  // titled column_title, the window title, a message, buttons 2 for OK and Cancel (any other
+  // value OK alone), the row preselected (from 1). While it is open select(-row) follows each
+  // change of selection; its end calls select(1) for OK or select(2) for Cancel and returns.
+  // Without a window nothing is shown and the call returns at once.
+  void (*list_dialog)(int list_id, const char* window_title, const char* message, const char* column_title,
+                      const std::vector<std::string>& rows, int buttons, int preselected, void (*select)(int));
+  // What a ray-traced scene of viewer model 1 takes from the view: one colour (red, green, blue,
+  // 0 to 1) per species in colours (3 x species values, species in order), the colour of the cell
+  // edges and the view rotation (by columns, p' = R p). Without a viewer: the default colours of
+  // the colour table and the identity rotation.
+  void (*viewer_export_view_params)(int species, std::vector<float>& colours, float cell_colour[3],
+                                    float rotation[9]);
 };
 
 // The table compiled into the core.

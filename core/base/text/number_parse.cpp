@@ -468,6 +468,24 @@ void ParseRealFields(std::span<const std::string> texts, int n, std::string_view
   }
 }
 
+float StandardUncertaintyOfText(std::string_view text) {
+  const std::size_t open = text.find('(');
+  const std::size_t close = text.find(')', open == std::string_view::npos ? 0 : open);
+  if (open == std::string_view::npos || close == std::string_view::npos || close == open + 1) return 0.0f;
+  long digits = 0;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    if (!IsDigit(text[i]) || digits > 99999999) return 0.0f;
+    digits = digits * 10 + (text[i] - '0');
+  }
+  const std::string_view number = text.substr(0, open);
+  const std::size_t point = number.find('.');
+  int decimals = 0;
+  if (point != std::string_view::npos) {
+    for (std::size_t i = point + 1; i < number.size() && IsDigit(number[i]); ++i) ++decimals;
+  }
+  return static_cast<float>(static_cast<double>(digits) / std::pow(10.0, decimals));
+}
+
 void ParseRealAndInteger(std::string_view text, float& value, int& status, int* stop) {
   value = 0.0f;
   status = 0;

@@ -110,6 +110,10 @@ void ReadHeaderNumberAndLength(int unit, std::string& line, int& number, int& he
 // numeric began, 2 a sign without digits, 6 an exponent letter without digits, 7 an exponent
 // sign without digits. stop = characters taken (the separator counts).
 void ParseRealAndInteger(std::string_view text, float& value, int& status, int* stop = nullptr);
+// The standard uncertainty that a number written as "0.1234(5)" carries: the digits in
+// parentheses in units of the number's last decimal place (0.0005 here; 12.3(11) gives 1.1 and
+// 1234(5) gives 5). 0 when the text has no parenthesised digits.
+float StandardUncertaintyOfText(std::string_view text);
 // Reads the number after position pos: white space is skipped, then digits, points and a leading
 // "-" are collected and converted as by ParseRealAndInteger; pos moves to the last character
 // skipped or collected. status 1 when pos lies beyond the text, 2 when nothing numeric follows

@@ -11,7 +11,7 @@
 #include "core/base/text/text.hpp"
 #include "core/blocks/atomi.hpp"
 #include "core/crystal/element_table.hpp"
-#include "core/files/frac_files_uncalled.hpp"
+#include "core/files/files_uncalled.hpp"
 #include "tests/core/files/structure_file_fixtures.hpp"
 #include "tests/core/model/element_atoms.hpp"
 

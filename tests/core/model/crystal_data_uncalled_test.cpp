@@ -1,4 +1,4 @@
-#include "core/model/crystal_data_uncalled.hpp"
+#include "core/model/model_uncalled.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include "core/blocks/kanu_model.hpp"
 #include "core/blocks/loaded_data.hpp"
 #include "core/model/annealing_model.hpp"
-#include "core/model/working_atoms_uncalled.hpp"
+#include "core/model/model_uncalled.hpp"
 #include "tests/core/base/services/recording_window.hpp"
 
 namespace ket {

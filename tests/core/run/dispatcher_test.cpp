@@ -67,7 +67,7 @@ TEST_F(DispatcherTest, OneTableFromCodeToJob) {
       {job_code::kGeometry, JobKind::kReal},   {job_code::kContinue, JobKind::kReal},
       {job_code::kStructure, JobKind::kReal},  {job_code::kData, JobKind::kReal},
       {job_code::kPhase, JobKind::kNotYetBuilt}, {job_code::kGraphics, JobKind::kNotYetBuilt},
-      {job_code::kImport, JobKind::kNotYetBuilt}, {57, JobKind::kNotYetBuilt},
+      {job_code::kImport, JobKind::kReal},     {57, JobKind::kNotYetBuilt},
       {17, JobKind::kEmpty},                   {job_code::kCuda, JobKind::kEmpty},
       {49, JobKind::kEmpty},                   {job_code::kNormal, JobKind::kEmpty},
       {0, JobKind::kEmpty},                    {81, JobKind::kEmpty},

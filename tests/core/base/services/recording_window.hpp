@@ -32,6 +32,14 @@ struct WindowLog {
   bool window_system = true;
   std::vector<std::string> prompts;
   std::vector<std::array<int, 2>> display_refreshes;  // style, keep_styles
+  struct ListDialogRecord {
+    int list_id = 0;
+    std::string window_title, message;
+    std::vector<std::string> rows;
+  };
+  std::vector<ListDialogRecord> list_dialogs;
+  std::vector<int> list_actions;  // what the user does in a list dialog, replayed in order
+  int view_requests = 0;
 };
 
 inline WindowLog Recorded;
@@ -88,9 +96,25 @@ class RecordingWindow {
   }
   static void Prompt(const char* text) { Recorded.prompts.emplace_back(text); }
   static void RefreshDisplay(int style, int keep_styles) { Recorded.display_refreshes.push_back({style, keep_styles}); }
+  // The view of a scene export: every species and the cell edges in grey, a quarter turn about z.
+  static void ViewParams(int species, std::vector<float>& colours, float cell_colour[3], float rotation[9]) {
+    ++Recorded.view_requests;
+    colours.assign(static_cast<std::size_t>(3 * species), 0.25f);
+    for (int i = 0; i < 3; ++i) cell_colour[i] = 0.25f;
+    const float quarter[9] = {0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 9; ++i) rotation[i] = quarter[i];
+  }
+  // The list dialog: its rows and message are recorded, then the user's actions are replayed:
+  // each entry of list_actions goes to the callback in order.
+  static void ListDialog(int list_id, const char* window_title, const char* message, const char*,
+                         const std::vector<std::string>& rows, int, int, void (*select)(int)) {
+    Recorded.list_dialogs.push_back({list_id, window_title, message, rows});
+    for (int action : Recorded.list_actions) select(action);
+  }
 
   static constexpr WindowServices kTable{Dispatch, Progress,     RunStatus, Box,   Dialog, Invalidate,
-                                         SavePng,  Keyval,       WindowSystem, Colour, Prompt, RefreshDisplay};
+                                         SavePng,  Keyval,       WindowSystem, Colour, Prompt, RefreshDisplay,
+                                         ListDialog,  ViewParams};
 };
 
 }  // namespace ket::test

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/text/text.hpp"
 #include "core/crystal/site_symmetry.hpp"
-#include "core/model/atoms/atom_coordinates_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
 
 namespace ket {
@@ -101,6 +102,14 @@ TEST(AtomCoordinates, SymmetryImagesAreThoseOfTheGroupsOperators) {
   ATOM_TYPE image;
   for (std::size_t k = 0; k < 3; ++k) image.xyz[k] = images[2][k];
   EXPECT_EQ(bare(1), image);
+
+  // The texts of the equivalent positions: one per operator, in operator order.
+  AtomArray named = AtomsAt({p});
+  named(1).label = FitText("C1", kAtomLabelLength);
+  const std::vector<std::string> texts = SymEquivalentPositionsText(named);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[1], " C1   2   0.40000  -0.20000   0.80000");
+  EXPECT_TRUE(SymEquivalentPositionsText(named, std::vector<int>{2}).empty());
 }
 
 TEST(AtomCoordinates, CentroidAndRadius) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/model/atoms/images_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "tests/core/model/atoms/image_list_values.hpp"
 
 namespace ket {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/text/text.hpp"
-#include "core/model/atoms/edits_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry.hpp"
 #include "tests/core/model/atoms/species_fixture.hpp"

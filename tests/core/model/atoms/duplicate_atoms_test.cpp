@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/crystal/space_group_setup.hpp"
-#include "core/model/atoms/sites_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "core/model/crystal_data.hpp"
 #include "tests/core/listing_capture.hpp"
 #include "tests/core/model/atoms/published_model_setup.hpp"

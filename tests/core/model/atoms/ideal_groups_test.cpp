@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/atoms/edits_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 
 namespace ket {
 namespace {

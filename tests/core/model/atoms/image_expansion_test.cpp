@@ -10,7 +10,7 @@
 #include "core/crystal/space_group_setup.hpp"
 #include "core/model/bond_table.hpp"
 #include "core/model/crystal_data.hpp"
-#include "core/model/atoms/images_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
 #include "tests/core/model/atoms/image_list_values.hpp"
 #include "tests/core/model/atoms/species_fixture.hpp"

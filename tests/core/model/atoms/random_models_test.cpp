@@ -9,7 +9,7 @@
 
 #include "core/base/numerics/random_stats.hpp"
 #include "core/crystal/space_group_setup.hpp"
-#include "core/model/atoms/atoms_more_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/unit_cell.hpp"

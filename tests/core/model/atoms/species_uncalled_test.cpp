@@ -1,4 +1,4 @@
-#include "core/model/atoms/species_uncalled.hpp"
+#include "core/model/atoms/atoms_uncalled.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/atoms/random_models.hpp"
 #include "core/model/molecules/fragment_dof.hpp"
-#include "core/model/molecules/fragment_dof_uncalled.hpp"
+#include "core/model/molecules/molecules_uncalled.hpp"
 #include "core/model/unit_cell.hpp"
 #include "tests/core/model/molecules/positioned_atoms.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/model/molecules/fragments_uncalled.hpp"
+#include "core/model/molecules/molecules_uncalled.hpp"
 
 #include <gtest/gtest.h>
 
