@@ -1,4 +1,4 @@
-#include "core/model/geometry/geometry_requests_uncalled.hpp"
+#include "core/model/geometry/geometry_uncalled.hpp"
 
 #include <gtest/gtest.h>
 
