@@ -108,6 +108,8 @@
 #include "core/model/atoms/atom_range_selection.hpp"
 #include "core/model/atoms/random_models.hpp"
 #include "core/model/bond_table.hpp"
+#include "core/model/contacts/hydrogen_groups.hpp"
+#include "core/model/contacts/hydrogen_labels.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/distances_angles.hpp"
@@ -235,6 +237,9 @@ const std::array kRunStateResets{
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
     // Coordination polyhedra: the subset generator's state.
     RunStateReset{"SubsetGenerator", ResetSubsetGenerator},
+    // Hydrogen placement: the dialog's standard X-H distances and the label tables of new hydrogens.
+    RunStateReset{"HydrogenDistances", ResetHydrogenDistances},
+    RunStateReset{"HydrogenLabels", ResetHydrogenLabels},
     // Model lists: the position of the last best model found.
     RunStateReset{"ModelLists", ResetModelLists},
     // Random starting models: whether hydrogen species take part.
