@@ -1,0 +1,48 @@
+// Hydrogen positions of one group on an atom P, built from the positions of P's bonded
+// neighbours: acetylenic, aromatic, methine, methylene and methyl. The plain routines read an atom
+// list that is Cartesian already and place every hydrogen of the group; the "InModel" routines
+// read the model's own atoms (fractional unless told otherwise, converted with the cell) and place
+// only as many hydrogens as their output list has records (at least the first).
+//
+// Every routine writes Cartesian hydrogen records (default apart from x y z) and, for the j-th
+// hydrogen, the bond (P, N + j, d, 0.3, 0), N being the atom count of the list. status 0 when
+// placed; 1, with the outputs left at their defaults, when P's neighbour count does not suit the
+// group or a methine atom lies in the plane of its neighbours.
+#pragma once
+
+#include "core/blocks/atom_basic.hpp"
+#include "core/model/bond_records.hpp"
+#include "core/model/geometry.hpp"
+#include "core/model/neighbour_lists.hpp"
+#include "core/model/unit_cell.hpp"
+
+namespace ket {
+
+// The Cartesian point that serves as torsion reference where no atom does.
+inline constexpr Vec3 ReferencePoint = {0.5f, 0.5f, 0.5f};
+// Largest distance (Angstrom) of a methine atom from its neighbours' plane that counts as planar.
+constexpr float kPlanarMethineDistance = 0.1f;
+
+// The arguments that every placement routine takes, in their order.
+using HydrogenPlacer = void(AtomArray& hydrogens, BondList& bonds, int atom, const AtomArray& atoms,
+                            const NeighbourLists& neighbours, float distance, const CELL_TYPE& cell, bool cartesian,
+                            int& status);
+
+// H on the line from the one neighbour through P.
+HydrogenPlacer PlaceAcetylenicH;
+HydrogenPlacer PlaceAcetylenicHInModel;
+// H in the plane of P's two neighbours, on the bisector of the outer angle.
+HydrogenPlacer PlaceAromaticH;
+HydrogenPlacer PlaceAromaticHInModel;
+// H on the line from the centroid of the three neighbours through P.
+HydrogenPlacer PlaceMethineH;
+HydrogenPlacer PlaceMethineHInModel;
+// Two H at 109.47 degrees to each other, symmetric about the plane of P and its two neighbours.
+HydrogenPlacer PlaceMethyleneH;
+HydrogenPlacer PlaceMethyleneHInModel;
+// Three H at 109.47 degrees from the bond to the one neighbour, 120 degrees apart in torsion, the
+// first staggered against the neighbour's other substituents.
+HydrogenPlacer PlaceMethylH;
+HydrogenPlacer PlaceMethylHInModel;
+
+}  // namespace ket
