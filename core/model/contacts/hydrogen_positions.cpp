@@ -11,8 +11,7 @@ namespace {
 
 // Radians to degrees, as the bisector constructions use it.
 constexpr float kRadiansToDegrees = 57.295776f;
-// Tetrahedral angle, and half of it about the outer bisector of a methylene group.
-constexpr float kTetrahedralAngle = 109.47f;
+// Half the tetrahedral angle, about the outer bisector of a methylene group.
 constexpr float kHalfTetrahedralAngle = 54.735f;
 // Distance of the auxiliary point on the methylene's outer bisector.
 constexpr float kBisectorPointDistance = 0.5f;
@@ -58,21 +57,6 @@ class CartesianView {
   Matrix33 orth_;
   bool cartesian_;
 };
-
-Vec3 FromInternal(float d, float angle, float torsion, const Vec3& a, const Vec3& b, const Vec3& c) {
-  const std::array<float, 3> internal = {d, angle, torsion};
-  Vec3 p{};
-  PlaceAtomFromInternal(internal, p, a, b, c);
-  return p;
-}
-
-// H := P - (G - P) d / |G - P|: on the line from G through P, d beyond P.
-Vec3 BeyondAlongLine(const Vec3& p, const Vec3& g, float d) {
-  const float length = CartDistance(g, p);
-  Vec3 h{};
-  for (int k = 0; k < 3; ++k) h[k] = p[k] - (g[k] - p[k]) * d / length;
-  return h;
-}
 
 // Angle of the outer bisector at P: half of what the angle A1-P-A2 leaves of a full turn.
 float OuterBisectorAngle(const Vec3& a1, const Vec3& p, const Vec3& a2) {
@@ -188,6 +172,20 @@ void PlaceInModel(Group group, AtomArray& hydrogens, BondList& bonds, int atom, 
 }
 
 }  // namespace
+
+Vec3 FromInternal(float d, float angle, float torsion, Position a, Position b, Position c) {
+  const std::array<float, 3> internal = {d, angle, torsion};
+  Vec3 p{};
+  PlaceAtomFromInternal(internal, p, a, b, c);
+  return p;
+}
+
+Vec3 BeyondAlongLine(Position p, Position g, float d) {
+  const float length = CartDistance(g, p);
+  Vec3 h{};
+  for (int k = 0; k < 3; ++k) h[k] = p[k] - (g[k] - p[k]) * d / length;
+  return h;
+}
 
 void PlaceAcetylenicH(AtomArray& hydrogens, BondList& bonds, int atom, const AtomArray& atoms,
                       const NeighbourLists& neighbours, float distance, const CELL_TYPE& cell, bool, int& status) {

@@ -20,8 +20,16 @@ namespace ket {
 
 // The Cartesian point that serves as torsion reference where no atom does.
 inline constexpr Vec3 ReferencePoint = {0.5f, 0.5f, 0.5f};
+// The tetrahedral angle (degrees) of the hydrogen constructions.
+constexpr float kTetrahedralAngle = 109.47f;
 // Largest distance (Angstrom) of a methine atom from its neighbours' plane that counts as planar.
 constexpr float kPlanarMethineDistance = 0.1f;
+
+// PlaceAtomFromInternal as a value: the point d from a with angle point-a-b and construction
+// torsion about a-b relative to c (degrees).
+Vec3 FromInternal(float d, float angle, float torsion, Position a, Position b, Position c);
+// P - (G - P) d / |G - P|: the point d beyond p on the line from g through p.
+Vec3 BeyondAlongLine(Position p, Position g, float d);
 
 // The arguments that every placement routine takes, in their order.
 using HydrogenPlacer = void(AtomArray& hydrogens, BondList& bonds, int atom, const AtomArray& atoms,
