@@ -108,6 +108,7 @@
 #include "core/model/atoms/atom_range_selection.hpp"
 #include "core/model/atoms/random_models.hpp"
 #include "core/model/bond_table.hpp"
+#include "core/model/contacts/hbond_rules.hpp"
 #include "core/model/contacts/hydrogen_groups.hpp"
 #include "core/model/contacts/hydrogen_labels.hpp"
 #include "core/model/crystal_data.hpp"
@@ -244,6 +245,8 @@ const std::array kRunStateResets{
     RunStateReset{"ModelLists", ResetModelLists},
     // Random starting models: whether hydrogen species take part.
     RunStateReset{"RandomModels", ResetRandomModels},
+    // Contacts and hydrogen bonds: the settings and the element flags.
+    RunStateReset{"HBondSettings", ResetHBondSettings},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     RunStateReset{"CellContentInput", ResetCellContentInput},
     RunStateReset{"EStatistics", ResetEStatistics},
