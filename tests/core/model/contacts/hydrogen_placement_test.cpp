@@ -14,6 +14,8 @@
 #include "core/base/text/text.hpp"
 #include "core/crystal/element_table.hpp"
 #include "core/model/atoms/atom_queries.hpp"
+#include "core/model/atoms/atom_coordinates.hpp"
+#include "core/model/contacts/hydrogen_groups.hpp"
 #include "core/model/geometry.hpp"
 #include "tests/core/model/published_model_import.hpp"
 
@@ -58,6 +60,41 @@ std::set<std::pair<std::string, std::string>> BondLabels(const AtomArray& atoms,
   for (int k = 1; k <= count; ++k) {
     labels.insert(std::minmax(TrimmedText(atoms(bonds(k).atom1).label), TrimmedText(atoms(bonds(k).atom2).label)));
   }
+  return labels;
+}
+
+struct SiteInAngstrom {
+  const char* label;
+  const char* element;
+  float x, y, z;
+};
+
+// A model in P1 in a 20 A cube, positions in Angstrom, through the import order.
+test::ImportedModel SmallModel(const std::vector<SiteInAngstrom>& sites) {
+  test::PublishedModel m;
+  m.cell = {20.0f, 20.0f, 20.0f, 90.0f, 90.0f, 90.0f};
+  m.space_group_number = 1;
+  m.symbol = "P 1";
+  m.operators = {"x,y,z"};
+  m.atoms.allocate(static_cast<long>(sites.size()));
+  for (std::size_t k = 0; k < sites.size(); ++k) {
+    ATOM_TYPE& a = m.atoms(static_cast<long>(k) + 1);
+    a.label = FitText(sites[k].label, kAtomLabelLength);
+    a.xyz[0] = sites[k].x / 20.0f;
+    a.xyz[1] = sites[k].y / 20.0f;
+    a.xyz[2] = sites[k].z / 20.0f;
+    m.elements.push_back(sites[k].element);
+    m.disorder_groups.push_back(0);
+    m.u.push_back({0, 0, 0, 0, 0, 0});
+    m.uiso.push_back(0.02f);
+    m.site_orders.push_back(1);
+  }
+  return test::ImportPublishedModel(m);
+}
+
+std::vector<std::string> Labels(const AtomArray& atoms) {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= AtomCount(atoms); ++i) labels.push_back(TrimmedText(atoms(i).label));
   return labels;
 }
 
@@ -122,6 +159,83 @@ TEST_F(HydrogenPlacementTest, SucroseGetsItsHydrogensBack) {
     const int p = index.at(parent);
     ASSERT_TRUE(AtomIsHydrogen(model.atoms(p + 1))) << parent;
     EXPECT_LT(LatticeDistance(model.atoms(p + 1).xyz, reference, cell), 0.001f) << parent;
+  }
+}
+
+// Whatever the order of the selection, each parent is followed by its own hydrogens, named after
+// it: a methyl C12 with H12A and H12B taken gets H12, H12C, H12D; a terminal =CH2 is always
+// lettered; a carbon with four neighbours takes none.
+TEST_F(HydrogenPlacementTest, HydrogensFollowTheirParentsWithTheirNames) {
+  test::ImportedModel model = SmallModel({
+      {"C12", "C", 10.0f, 10.0f, 10.0f},       // methyl on C2
+      {"C2", "C", 10.0f, 10.0f, 11.53f},       // quaternary
+      {"C3", "C", 11.44f, 10.0f, 12.04f},      // methyl on C2
+      {"C4", "C", 9.28f, 11.25f, 12.04f},      // =CH on C2
+      {"C5", "C", 9.28f, 11.25f, 13.37f},      // terminal =CH2
+      {"C6", "C", 9.28f, 8.75f, 12.04f},       // methyl on C2
+      {"H12A", "H", 5.0f, 5.0f, 5.0f},
+      {"H12B", "H", 5.0f, 15.0f, 5.0f},
+  });
+  const CELL_TYPE cell = BuildCell(std::array<float, 6>{20.0f, 20.0f, 20.0f, 90.0f, 90.0f, 90.0f});
+  Array<int> selection(2);
+  selection(1) = 2;
+  selection(2) = 1;
+  int status = -1;
+  PlaceHydrogens(model.atoms, model.bonds, cell, &selection, std::nullopt, status);
+  EXPECT_EQ(status, 1);
+  Array<int> terminal(1);
+  terminal(1) = 8;
+  PlaceHydrogens(model.atoms, model.bonds, cell, &terminal, kHydrogenGroupTerminalMethylene, status);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> expected = {"C12", "H12", "H12C", "H12D", "C2", "C3",  "C4",
+                                             "C5",  "H5A", "H5B",  "C6",   "H12A", "H12B"};
+  EXPECT_EQ(Labels(model.atoms), expected);
+  EXPECT_EQ(model.atoms(2).biso, 1.5f * model.atoms(1).biso);
+  EXPECT_EQ(model.atoms(9).biso, 1.2f * model.atoms(8).biso);
+}
+
+TEST_F(HydrogenPlacementTest, ModelWithoutCarbonIsLeftAlone) {
+  test::ImportedModel model = SmallModel({{"N1", "N", 10.0f, 10.0f, 10.0f}, {"O1", "O", 10.0f, 10.0f, 11.4f}});
+  const CELL_TYPE cell = BuildCell(std::array<float, 6>{20.0f, 20.0f, 20.0f, 90.0f, 90.0f, 90.0f});
+  int status = -1;
+  PlaceHydrogens(model.atoms, model.bonds, cell, nullptr, kHydrogenGroupHydroxyl, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(AtomCount(model.atoms), 2);
+}
+
+// Without an acceptor in reach a hydroxyl hydrogen is trans to the carbon's one other substituent,
+// and halfway between two that are 120 degrees apart.
+TEST_F(HydrogenPlacementTest, HydroxylWithoutAcceptorIsStaggered) {
+  struct Case {
+    const char* what;
+    std::vector<SiteInAngstrom> sites;
+    float torsionToFirst;  // |torsion H-O-C-first substituent|
+  };
+  const std::vector<Case> cases = {
+      {"one substituent",
+       {{"O1", "O", 10.0f, 10.0f, 10.0f}, {"C1", "C", 10.0f, 10.0f, 11.43f}, {"C2", "C", 11.44f, 10.0f, 11.94f}},
+       180.0f},
+      {"two substituents",
+       {{"O1", "O", 10.0f, 10.0f, 10.0f},
+        {"C1", "C", 10.0f, 10.0f, 11.43f},
+        {"C2", "C", 11.44f, 10.0f, 11.94f},
+        {"C3", "C", 9.28f, 11.25f, 11.94f}},
+       60.0f},
+  };
+  const CELL_TYPE cell = BuildCell(std::array<float, 6>{20.0f, 20.0f, 20.0f, 90.0f, 90.0f, 90.0f});
+  for (const Case& c : cases) {
+    test::ImportedModel model = SmallModel(c.sites);
+    Array<int> selection(1);
+    selection(1) = 1;
+    int status = -1;
+    PlaceHydrogens(model.atoms, model.bonds, cell, &selection, std::nullopt, status);
+    ASSERT_EQ(status, 0) << c.what;
+    ASSERT_TRUE(AtomIsHydrogen(model.atoms(2))) << c.what;
+    AtomArray cart;
+    CopyAtomsTransformed(model.atoms, cart, cell.CellGetOrthMatrix());
+    const float torsion = TorsionAngle(cart(2).xyz, cart(1).xyz, cart(3).xyz, cart(4).xyz);
+    EXPECT_NEAR(std::fabs(torsion), c.torsionToFirst, 1.0f) << c.what;
+    EXPECT_NEAR(CartAngle(cart(2).xyz, cart(1).xyz, cart(3).xyz) * 57.29578f, 109.47f, 0.01f) << c.what;
   }
 }
 
