@@ -65,23 +65,6 @@ int DistanceIndexOfGroup(int group) {
   }
 }
 
-HydrogenPlacer* PlacerOfGroup(int group) {
-  switch (group) {
-    case kHydrogenGroupMethyl:
-      return &PlaceMethylH;
-    case kHydrogenGroupMethylene:
-      return &PlaceMethyleneH;
-    case kHydrogenGroupMethine:
-      return &PlaceMethineH;
-    case kHydrogenGroupAcetylenic:
-      return &PlaceAcetylenicH;
-    case kHydrogenGroupAromatic:
-      return &PlaceAromaticH;
-    default:
-      return nullptr;
-  }
-}
-
 Vec3 At(const ATOM_TYPE& atom) { return {atom.xyz[0], atom.xyz[1], atom.xyz[2]}; }
 
 // The neighbours of a in its list, other than skip, in list order.
@@ -133,7 +116,7 @@ std::vector<Vec3> GroupHydrogens(int p, int group, const AtomArray& cart, const 
                                  const CELL_TYPE& cell, float d, const AtomArray& model, const BondList& modelBonds,
                                  HydroxylLists& hydroxyl) {
   std::vector<Vec3> h;
-  if (HydrogenPlacer* place = PlacerOfGroup(group)) {
+  if (HydrogenPlacer* place = PlacersOfGroup(group).cartesian) {
     AtomArray placed;
     BondList placedBonds;
     int status = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/model/atoms/atom_coordinates.hpp"
+#include "core/model/contacts/hydrogen_groups.hpp"
 
 namespace ket {
 
@@ -240,6 +241,23 @@ void PlaceMethylHInModel(AtomArray& hydrogens, BondList& bonds, int atom, const 
                          const NeighbourLists& neighbours, float distance, const CELL_TYPE& cell, bool cartesian,
                          int& status) {
   PlaceInModel(Group::Methyl, hydrogens, bonds, atom, atoms, neighbours, distance, cell, cartesian, status);
+}
+
+GroupPlacers PlacersOfGroup(int group) {
+  switch (group) {
+    case kHydrogenGroupMethyl:
+      return {&PlaceMethylH, &PlaceMethylHInModel};
+    case kHydrogenGroupMethylene:
+      return {&PlaceMethyleneH, &PlaceMethyleneHInModel};
+    case kHydrogenGroupMethine:
+      return {&PlaceMethineH, &PlaceMethineHInModel};
+    case kHydrogenGroupAcetylenic:
+      return {&PlaceAcetylenicH, &PlaceAcetylenicHInModel};
+    case kHydrogenGroupAromatic:
+      return {&PlaceAromaticH, &PlaceAromaticHInModel};
+    default:
+      return {};
+  }
 }
 
 }  // namespace ket

@@ -53,4 +53,12 @@ HydrogenPlacer PlaceMethyleneHInModel;
 HydrogenPlacer PlaceMethylH;
 HydrogenPlacer PlaceMethylHInModel;
 
+// The two constructions of a hydrogen group code (hydrogen_groups.hpp); both null for the codes
+// that have none here.
+struct GroupPlacers {
+  HydrogenPlacer* cartesian = nullptr;
+  HydrogenPlacer* model = nullptr;
+};
+GroupPlacers PlacersOfGroup(int group);
+
 }  // namespace ket

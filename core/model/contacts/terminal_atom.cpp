@@ -20,24 +20,6 @@ namespace {
 // The standard error unit, where the diagnostic record goes.
 constexpr int kErrorUnit = 0;
 
-// The construction of a group; nullptr for the groups that take no terminal atom this way.
-HydrogenPlacer* PlacerOfGroup(int group) {
-  switch (group) {
-    case kHydrogenGroupMethyl:
-      return &PlaceMethylHInModel;
-    case kHydrogenGroupMethylene:
-      return &PlaceMethyleneHInModel;
-    case kHydrogenGroupMethine:
-      return &PlaceMethineHInModel;
-    case kHydrogenGroupAcetylenic:
-      return &PlaceAcetylenicHInModel;
-    case kHydrogenGroupAromatic:
-      return &PlaceAromaticHInModel;
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 void AddTerminalAtomByType(int atom, AtomArray& atoms, BondList& bonds, const CELL_TYPE& cell,
@@ -50,7 +32,7 @@ void AddTerminalAtomByType(int atom, AtomArray& atoms, BondList& bonds, const CE
   BondLengthForOrder(AtomicNumberOfAtom(atoms(atom)), elements(element).AtomicNumber, order, distance, undefined);
   WriteListDirected(kErrorUnit, {std::string_view("type="), group, std::string_view("dist="), distance});
   if (undefined != 0) distance = kUntabulatedTerminalBond;
-  HydrogenPlacer* place = PlacerOfGroup(group);
+  HydrogenPlacer* place = PlacersOfGroup(group).model;
   if (place == nullptr) {
     status = 1;
     return;
