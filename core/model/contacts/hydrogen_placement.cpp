@@ -38,8 +38,6 @@ constexpr float kMethylBFactor = 1.5f;
 constexpr float kRidingBFactor = 1.2f;
 // Bond angle at a terminal =CH2 carbon.
 constexpr float kTrigonalAngle = 120.0f;
-// A hydroxyl's carbon substituents within this many degrees of trans count as trans.
-constexpr float kTransTolerance = 2.0f;
 
 // Distance index of each group in the X-H tables.
 int DistanceIndexOfGroup(int group) {
@@ -104,7 +102,7 @@ Vec3 HydroxylHydrogen(int o, int c, const AtomArray& cart, const NeighbourLists&
     reference = At(cart(others[0]));
     if (others.size() >= 2) {
       const float t = TorsionAngle(reference, At(cart(c)), At(cart(o)), At(cart(others[1])));
-      torsion = std::fabs(std::fabs(t) - 180.0f) < kTransTolerance ? t : 0.5f * t;
+      torsion = StaggeredTorsion(t);
     }
   }
   return FromInternal(d, kTetrahedralAngle, torsion, At(cart(o)), At(cart(c)), reference);

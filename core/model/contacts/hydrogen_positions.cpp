@@ -81,7 +81,7 @@ void MethylReference(int atom, int a, const NeighbourLists& neighbours, const Ca
   reference = at(others[0]);
   if (others.size() == 1) return;
   const float t = TorsionAngle(at(others[0]), at(a), at(atom), at(others[1]));
-  torsion = std::fabs(std::fabs(t) - 180.0f) < kTransTolerance ? t : t / 2.0f;
+  torsion = StaggeredTorsion(t);
 }
 
 // The positions of the group's hydrogens, at most room of them; false when P does not suit.
@@ -180,6 +180,8 @@ Vec3 FromInternal(float d, float angle, float torsion, Position a, Position b, P
   PlaceAtomFromInternal(internal, p, a, b, c);
   return p;
 }
+
+float StaggeredTorsion(float t) { return std::fabs(std::fabs(t) - 180.0f) < kTransTolerance ? t : t / 2.0f; }
 
 Vec3 BeyondAlongLine(Position p, Position g, float d) {
   const float length = CartDistance(g, p);

@@ -31,6 +31,10 @@ Vec3 FromInternal(float d, float angle, float torsion, Position a, Position b, P
 // P - (G - P) d / |G - P|: the point d beyond p on the line from g through p.
 Vec3 BeyondAlongLine(Position p, Position g, float d);
 
+// Construction torsion of a first hydrogen staggered between two substituents at torsion t from
+// each other: t itself when they are trans (within 2 degrees), else t / 2.
+float StaggeredTorsion(float t);
+
 // The arguments that every placement routine takes, in their order.
 using HydrogenPlacer = void(AtomArray& hydrogens, BondList& bonds, int atom, const AtomArray& atoms,
                             const NeighbourLists& neighbours, float distance, const CELL_TYPE& cell, bool cartesian,
