@@ -36,6 +36,8 @@ constexpr int kMostHydrogensPerAtom = 3;
 // Riding B: a methyl hydrogen 1.5 times its carbon's, every other 1.2 times its parent's.
 constexpr float kMethylBFactor = 1.5f;
 constexpr float kRidingBFactor = 1.2f;
+// A centroid of neighbours closer than this (Angstrom) to their atom gives it no outward direction.
+constexpr float kBalancedCentroidDistance = 0.01f;
 // Bond angle at a terminal =CH2 carbon.
 constexpr float kTrigonalAngle = 120.0f;
 
@@ -154,7 +156,7 @@ std::vector<Vec3> GroupHydrogens(int p, int group, const AtomArray& cart, const 
       }
       for (float& x : g) x /= static_cast<float>(count);
       // Neighbours balanced about the boron leave no direction to put the hydrogen in.
-      if (CartDistance(g, at) == 0.0f) break;
+      if (CartDistance(g, at) < kBalancedCentroidDistance) break;
       h.push_back(BeyondAlongLine(at, g, d));
       break;
     }

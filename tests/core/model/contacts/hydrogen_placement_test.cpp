@@ -239,5 +239,40 @@ TEST_F(HydrogenPlacementTest, HydroxylWithoutAcceptorIsStaggered) {
   }
 }
 
+// A terminal B-H (only ever imposed) goes on the line from the centroid of the boron's neighbours
+// through the boron; neighbours balanced about the boron leave no direction, and no hydrogen.
+TEST_F(HydrogenPlacementTest, TerminalBoronHydrogenNeedsUnbalancedNeighbours) {
+  struct Case {
+    const char* what;
+    float baseHeight;  // of the four neighbours' square below the boron
+    int status;
+  };
+  const std::vector<Case> cases = {{"pyramid", -0.6f, 0}, {"square plane", 0.0f, 1}};
+  const CELL_TYPE cell = BuildCell(std::array<float, 6>{20.0f, 20.0f, 20.0f, 90.0f, 90.0f, 90.0f});
+  for (const Case& c : cases) {
+    const float z = 10.0f + c.baseHeight;
+    test::ImportedModel model = SmallModel({{"B1", "B", 10.0f, 10.0f, 10.0f},
+                                            {"C1", "C", 11.5f, 10.0f, z},
+                                            {"C2", "C", 8.5f, 10.0f, z},
+                                            {"C3", "C", 10.0f, 11.5f, z},
+                                            {"C4", "C", 10.0f, 8.5f, z}});
+    Array<int> selection(1);
+    selection(1) = 1;
+    int status = -1;
+    PlaceHydrogens(model.atoms, model.bonds, cell, &selection, kHydrogenGroupTerminalBH, status);
+    EXPECT_EQ(status, c.status) << c.what;
+    if (c.status != 0) {
+      EXPECT_EQ(AtomCount(model.atoms), 5) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(AtomIsHydrogen(model.atoms(2))) << c.what;
+    AtomArray cart;
+    CopyAtomsTransformed(model.atoms, cart, cell.CellGetOrthMatrix());
+    EXPECT_NEAR(cart(2).xyz[0], 10.0f, 1e-4f);
+    EXPECT_NEAR(cart(2).xyz[1], 10.0f, 1e-4f);
+    EXPECT_NEAR(cart(2).xyz[2], 11.10f, 1e-4f);
+  }
+}
+
 }  // namespace
 }  // namespace ket
