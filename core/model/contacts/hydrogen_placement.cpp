@@ -20,6 +20,7 @@
 #include "core/model/contacts/hydrogen_groups.hpp"
 #include "core/model/contacts/hydrogen_labels.hpp"
 #include "core/model/contacts/hydrogen_positions.hpp"
+#include "core/model/contacts/nearest_acceptor.hpp"
 #include "core/model/geometry.hpp"
 #include "core/model/model_species.hpp"
 #include "core/model/molecules/bond_sides.hpp"
@@ -144,7 +145,11 @@ std::vector<Vec3> GroupHydrogens(int p, int group, const AtomArray& cart, const 
         BuildBondSideLists(model, hydroxyl.neighbours, modelBonds, hydroxyl.sideCount, hydroxyl.sides);
         hydroxyl.built = true;
       }
-      h.push_back(HydroxylHydrogen(p, grown(p).atoms(1), cart, grown, nullptr, d));
+      BOND_TYPE found;
+      ATOM_TYPE acceptor;
+      NearestAcceptorImage(model, p, found, acceptor, hydroxyl.neighbours, hydroxyl.sides, hydroxyl.sideCount);
+      const Vec3 acceptorAt = At(acceptor);
+      h.push_back(HydroxylHydrogen(p, grown(p).atoms(1), cart, grown, found.atom1 >= 1 ? &acceptorAt : nullptr, d));
       break;
     }
     case kHydrogenGroupTerminalBH: {

@@ -18,7 +18,8 @@ namespace ket {
 // from 1; all atoms, in order, when selection is null), each by its own group or by forcedType.
 // Existing bonds keep joining the same atoms. status: the selected atoms that took no hydrogen
 // (no placeable group, or neighbours that do not fit it). A model without atoms or without carbon
-// is left alone with status 0. The hydroxyl case reads SharedMatrixB as the acceptor search does.
+// is left alone with status 0. A hydroxyl hydrogen points at the nearest hydrogen-bond acceptor
+// image, or is staggered when none is in reach.
 void PlaceHydrogens(AtomArray& atoms, BondList& bonds, const CELL_TYPE& cell, const Array<int>* selection,
                     std::optional<int> forcedType, int& status);
 

@@ -16,6 +16,9 @@
 #include "core/model/atoms/atom_queries.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/contacts/hydrogen_groups.hpp"
+#include "core/model/contacts/nearest_acceptor.hpp"
+#include "core/model/molecules/bond_sides.hpp"
+#include "core/model/neighbour_lists.hpp"
 #include "core/model/geometry.hpp"
 #include "tests/core/model/published_model_import.hpp"
 
@@ -115,6 +118,21 @@ TEST_F(HydrogenPlacementTest, SucroseGetsItsHydrogensBack) {
   const int n = AtomCount(model.atoms);
   const int nb = BondCount(model.bonds);
   const auto oldBonds = BondLabels(model.atoms, model.bonds, nb);
+  // The acceptor each hydroxyl oxygen would turn to, before anything moves.
+  NeighbourLists lists;
+  NeighbourLists sides;
+  int sideCount = 0;
+  BuildNeighbourLists(n, model.bonds, lists);
+  BuildBondSideLists(model.atoms, lists, model.bonds, sideCount, sides);
+  std::map<int, std::pair<Vec3, std::string>> acceptorOf;
+  for (int i = 1; i <= n; ++i) {
+    if (AtomicNumberOfAtom(model.atoms(i)) != 8) continue;
+    BOND_TYPE found;
+    ATOM_TYPE acceptor;
+    NearestAcceptorImage(model.atoms, i, found, acceptor, lists, sides, sideCount);
+    if (found.atom1 >= 1) acceptorOf[i] = {{acceptor.xyz[0], acceptor.xyz[1], acceptor.xyz[2]}, TrimmedText(acceptor.label)};
+  }
+  const AtomArray before = model.atoms;
   int status = -1;
   PlaceHydrogens(model.atoms, model.bonds, cell, nullptr, std::nullopt, status);
   EXPECT_EQ(status, 4);
@@ -146,6 +164,37 @@ TEST_F(HydrogenPlacementTest, SucroseGetsItsHydrogensBack) {
   EXPECT_EQ(parents.size(), 19u);
   for (const char* none : {"C8", "O1", "O2", "O3"}) EXPECT_EQ(parents.count(none), 0u) << none;
   EXPECT_EQ(BondLabels(model.atoms, model.bonds, nb), oldBonds);
+
+  // Each hydroxyl hydrogen stands at the acceptor's torsion about the C-O bond; the two hydroxyls
+  // with a published hydrogen bond turn to its acceptor.
+  AtomArray cart;
+  CopyAtomsTransformed(model.atoms, cart, cell.CellGetOrthMatrix());
+  std::map<std::string, std::string> acceptorLabel;
+  for (const auto& [o, acceptor] : acceptorOf) {
+    const std::string label = TrimmedText(before(o).label);
+    const int p = index.at(label);
+    if (!AtomIsHydrogen(model.atoms(p + 1))) continue;
+    std::vector<int> carbonSide;  // C, then another neighbour X of C
+    for (int k = 1; k <= nb; ++k) {
+      const BOND_TYPE& b = model.bonds(k);
+      if (b.atom1 == p || b.atom2 == p) carbonSide.push_back(b.atom1 == p ? b.atom2 : b.atom1);
+    }
+    ASSERT_EQ(carbonSide.size(), 1u) << label;
+    const int c = carbonSide[0];
+    for (int k = 1; k <= nb && carbonSide.size() < 2; ++k) {
+      const BOND_TYPE& b = model.bonds(k);
+      if ((b.atom1 == c || b.atom2 == c) && b.atom1 != p && b.atom2 != p) carbonSide.push_back(b.atom1 == c ? b.atom2 : b.atom1);
+    }
+    ASSERT_EQ(carbonSide.size(), 2u) << label;
+    const int x = carbonSide[1];
+    float difference = TorsionAngle(cart(p + 1).xyz, cart(p).xyz, cart(c).xyz, cart(x).xyz) -
+                       TorsionAngle(acceptor.first, cart(p).xyz, cart(c).xyz, cart(x).xyz);
+    difference -= 360.0f * std::round(difference / 360.0f);
+    EXPECT_LT(std::fabs(difference), 0.1f) << label;
+    acceptorLabel[label] = acceptor.second;
+  }
+  EXPECT_EQ(acceptorLabel["O4"], "O6");
+  EXPECT_EQ(acceptorLabel["O11"], "O1");
 
   // Methine hydrogens where the independent construction puts them.
   std::ifstream file(std::string(KET_TEST_DATA) + "/hydrogen_references/sucrose_methine.txt");
