@@ -16,6 +16,7 @@
 #include "core/model/atoms/atom_queries.hpp"
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/contacts/hydrogen_groups.hpp"
+#include "core/model/contacts/hydrogen_normalisation.hpp"
 #include "core/model/contacts/nearest_acceptor.hpp"
 #include "core/model/molecules/bond_sides.hpp"
 #include "core/model/neighbour_lists.hpp"
@@ -110,7 +111,7 @@ class HydrogenPlacementTest : public ::testing::Test {
 // Sucrose without its hydrogens gets back a hydrogen on every carbon and hydroxyl oxygen that had
 // one: each right after its parent, at the table's X-H distance, methine hydrogens where the
 // independent construction puts them; the ring and glycosidic oxygens and the quaternary carbon
-// take none.
+// take none. Set to standard lengths afterwards, the X-H bonds take the normalised distances.
 TEST_F(HydrogenPlacementTest, SucroseGetsItsHydrogensBack) {
   const test::PublishedModel full = test::ReadPublishedModel("sucrose_p21");
   test::ImportedModel model = test::ImportPublishedModel(WithoutHydrogens(full));
@@ -208,6 +209,16 @@ TEST_F(HydrogenPlacementTest, SucroseGetsItsHydrogensBack) {
     const int p = index.at(parent);
     ASSERT_TRUE(AtomIsHydrogen(model.atoms(p + 1))) << parent;
     EXPECT_LT(LatticeDistance(model.atoms(p + 1).xyz, reference, cell), 0.001f) << parent;
+  }
+
+  // Normalised, the C-H bonds take 1.10 A and the O-H bonds 0.95 A, in the atoms and the bonds.
+  NormaliseHydrogenDistances(model.atoms, model.bonds, cell, status);
+  EXPECT_EQ(status, 0);
+  for (int k = nb + 1; k <= BondCount(model.bonds); ++k) {
+    const BOND_TYPE& b = model.bonds(k);
+    const float expected = AtomicNumberOfAtom(model.atoms(b.atom1)) == 8 ? 0.95f : 1.10f;
+    EXPECT_EQ(b.distance, expected) << TrimmedText(model.atoms(b.atom1).label);
+    EXPECT_NEAR(LatticeDistance(model.atoms(b.atom1).xyz, model.atoms(b.atom2).xyz, cell), expected, 1e-4f);
   }
 }
 
