@@ -16,18 +16,17 @@
 
 #include "core/model/atoms/atom_coordinates.hpp"
 #include "core/model/contacts/hydrogen_positions.hpp"
+#include "tests/core/model/contacts/cartesian_checks.hpp"
 #include "tests/core/model/element_atoms.hpp"
 #include "tests/core/model/published_model.hpp"
 
 namespace ket {
 namespace {
 
-constexpr float kDegrees = 57.29578f;
-
-Vec3 At(const ATOM_TYPE& atom) { return {atom.xyz[0], atom.xyz[1], atom.xyz[2]}; }
+using test::At;
 
 // Angle (degrees) between the directions from p to a and from p to b.
-float DirectionAngle(const Vec3& p, const Vec3& a, const Vec3& b) { return CartAngle(a, p, b) * kDegrees; }
+float DirectionAngle(const Vec3& p, const Vec3& a, const Vec3& b) { return test::AngleDegrees(a, p, b); }
 
 // A published model as Cartesian heavy atoms with their listed bonds, and the authors' hydrogens
 // by parent label.

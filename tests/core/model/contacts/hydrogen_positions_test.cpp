@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "core/model/atoms/atom_coordinates.hpp"
+#include "tests/core/model/contacts/cartesian_checks.hpp"
 #include "tests/core/model/element_atoms.hpp"
 
 namespace ket {
 namespace {
 
-constexpr float kDegrees = 57.29578f;
-
-Vec3 At(const ATOM_TYPE& atom) { return {atom.xyz[0], atom.xyz[1], atom.xyz[2]}; }
-
-float AngleDegrees(const Vec3& a, const Vec3& b, const Vec3& c) { return CartAngle(a, b, c) * kDegrees; }
+using test::AngleDegrees;
+using test::At;
 
 // Cartesian atoms, bonds from atom 1 (P) to each listed neighbour and between the given pairs.
 struct Group {
