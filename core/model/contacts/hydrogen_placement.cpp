@@ -39,6 +39,8 @@ constexpr float kMethylBFactor = 1.5f;
 constexpr float kRidingBFactor = 1.2f;
 // A centroid of neighbours closer than this (Angstrom) to their atom gives it no outward direction.
 constexpr float kBalancedCentroidDistance = 0.01f;
+// Element code (atomic number x 10000) of hydrogen.
+constexpr float kHydrogenZCode = 10000.0f;
 // Bond angle at a terminal =CH2 carbon.
 constexpr float kTrigonalAngle = 120.0f;
 
@@ -171,6 +173,13 @@ std::vector<Vec3> GroupHydrogens(int p, int group, const AtomArray& cart, const 
   return h;
 }
 
+// Element code of a hydrogen on parent: the parent's code per unit of its atomic number (one
+// hydrogen's code for a consistent parent); a peak, without atomic number, gives hydrogen's own.
+float HydrogenZCode(const ATOM_TYPE& parent) {
+  const int z = AtomicNumberOfAtom(parent);
+  return z > 0 ? parent.zcode / static_cast<float>(z) : kHydrogenZCode;
+}
+
 // Hydrogen becomes a species of the model when it is not one yet; every placed hydrogen gets its
 // species code.
 void GiveHydrogenSpecies(AtomArray& placed, int count) {
@@ -252,7 +261,7 @@ void PlaceHydrogens(AtomArray& atoms, BondList& bonds, const CELL_TYPE& cell, co
       ATOM_TYPE& hydrogen = placed(nH + j);
       for (int c = 0; c < 3; ++c) hydrogen.xyz[c] = h[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(c)];
       hydrogen.biso = bFactor * atoms(p).biso;
-      hydrogen.zcode = atoms(p).zcode / static_cast<float>(AtomicNumberOfAtom(atoms(p)));
+      hydrogen.zcode = HydrogenZCode(atoms(p));
       placedBonds(nH + j) = BOND_TYPE{p, n + nH + j, d, 0.3f, 0};
       int number = LabelNumber(atoms(p));
       LabelNewHydrogen(hydrogen, number, HydrogenLabelUsed, HydrogenLabelLetter, letterMode);

@@ -334,5 +334,21 @@ TEST_F(HydrogenPlacementTest, TerminalBoronHydrogenNeedsUnbalancedNeighbours) {
   }
 }
 
+// A group imposed on a peak still gives hydrogens a hydrogen's element code, not 0 / 0.
+TEST_F(HydrogenPlacementTest, HydrogensOnAPeakGetTheHydrogenCode) {
+  test::ImportedModel model = SmallModel({{"C1", "C", 10.0f, 10.0f, 10.0f}, {"Q1", "C", 10.0f, 10.0f, 11.53f}});
+  model.atoms(2).spcode = 0;
+  model.atoms(2).zcode = 0.0f;
+  model.atoms(2).elem = 0;
+  const CELL_TYPE cell = BuildCell(std::array<float, 6>{20.0f, 20.0f, 20.0f, 90.0f, 90.0f, 90.0f});
+  Array<int> selection(1);
+  selection(1) = 2;
+  int status = -1;
+  PlaceHydrogens(model.atoms, model.bonds, cell, &selection, kHydrogenGroupMethyl, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(AtomCount(model.atoms), 5);
+  for (int i = 3; i <= 5; ++i) EXPECT_EQ(model.atoms(i).zcode, 10000.0f);
+}
+
 }  // namespace
 }  // namespace ket
