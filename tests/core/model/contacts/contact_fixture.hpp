@@ -17,6 +17,7 @@
 #include "core/model/crystal_data.hpp"
 #include "core/model/unit_cell.hpp"
 #include "tests/core/crystal/site_symmetry_test_support.hpp"
+#include "tests/core/model/atoms/species_fixture.hpp"
 #include "tests/core/model/element_atoms.hpp"
 
 namespace ket::test {
@@ -44,6 +45,15 @@ class ContactModelTest : public ::testing::Test {
     return TestAtom(symbol, x / edge(1), y / edge(2), z / edge(3), label);
   }
   float edge(int i) const { return cell.CellGetOrthMatrix()(i, i); }
+
+  // A carboxyl group C(O1)(O2) in P-1 whose inverted image makes the two O...O hydrogen bonds of
+  // a dimer (2.65 A) with no covalent link; nothing else comes within reach in the 10 A cell.
+  void CarboxylDimer(AtomArray& model, BondList& bonds) {
+    Group("p -1", 10.0f, 10.0f, 10.0f);
+    model = testing_species::AtomsOf(
+        {At("C", 1.95f, 0.0f, 0.0f), At("O", 1.325f, 1.0825f, 0.0f), At("O", 1.325f, -1.0825f, 0.0f)});
+    bonds = Bonds({{1, 2}, {1, 3}});
+  }
 
   static BondList Bonds(const std::vector<std::pair<int, int>>& pairs) {
     BondList bonds;

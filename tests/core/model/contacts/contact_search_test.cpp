@@ -17,13 +17,7 @@ using testing_species::AtomsOf;
 
 class ContactSearchTest : public test::ContactModelTest {
  protected:
-  // A carboxyl group C(O1)(O2) in P-1 whose inverted image makes the two O...O hydrogen bonds of a
-  // dimer (2.65 A) with no covalent link.
-  void CarboxylDimer() {
-    Group("p -1", 10.0f, 10.0f, 10.0f);
-    model = AtomsOf({At("C", 1.95f, 0.0f, 0.0f), At("O", 1.325f, 1.0825f, 0.0f), At("O", 1.325f, -1.0825f, 0.0f)});
-    bonds = Bonds({{1, 2}, {1, 3}});
-  }
+  void CarboxylDimer() { ContactModelTest::CarboxylDimer(model, bonds); }
   void Search(bool hb, bool keep, std::optional<bool> reset = std::nullopt, ContactSearchMode mode = {}) {
     SearchContacts(model, grown, bonds, grown_bonds, origins, cell, hb, &hbonds, false, nullptr, keep, mode, reset);
   }

@@ -25,12 +25,7 @@ Records RecordsOf(const BondList& list) {
 
 class ContactVariantsTest : public test::ContactModelTest {
  protected:
-  // The carboxyl dimer of the contact-search tests: C(O1)(O2) across the inversion centre.
-  void CarboxylDimer() {
-    Group("p -1", 10.0f, 10.0f, 10.0f);
-    model = AtomsOf({At("C", 1.95f, 0.0f, 0.0f), At("O", 1.325f, 1.0825f, 0.0f), At("O", 1.325f, -1.0825f, 0.0f)});
-    bonds = Bonds({{1, 2}, {1, 3}});
-  }
+  void CarboxylDimer() { ContactModelTest::CarboxylDimer(model, bonds); }
   AtomArray model, grown;
   BondList bonds, grown_bonds, hbonds, contacts;
   ImageList origins;

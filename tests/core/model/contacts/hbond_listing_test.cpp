@@ -28,11 +28,7 @@ using testing_species::AtomsOf;
 
 class HBondListingTest : public test::ContactModelTest {
  protected:
-  void CarboxylDimer() {
-    Group("p -1", 10.0f, 10.0f, 10.0f);
-    model = AtomsOf({At("C", 1.95f, 0.0f, 0.0f), At("O", 1.325f, 1.0825f, 0.0f), At("O", 1.325f, -1.0825f, 0.0f)});
-    bonds = Bonds({{1, 2}, {1, 3}});
-  }
+  void CarboxylDimer() { ContactModelTest::CarboxylDimer(model, bonds); }
   void List(bool hb, bool ct, ContactSearchMode mode = {}, bool keep = false) {
     ListHBondsAndContacts(model, bonds, hbonds, contacts, grown, grown_bonds, origins, keep, mode, hb, ct);
   }
