@@ -158,6 +158,35 @@ void ShortestRingPath(int a, int b, NeighbourLists& lists, Array<int>& path, int
   count = best + 1;
 }
 
+void ShortestBondPath(int a, int b, const NeighbourLists& lists, Array<int>& path, int& count) {
+  if (path.size() < kMaxRingPath + 1) ResizeArray4(path, kMaxRingPath + 1);
+  count = 0;
+  const int n = static_cast<int>(lists.size());
+  if (a == b || a < 1 || a > n || b < 1 || b > n) return;
+  // Breadth first: the first time b is met its path is a shortest one.
+  std::vector<int> parent(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<int> depth(static_cast<std::size_t>(n) + 1, -1);
+  std::vector<int> queue = {a};
+  depth[static_cast<std::size_t>(a)] = 0;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int u = queue[head];
+    const int du = depth[static_cast<std::size_t>(u)];
+    if (du >= kMaxRingPath) continue;
+    for (int k = 1; k <= lists(u).count; ++k) {
+      const int v = lists(u).atoms(k);
+      if (v <= 0 || v > n || depth[static_cast<std::size_t>(v)] >= 0) continue;
+      depth[static_cast<std::size_t>(v)] = du + 1;
+      parent[static_cast<std::size_t>(v)] = u;
+      if (v == b) {
+        count = du + 1;
+        for (int t = count + 1, w = b; t >= 1; --t, w = parent[static_cast<std::size_t>(w)]) path(t) = w;
+        return;
+      }
+      queue.push_back(v);
+    }
+  }
+}
+
 void CollectConnectedAtoms(const NeighbourLists& lists, int start, int excluded, int& count, Array<int>& list) {
   std::unordered_set<int> listed(list.begin(), list.end());
   WalkDepthFirst(lists, start, [&](int, int, int v) {

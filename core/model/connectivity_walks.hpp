@@ -24,6 +24,11 @@ void PathExists(int a, int b, NeighbourLists& lists, bool& found);
 // through a. A count of 1 means a is bonded directly to b, or no such path exists. path is grown
 // to 12 entries when shorter; entries past count may hold atoms of a path found earlier.
 void ShortestRingPath(int a, int b, NeighbourLists& lists, Array<int>& path, int& count);
+// The shortest path of at most 11 bonds from a to b, direct bonds included: count is its number of
+// bonds (1 when b is a neighbour of a, 0 when no such path reaches b or a = b) and path(1..count+1)
+// its atoms from a to b; among paths of equal length the first met breadth-first in list order.
+// path is grown to 12 entries when shorter.
+void ShortestBondPath(int a, int b, const NeighbourLists& lists, Array<int>& path, int& count);
 // Side A: atom1 of bond k and the atoms reachable from it without passing through atom2; side B
 // the same from atom2. ring is true when the sides share an atom (the bond lies on a ring).
 // Sides shorter than their atoms are grown.

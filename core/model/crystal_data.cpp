@@ -108,6 +108,8 @@ void SetOriginsFromRecord(const SPACEG_TYPE& record) {
 
 }  // namespace
 
+std::span<const float, 6> CurrentCellParameters() { return std::span<const float, 6>(CurrentCell.data(), 6); }
+
 bool HasValidCell() {
   for (float v : CurrentCell)
     if (!(v > 0.0f)) return false;

@@ -17,6 +17,8 @@ namespace ket {
 // a, b, c (Angstrom), alpha, beta, gamma (degrees) of the current cell. Zero until a data set or
 // a model supplies a cell, so that HasValidCell fails.
 extern FixedArray<float, 6> CurrentCell;
+// The six values of CurrentCell as one cell argument.
+std::span<const float, 6> CurrentCellParameters();
 // Direct metric tensor of the current cell, all nine elements; recomputed with MetricTensor
 // whenever the current cell changes. Zero until a cell is set.
 extern Matrix33 CurrentMetricTensor;

@@ -111,6 +111,9 @@
 #include "core/model/atoms/atom_range_selection.hpp"
 #include "core/model/atoms/random_models.hpp"
 #include "core/model/bond_table.hpp"
+#include "core/model/contacts/hbond_rules.hpp"
+#include "core/model/contacts/hydrogen_groups.hpp"
+#include "core/model/contacts/hydrogen_labels.hpp"
 #include "core/model/crystal_data.hpp"
 #include "core/model/geometry/bonded_neighbours.hpp"
 #include "core/model/geometry/bonded_symmetry_images.hpp"
@@ -248,10 +251,15 @@ const std::array kRunStateResets{
     RunStateReset{"OperatorTextList", ResetOperatorTextList},
     // Coordination polyhedra: the subset generator's state.
     RunStateReset{"SubsetGenerator", ResetSubsetGenerator},
+    // Hydrogen placement: the dialog's standard X-H distances and the label tables of new hydrogens.
+    RunStateReset{"HydrogenDistances", ResetHydrogenDistances},
+    RunStateReset{"HydrogenLabels", ResetHydrogenLabels},
     // Model lists: the position of the last best model found.
     RunStateReset{"ModelLists", ResetModelLists},
     // Random starting models: whether hydrogen species take part.
     RunStateReset{"RandomModels", ResetRandomModels},
+    // Contacts and hydrogen bonds: the settings and the element flags.
+    RunStateReset{"HBondSettings", ResetHBondSettings},
     RunStateReset{"CIFTagTable", ResetCIFTagTable},
     // CIF structure files
     RunStateReset{"CIFScanner", ResetCIFScanner},

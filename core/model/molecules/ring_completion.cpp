@@ -28,13 +28,11 @@ constexpr float kRingAngle = 120.0f;
 // Three unbonded atoms give no direction to grow along; they are closed with right angles.
 constexpr float kUnbondedRingAngle = 90.0f;
 
-std::span<const float, 6> CurrentCellSpan() { return std::span<const float, 6>(CurrentCell.data(), 6); }
-
 // The picked atoms copied in picking order, in Cartesian coordinates.
 AtomArray CartesianCopies(const AtomArray& atoms, std::span<const int> picked) {
   AtomArray copies(static_cast<int>(picked.size()));
   for (std::size_t i = 0; i < picked.size(); ++i) copies(static_cast<int>(i) + 1) = atoms(picked[i]);
-  TransformAtomCoords(copies, OrthMatrixCz(CurrentCellSpan()));
+  TransformAtomCoords(copies, OrthMatrixCz(CurrentCellParameters()));
   return copies;
 }
 
@@ -84,7 +82,7 @@ void CloseFromFive(const AtomArray& c, NewAtoms& added) {
 
 // The neighbours of each copy by the bonds a default search finds among them.
 void NeighboursAmongCopies(AtomArray& copies, NeighbourLists& lists, BondList& bonds) {
-  SearchBonds(copies, &bonds, BuildCell(CurrentCellSpan()), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+  SearchBonds(copies, &bonds, BuildCell(CurrentCellParameters()), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
               std::nullopt, std::nullopt, true);
   BuildNeighbourLists(AtomCount(copies), bonds, lists);
 }
@@ -171,7 +169,7 @@ void CloseFromThree(AtomArray& c, NewAtoms& added) {
 
 // Searches and appends the bonds of the listed atoms (fractional) in the current cell.
 void ReconnectAtoms(AtomArray& atoms, BondList& bonds, const Array<int>& list) {
-  SearchBonds(atoms, &bonds, BuildCell(CurrentCellSpan()), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+  SearchBonds(atoms, &bonds, BuildCell(CurrentCellParameters()), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
               std::nullopt, std::nullopt, std::nullopt, &list);
 }
 
@@ -194,7 +192,7 @@ void CompleteSixMemberedRing(AtomArray& atoms, std::span<const int> picked, floa
   const int nnew = static_cast<int>(added.atoms.size());
   AtomArray second(nnew);
   for (int i = 1; i <= nnew; ++i) second(i) = added.atoms[static_cast<std::size_t>(i - 1)];
-  TransformAtomCoordsAlt(second, FractMatrixCz(CurrentCellSpan()));
+  TransformAtomCoordsAlt(second, FractMatrixCz(CurrentCellParameters()));
   const int before = AtomCount(atoms);
   int count = 0;
   AppendAtoms(atoms, second, count);
@@ -250,7 +248,7 @@ void RegularizeRing(AtomArray& atoms, std::span<const int> picked, float bondLen
     excluded.push_back(next);
   }
 
-  TransformAtomCoordsAlt(copies, FractMatrixCz(CurrentCellSpan()));
+  TransformAtomCoordsAlt(copies, FractMatrixCz(CurrentCellParameters()));
   for (int i = 1; i <= n; ++i) {
     for (std::size_t c = 0; c < 3; ++c) atoms(picked[static_cast<std::size_t>(i - 1)]).xyz[c] = copies(i).xyz[c];
   }

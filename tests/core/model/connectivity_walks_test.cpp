@@ -156,6 +156,44 @@ TEST(ShortestRingPath, FusedRingsGiveTheSmallerRing) {
   EXPECT_EQ(Head(path, 6), (std::vector<int>{8, 7, 6, 5, 10, 9}));
 }
 
+TEST(ShortestBondPath, CountsBondsDirectBondsIncluded) {
+  const NeighbourLists lists = R7();
+  struct Case {
+    int a, b, count;
+    std::vector<int> path;
+  };
+  const Case cases[] = {
+      {1, 2, 1, {1, 2}},           // bonded
+      {7, 4, 4, {7, 1, 2, 3, 4}},  // round either side of the ring: the first in list order
+      {2, 6, 2, {2, 1, 6}},        // the short way round
+      {3, 3, 0, {}},               // an atom to itself
+  };
+  for (const Case& c : cases) {
+    Array<int> path(2);
+    int count = -1;
+    ShortestBondPath(c.a, c.b, lists, path, count);
+    EXPECT_EQ(count, c.count) << c.a << "-" << c.b;
+    if (count > 0) {
+      EXPECT_EQ(Head(path, count + 1), c.path) << c.a << "-" << c.b;
+    }
+  }
+}
+
+TEST(ShortestBondPath, PathsLongerThanElevenBondsAreNotFound) {
+  std::vector<std::array<int, 2>> chain;
+  for (int i = 1; i < 14; ++i) chain.push_back({i, i + 1});
+  const NeighbourLists lists = Graph(14, chain);
+  Array<int> path;
+  int count = -1;
+  ShortestBondPath(1, 12, lists, path, count);
+  EXPECT_EQ(count, 11);
+  ShortestBondPath(1, 13, lists, path, count);
+  EXPECT_EQ(count, 0);
+  const NeighbourLists apart = Graph(4, {{1, 2}, {3, 4}});
+  ShortestBondPath(1, 4, apart, path, count);
+  EXPECT_EQ(count, 0);
+}
+
 TEST(SplitAtBond, SidesOfAChainBondAndOfARingBond) {
   const NeighbourLists lists = R7();
   const BondList bonds = Bonds({{1, 7}, {1, 2}});
