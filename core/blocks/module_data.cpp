@@ -12,7 +12,6 @@
 namespace ket {
 
 namespace {
-constexpr int kStandardOutput = 6;
 int simulated_allocation_countdown = 0;
 int simulated_release_countdown = 0;
 

@@ -47,7 +47,6 @@ FixedArray<int, 3> FomSeriesSwitches;
 namespace {
 
 constexpr int kPlotWorkLength = 10000;
-constexpr int kErrorUnit = 0;
 
 // The message on the error stream, then the fatal stop.
 [[noreturn]] void StopOnErrorStream(std::string_view message) {

@@ -26,7 +26,6 @@ constexpr int kCapacityStep = 10;
 constexpr std::size_t kLineWidth = 200;
 constexpr std::size_t kSymbolWidth = 8;
 constexpr std::size_t kNameWidth = 20;
-constexpr int kErrorUnit = 0;
 
 bool ValidTableIndex(int index) { return index >= 1 && index <= ElementCount; }
 

@@ -16,7 +16,6 @@ namespace ket {
 namespace {
 
 constexpr float kDefaultBondSigma = 0.3f;
-constexpr int kStandardOutput = 6;
 
 std::vector<int> AtomicNumbers(const AtomArray& atoms) {
   const int n = static_cast<int>(atoms.size());

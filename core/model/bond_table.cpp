@@ -1,3 +1,4 @@
+#include "core/base/io/io_units.hpp"
 #include "core/model/bond_table.hpp"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ Array<float, 3> BondMinDistance;
 Array<float, 3> BondMaxDistance;
 
 namespace {
-
-constexpr int kStandardOutput = 6;
 // Atomic numbers the listings and the range list walk.
 constexpr int kListedElements = 103;
 

@@ -14,6 +14,10 @@
 
 namespace ket {
 
+// The preconnected units: the error stream and standard output.
+constexpr int kErrorUnit = 0;
+constexpr int kStandardOutput = 6;
+
 // Unit number of the core's output listing.
 extern int OutputUnit;
 

@@ -9,8 +9,6 @@ namespace ket {
 
 namespace {
 
-constexpr int kStandardOutput = 6;
-
 // The explanatory line in free format, then the fatal stop.
 [[noreturn]] void StopWith(std::string_view fixed_text, std::string_view tag, const char* stop_text) {
   std::string line = " ";

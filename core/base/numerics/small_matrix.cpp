@@ -1,3 +1,4 @@
+#include "core/base/io/io_units.hpp"
 #include "core/base/numerics/small_matrix.hpp"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace ket {
 MAT_PRODUCT_STRIDES_TYPE MatProductStrides;
 
 namespace {
-
-constexpr int kStandardOutput = 6;
 
 using Matrix = FixedArray<float, 3, 3>;
 using Vector = FixedArray<float, 3>;

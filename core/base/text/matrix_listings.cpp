@@ -12,7 +12,6 @@ namespace ket {
 namespace {
 
 constexpr int kDefaultWidth = 70;
-constexpr int kStandardOutput = 6;
 
 struct Layout {
   int cell;     // characters per cell

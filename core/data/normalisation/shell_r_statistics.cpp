@@ -24,7 +24,6 @@ SHELL_RATIO_TABLE ShellRatioTable;
 namespace {
 
 constexpr float kLeastWeight = 1.0e-4f;
-constexpr int kStandardOutput = 6;
 
 
 float D(int i) { return 0.5f / std::sqrt(ReflectionS2(i)); }

@@ -18,7 +18,6 @@ namespace ket {
 namespace {
 
 // The standard error unit, where the diagnostic record goes.
-constexpr int kErrorUnit = 0;
 
 }  // namespace
 

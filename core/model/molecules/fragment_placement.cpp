@@ -1,3 +1,4 @@
+#include "core/base/io/io_units.hpp"
 #include "core/model/molecules/fragment_placement.hpp"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 namespace ket {
 
 namespace {
-
-constexpr int kStandardOutput = 6;
 constexpr std::size_t kListWidth = 100;
 
 int MemberCount(const FRAGMENT_TYPE& fragment) { return static_cast<int>(fragment.members.size()); }

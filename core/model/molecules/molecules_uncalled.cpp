@@ -20,12 +20,6 @@ void WrapFragmentIntoCell(FRAGMENT_TYPE& fragment, AtomArray* atoms) {
   if (atoms != nullptr) detail::PutFragmentAtoms(fragment, *atoms);
 }
 
-namespace {
-
-constexpr int kStandardOutput = 6;
-
-}  // namespace
-
 void CompleteRotationSides(const NeighbourLists& lists, RotationVector& rotations, int natoms) {
   Array<int> first(std::max(natoms, 1));
   Array<int> second(std::max(natoms, 1));
@@ -99,7 +93,6 @@ float MeanModelScore(const ModelList& list, int key, int& count) {
 void PrintModelScores(const ModelList& list, std::optional<int> ncols, std::span<const int> intcols,
                       std::optional<std::string_view> title) {
   const int columns = std::min(ncols.value_or(kModelScoreCount), kModelScoreCount);
-  constexpr int kStandardOutput = 6;
   for (int j = 1; j <= ModelCount(list); ++j) {
     std::string line;
     for (int k = 1; k <= columns; ++k) {

@@ -1,3 +1,4 @@
+#include "core/base/io/io_units.hpp"
 #include "core/model/molecules/ring_completion.hpp"
 
 #include <array>
@@ -22,8 +23,6 @@
 namespace ket {
 
 namespace {
-
-constexpr int kErrorUnit = 0;
 constexpr float kRingAngle = 120.0f;
 // Three unbonded atoms give no direction to grow along; they are closed with right angles.
 constexpr float kUnbondedRingAngle = 90.0f;

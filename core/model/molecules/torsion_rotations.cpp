@@ -18,8 +18,6 @@
 namespace ket {
 
 namespace {
-
-constexpr int kStandardOutput = 6;
 constexpr std::size_t kTextWidth = 100;
 // A moving side whose first atom lies this close (radians) to the straight continuation of the
 // bond turns about its own line: no rotation.
