@@ -27,10 +27,11 @@ namespace fs = std::filesystem;
 // Cases that still fail (here or under the sanitizers), as INPUT/CLASS. Each names a fault that
 // is being mended; the case runs again once its name leaves the list.
 const std::set<std::string> kKnownFailing = {
-    // A loop row cut short, or an atom line without its coordinates at the end of the file, is
-    // passed over and the rest of the model imported.
+    // A loop row cut short, or an atom line without its coordinates at the end of the file, is not
+    // reported: the import goes on with what it could read.
     "cif/truncated", "res/truncated",
-    // A cell that cannot be read is only a warning; the run goes on with the cell it had.
+    // A cell parameter that cannot be read is only a warning; the run goes on with the cell made up
+    // from the others.
     "cif/nan_inf", "cif/missing_field",
     // A CIF line beyond the reader's width loses the whole model with only a warning; a PDB
     // record beyond its columns gives the next coordinate field the overflow.
