@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_entries.hpp"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +9,7 @@
 #include <string_view>
 
 #include "core/base/io/io_units.hpp"
+#include "core/base/run_state_reset.hpp"
 #include "core/base/services/bridge.hpp"
 #include "core/base/services/run_values.hpp"
 #include "core/base/services/shared_records.hpp"
@@ -21,7 +24,10 @@
 #include "core/data/reflections/data_directives.hpp"
 #include "core/data/reflections/data_job.hpp"
 #include "core/data/reflections/mtz_file.hpp"
+#include "core/files/cif_tags.hpp"
 #include "core/maps/map_grids.hpp"
+#include "core/model/bond_table.hpp"
+#include "core/output/run_structure_loading.hpp"
 #include "core/run/directives.hpp"
 #include "core/run/installation_check.hpp"
 #include "core/run/run_state_init.hpp"
@@ -105,15 +111,14 @@ void SelectJob(int job) {
   for (int k = 1; k < job; ++k) JobList.line_total += JobList.line_counts(k);
 }
 
-}  // namespace
-
-void PrepareFuzzRun(const std::string& scratch_directory) {
-  Scratch = scratch_directory;
-  fs::create_directories(Scratch);
+// The run's tables and installation files, on top of the state of a fresh process, as the main
+// program sets them up.
+void PrepareRunTables() {
   ProgramName = "Ketora";
   GraphicsEnabled = 0;
   GuiSessionState = 0;
   WorkPaths.config_dir = Scratch.string();
+  InitCIFTagTable();
   InitRunState();
   StartInput();
   InstallDirectory = std::string(KET_FILES_DIR) + "/";
@@ -121,7 +126,16 @@ void PrepareFuzzRun(const std::string& scratch_directory) {
   CheckInstallation(status);
   XenFilePath = InstallationConfigPath;
   ReadElementTable(InstallationConfigPath);
+  FillBondLengthTable();
   CloseAllUnits();
+}
+
+}  // namespace
+
+void PrepareFuzzRun(const std::string& scratch_directory) {
+  Scratch = scratch_directory;
+  fs::create_directories(Scratch);
+  PrepareRunTables();
 }
 
 void RunDirectiveInput(const std::uint8_t* data, std::size_t size) {
@@ -174,6 +188,26 @@ void RunMtzInput(const std::uint8_t* data, std::size_t size) {
       while (!end) ReadMTZReflection(missing, h, k, l, end);
     }
     OpenMTZInput(3, cell, cell_known, symmetry_known, status);
+  });
+}
+
+void RunStructureInput(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::array<std::string_view, 9> kExtensions = {"cif", "pdb", "res", "fra", "xyz",
+                                                                   "zmt", "mol", "mol2", "mop"};
+  const std::string_view input = Bytes(data, size);
+  const std::size_t end_of_first = input.find('\n');
+  if (end_of_first == std::string_view::npos) return;
+  const std::string_view extension = input.substr(0, end_of_first);
+  if (std::find(kExtensions.begin(), kExtensions.end(), extension) == kExtensions.end()) return;
+  // An import reaches the model, bond, species and symmetry blocks, so every block goes back to
+  // its start, and the run's tables are read again on top.
+  ResetRunState();
+  PrepareRunTables();
+  RunInput([&] {
+    const std::string path = ScratchFile("input." + std::string(extension));
+    WriteInput(path, input.substr(end_of_first + 1));
+    int status = 0;
+    LoadStructureFileForRun(path, status, kLoadNewStructure);
   });
 }
 

@@ -23,5 +23,9 @@ void RunReflectionInput(const std::uint8_t* data, std::size_t size);
 // An MTZ file: the program's check of the file, the reader's header and column checks with the
 // labels it chooses itself, every row, and the close.
 void RunMtzInput(const std::uint8_t* data, std::size_t size);
+// A structure file. The first line of the input is the file's extension, which chooses the format
+// (cif, pdb, res, fra, xyz, zmt, mol, mol2, mop); the rest is the file, which the import door reads
+// as the import job does. An input whose first line is no such extension is passed over.
+void RunStructureInput(const std::uint8_t* data, std::size_t size);
 
 }  // namespace ket::fuzz

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the seed inputs of the fuzz targets, fuzz/corpus/TARGET/, from the bundled examples, one
-# MTZ fixture of the tests and the hostile inputs of the test data. The seeds are committed; run
+# MTZ fixture of the tests, the hostile inputs of the test data and the small structure files of
+# the reader tests. The seeds are committed; run
 # this again when those sources change. Needs gemmi for Python (the cut of the protein example).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +9,7 @@ ex=examples
 ho=tests/data/hostile_inputs
 out=fuzz/corpus
 rm -rf "$out"
-mkdir -p "$out/directives" "$out/reflections" "$out/mtz"
+mkdir -p "$out/directives" "$out/reflections" "$out/mtz" "$out/structures"
 
 # Directive files: every example's, and each hostile one that differs from its example's.
 for ket in "$ex"/*/*.ket; do
@@ -45,4 +46,28 @@ cp tests/data/mtz/5e5z.mtz "$out/mtz/fixture-5e5z.mtz"
 for mtz in "$ho"/*/*.mtz; do
   cp "$mtz" "$out/mtz/hostile-$(basename "$(dirname "$mtz")").mtz"
 done
+# Structure files: the first line is the extension that chooses the format, the rest the file. Long
+# files are cut to their first lines: the fuzzer mutates small inputs faster, and a cut file is
+# one more broken input.
+st=tests/data/structure_files
+structure() {
+  { printf '%s\n' "$2"; cat "$3"; } > "$out/structures/$1.$2"
+}
+structure example-geometry-sucrose cif "$ex/geometry/sucrose.cif"
+structure fixture-1519159 cif "$st/1519159.cif"
+structure fixture-2242624 cif "$st/2242624.cif"
+structure fixture-5i55-first-lines cif <(head -120 "$st/5i55.cif")
+structure fixture-1mgw-cut pdb "$st/1mgw_cut.pdb"
+structure fixture-heavy-atoms pdb "$st/heavy_atoms.pdb"
+structure fixture-pdb1gdr-first-lines pdb <(head -60 "$st/pdb1gdr.ent")
+structure fixture-cssncl3 res "$st/cssncl3.res"
+structure fixture-sucrose res "$st/sucrose.res"
+structure fixture-sad-first-lines res <(head -80 "$st/sad.res")
+structure fixture-test3d xyz "$st/test3d.xyz"
+structure fixture-mol24 mol "$st/mol24.mol"
+structure fixture-culgi-00 mol2 "$st/culgi_00.mol2"
+structure fixture-mol24 zmt "$st/mol24.zmt"
+structure fixture-culgi-00-internal mop "$st/culgi_00_internal.mop"
+# No fixture holds a fractional-coordinate file: a title, the cell, one atom per line.
+structure made-cssncl3 fra <(printf 'Structure CsSnCl3\n 5.5592 5.5592 5.5592 90 90 90\nCs 0.5 0.5 0.5\nSn 0 0 0\nCl 0.5 0 0\n')
 du -sh "$out"/*

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, address and undefined-behaviour sanitizers) in
 # build-fuzz/ when needed and runs one of them for the given minutes on its seeds.
-#   scripts/fuzz.sh TARGET MINUTES      TARGET: directives, reflections or mtz
+#   scripts/fuzz.sh TARGET MINUTES      TARGET: directives, reflections, mtz or structures
 # The committed seeds (fuzz/corpus/TARGET/) are read and never written; the inputs the fuzzer
 # finds worth keeping go to build-fuzz/corpus/TARGET/. An input that crashes the target, hangs
 # (10 s), leaks or takes more than 2 GB goes to fuzz/crashers/TARGET/, where the test suite
@@ -10,11 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: scripts/fuzz.sh directives|reflections|mtz MINUTES"
+usage="usage: scripts/fuzz.sh directives|reflections|mtz|structures MINUTES"
 target=${1:?$usage}
 minutes=${2:?$usage}
 case $target in
-  directives | reflections | mtz) ;;
+  directives | reflections | mtz | structures) ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 [[ $minutes =~ ^[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }

@@ -431,6 +431,10 @@ void ImportStructureFile(std::string_view name, int type, AtomArray& atoms, Bond
     type = fileType;
   }
   if (error.error) {
+    // The readers say what is wrong with the text; a run may import several files, so the report
+    // also says which one.
+    if (error.message.find(TrimmedText(name)) == std::string::npos)
+      error.message = "File:" + TrimmedText(name) + "\n" + error.message;
     ReportErrorStatus(error);
     status = 1;
     return;

@@ -26,7 +26,7 @@ const std::set<std::string> kKnownFailing = {};
 
 struct ReplayInput {
   std::string kind;    // corpus or crashers
-  std::string target;  // directives, reflections or mtz
+  std::string target;  // directives, reflections, mtz or structures
   fs::path file;
   std::string Name() const { return kind + "/" + target + "/" + file.filename().string(); }
 };
@@ -35,7 +35,7 @@ void PrintTo(const ReplayInput& c, std::ostream* out) { *out << c.Name(); }
 
 std::vector<ReplayInput> ReplayInputs() {
   std::vector<ReplayInput> inputs;
-  for (const char* target : {"directives", "reflections", "mtz"})
+  for (const char* target : {"directives", "reflections", "mtz", "structures"})
     for (const char* kind : {"corpus", "crashers"}) {
       const fs::path folder = fs::path(KET_SOURCE_DIR) / "fuzz" / kind / target;
       if (!fs::is_directory(folder)) continue;
@@ -60,6 +60,7 @@ TEST_P(FuzzReplay, ReturnsWithoutACrash) {
         if (input.target == "directives") fuzz::RunDirectiveInput(data, bytes.size());
         if (input.target == "reflections") fuzz::RunReflectionInput(data, bytes.size());
         if (input.target == "mtz") fuzz::RunMtzInput(data, bytes.size());
+        if (input.target == "structures") fuzz::RunStructureInput(data, bytes.size());
         return test::LeakCheck();
       },
       dir_ / "terminal");
