@@ -45,6 +45,8 @@ class DataJobFixture : public ::testing::Test {
     EgrTablePath = std::string(KET_FILES_DIR) + "/Ket.egr";
     ReadElementTable(XenFilePath);
     dir_ = std::filesystem::temp_directory_path() / ("ket_datajob_" + std::to_string(::getpid()));
+    // A directory left by an earlier process of the same number would hold its files.
+    std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     WorkFileNames(1) = (dir_ / work_file_).string();
     // Files named after the structure (the starting MTZ file of protein-size data) go there too.
