@@ -3,6 +3,7 @@
 #include "core/model/bond_deletion.hpp"
 #include "core/model/contacts/contact_variants.hpp"
 #include "core/model/contacts/hbond_rules.hpp"
+#include "core/model/contacts/hydrogen_groups.hpp"
 #include "core/model/contacts/intramolecular_hbonds.hpp"
 #include "core/model/molecules/bond_sides.hpp"
 
@@ -37,6 +38,12 @@ void FilterContactsByBondSeparation(const AtomArray& atoms, const BondList& bond
     if (limit >= BondSeparation(contacts(k).atom1, contacts(k).atom2, neighbours, count, sides)) contacts(k).atom1 = 0;
   }
   PurgeBonds(contacts);
+}
+
+int BondOrderSum(const BondList& bonds) {
+  int sum = 0;
+  for (int k = 1; k <= BondCount(bonds); ++k) sum += BondOrderValue(bonds(k).order);
+  return sum;
 }
 
 }  // namespace ket

@@ -1,6 +1,5 @@
-// Routines on the contact and hydrogen-bond data that no code calls yet: the single steps of the
-// pair rules as questions of their own, and a filter of contacts by bond separation. The viewer's
-// hydrogen-bond options are their expected first callers.
+// Contact and hydrogen operations that the core offers but does not call yet, in one place:
+// each says what it is for. A routine moves to its subject's module when a caller arrives.
 #pragma once
 
 #include "core/blocks/atom_basic.hpp"
@@ -8,6 +7,10 @@
 #include "core/model/geometry.hpp"
 
 namespace ket {
+
+// Routines on the contact and hydrogen-bond data that no code calls yet: the single steps of the
+// pair rules as questions of their own, and a filter of contacts by bond separation. The viewer's
+// hydrogen-bond options are their expected first callers.
 
 // 1 when za is an acceptor element and zb a donor element, else 2 when za is a donor and zb an
 // acceptor, else 0; by the current settings. For a caller that must know who donates.
@@ -24,5 +27,11 @@ int FirstHangingContactOf(int atom, const BondList& contacts);
 // Removes the contacts whose atoms are at most limit bonds apart within one side list of the
 // atoms' bonds. For listings that leave out contacts within a molecule.
 void FilterContactsByBondSeparation(const AtomArray& atoms, const BondList& bonds, BondList& contacts, int limit);
+
+// Entries of the hydrogen placement that nothing calls yet.
+
+// Sum of the bond-order values (BondOrderValue) of all records; 0 for an empty list. For a
+// valence check of a whole fragment.
+int BondOrderSum(const BondList& bonds);
 
 }  // namespace ket
