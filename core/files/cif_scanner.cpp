@@ -184,14 +184,25 @@ void SingleItem(Scan& scan, std::string line) {
     return;
   }
   CIF_ITEM_TYPE& item = scan.table(position);
-  if (item.found) return;
+  // A cell given twice, or a cell parameter that does not read as a number, leaves no cell to
+  // trust: taking one of the two, or making the parameter up from the others, would give a model
+  // in a cell the file does not state.
+  const bool cell_item = position >= cif_item::kCellA && position <= cif_item::kCellA + 5;
+  const std::string where = " (line " + std::to_string(scan.line_count) + ")";
+  if (item.found) {
+    if (cell_item) SetErrorStatus(scan.status, "Cell parameter " + TrimmedText(word) + " given twice in a CIF block" + where);
+    return;
+  }
   std::string value = TrimmedBothEnds(UnquoteText(line));
   if (value.empty() || value[0] == '?') return;
   if (item.kind == kCIFItemNumeric) {
     float number = 0.0f;
     int status = 0;
     ParseRealAndInteger(value, number, status);
-    if (status != 0 || !std::isfinite(number)) return;
+    if (status != 0 || !std::isfinite(number)) {
+      if (cell_item) SetErrorStatus(scan.status, "Cell parameter " + TrimmedText(word) + " cannot be read: " + value + where);
+      return;
+    }
     ResizeArrayPair(item.numbers, item.sus, 1, false);
     item.numbers(1) = number;
     item.sus(1) = StandardUncertaintyOfText(value);

@@ -30,14 +30,11 @@ const std::set<std::string> kKnownFailing = {
     // A loop row cut short, or an atom line without its coordinates at the end of the file, is not
     // reported: the import goes on with what it could read.
     "cif/truncated", "res/truncated",
-    // A cell parameter that cannot be read is only a warning; the run goes on with the cell made up
-    // from the others.
-    "cif/nan_inf", "cif/missing_field",
     // A CIF line beyond the reader's width loses the whole model with only a warning; a PDB
     // record beyond its columns gives the next coordinate field the overflow.
     "cif/overlong_lines", "pdb/overlong_lines",
-    // A second cell (data name, CRYST1, CELL) silently replaces or is replaced by the first.
-    "cif/duplicate_keyword", "pdb/duplicate_keyword", "res/duplicate_keyword"};
+    // A second cell (CRYST1, CELL) silently replaces or is replaced by the first.
+    "pdb/duplicate_keyword", "res/duplicate_keyword"};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
