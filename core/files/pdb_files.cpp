@@ -293,10 +293,19 @@ void ReadPDBStructure(int unit, std::span<float, 6> cell, bool cellSet, AtomArra
   bondsGiven = 0;
   int n = 0;
   int lineNumber = 0;
+  bool crystSeen = false;
   while (ReadPdbLine(unit, line)) {
     ++lineNumber;
     const std::string record = line.substr(0, 6);
     if (record == "CRYST1") {
+      // Two cells in one file leave no way to tell which one the coordinates belong to.
+      if (crystSeen) {
+        ResizeAtomArray(atoms, n);
+        SetErrorStatus(error, "Second CRYST1 record on line " + EditI(lineNumber, 0) + " of PDB file");
+        ReportErrorStatus(error);
+        return;
+      }
+      crystSeen = true;
       ReadCryst1(line, s, symbol);
     } else if (IsAtomRecord(record)) {
       if (!ReadAtomLine(line, s, n, atoms, residues)) {

@@ -195,6 +195,11 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
     if (continued) rest[static_cast<std::size_t>(last - 1)] = ' ';
 
     if (Is(keyword, "cell")) {
+      // Two cells in one file leave no way to tell which one the coordinates belong to.
+      if (s.cellRead) {
+        fail("Second CELL instruction in line ");
+        break;
+      }
       const std::vector<float> v = NumbersOf(rest);
       if (v.size() >= 7) {
         std::copy(v.begin() + 1, v.begin() + 7, s.cell.begin());

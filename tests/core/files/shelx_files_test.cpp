@@ -190,6 +190,8 @@ TEST_F(ShelxFiles, BrokenFilesGiveClearMessages) {
        "Too many symmetry operators for LATT F"},
       {"CELL 1 10 10 10 90 90 90\nSFAC C\nC1 1 0.1 0.2\n", "No coordinates available"},  // truncated atom line
       {junk, "No coordinates available"},
+      {"CELL 1 10 10 10 90 90 90\nCELL 1 9 9 9 90 90 90\nSFAC C\nC1 1 0.1 0.2 0.3 11 0.05\n",
+       "Second CELL instruction in line 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));

@@ -32,9 +32,7 @@ const std::set<std::string> kKnownFailing = {
     "cif/truncated", "res/truncated",
     // A CIF line beyond the reader's width loses the whole model with only a warning; a PDB
     // record beyond its columns gives the next coordinate field the overflow.
-    "cif/overlong_lines", "pdb/overlong_lines",
-    // A second cell (CRYST1, CELL) silently replaces or is replaced by the first.
-    "pdb/duplicate_keyword", "res/duplicate_keyword"};
+    "cif/overlong_lines", "pdb/overlong_lines"};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
