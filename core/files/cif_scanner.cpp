@@ -93,10 +93,12 @@ constexpr std::array<std::string_view, 7> kAnisoBNames{"_atom_site_aniso_B_11", 
 // Loop columns get storage for this many values at their header and grow by as many at a time.
 constexpr int kValueChunk = 1000;
 
-// Reads one line, keeping its first kCIFLineLength characters. A line too long even for the unit
-// layer is passed over to its end. Returns the unit's status.
-int ReadCIFLine(int unit, std::string& line) {
+// Reads one line, keeping its first kCIFLineLength characters; cut (when given) says whether
+// there were more. A line too long even for the unit layer is passed over to its end. Returns the
+// unit's status.
+int ReadCIFLine(int unit, std::string& line, bool* cut = nullptr) {
   int status = UnitReadLine(unit, line);
+  if (cut != nullptr) *cut = status == iostat::kRecordTooLong || line.size() > static_cast<std::size_t>(kCIFLineLength);
   if (status == iostat::kRecordTooLong) {
     std::string rest;
     do {
@@ -123,10 +125,17 @@ struct Scan {
 
 // Reads and classifies the next line; a second "data_" line is put back for the next call.
 LineKind NextLine(Scan& scan, std::string& line) {
-  if (ReadCIFLine(scan.unit, line) != iostat::kOk) return LineKind::kEnd;
+  bool cut = false;
+  if (ReadCIFLine(scan.unit, line, &cut) != iostat::kOk) return LineKind::kEnd;
   bool skip = false;
   ClassifyCIFLine(line, skip, scan.line_count, scan.blocks_seen, scan.more_blocks, scan.block_name);
   if (skip) return LineKind::kSkip;
+  // The values beyond the reader's width would be lost, and with them the rows that follow: the
+  // file is refused rather than read in part. A comment loses nothing.
+  if (cut && !scan.status.error) {
+    SetErrorStatus(scan.status, "Line " + std::to_string(scan.line_count) + " of the CIF is longer than " +
+                                    std::to_string(kCIFLineLength) + " characters, the reader's limit");
+  }
   if (scan.more_blocks != 0) {
     UnitBackspace(scan.unit);
     return LineKind::kNextBlock;

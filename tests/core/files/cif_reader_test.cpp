@@ -112,6 +112,12 @@ TEST(CIFReader, BlockStatuses) {
        kCIFCellProblem, "Reading cell from CIF failed: parameters are missing that the space group does not fix"},
       {"data_x\n_cell_length_a 5\n_cell_length_c 7\n_symmetry_space_group_name_H-M 'P 4'\n" + atoms, false, false, 0,
        ""},
+      // A line beyond the reader's width would lose its values; a long comment loses nothing.
+      {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n_chemical_name_common " + std::string(300, 'x') +
+           "\n" + atoms,
+       true, false, 0, "Line 9 of the CIF is longer than 200 characters, the reader's limit"},
+      {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n#" + std::string(300, 'x') + "\n" + atoms, false,
+       false, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));

@@ -30,9 +30,8 @@ const std::set<std::string> kKnownFailing = {
     // A loop row cut short, or an atom line without its coordinates at the end of the file, is not
     // reported: the import goes on with what it could read.
     "cif/truncated", "res/truncated",
-    // A CIF line beyond the reader's width loses the whole model with only a warning; a PDB
-    // record beyond its columns gives the next coordinate field the overflow.
-    "cif/overlong_lines", "pdb/overlong_lines"};
+    // A PDB record beyond its columns gives the next coordinate field the overflow.
+    "pdb/overlong_lines"};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
