@@ -29,9 +29,7 @@ namespace fs = std::filesystem;
 const std::set<std::string> kKnownFailing = {
     // A loop row cut short, or an atom line without its coordinates at the end of the file, is not
     // reported: the import goes on with what it could read.
-    "cif/truncated", "res/truncated",
-    // A PDB record beyond its columns gives the next coordinate field the overflow.
-    "pdb/overlong_lines"};
+    "cif/truncated", "res/truncated"};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
