@@ -268,13 +268,22 @@ bool Loop(Scan& scan, std::string line) {
   for (int position : columns) any_known = any_known || position != 0;
 
   int cursor = 0;
+  // A last row short of the loop's columns means the file was cut or a value lost: the columns
+  // would no longer line up with the rows, so the file is refused.
+  const auto end = [&](bool result) {
+    if (any_known && cursor != 0 && cursor != ncolumns && !scan.status.error) {
+      SetErrorStatus(scan.status, "CIF loop row cut short at line " + std::to_string(scan.line_count) + ": " +
+                                      std::to_string(cursor) + " of " + std::to_string(ncolumns) + " values");
+    }
+    return result;
+  };
   bool first = true;
   for (;;) {
     if (!first) {
       if (from_file && ContainsLoop(line)) {
         UnitBackspace(scan.unit);
         --scan.line_count;
-        return false;
+        return end(false);
       }
     }
     first = false;
@@ -299,20 +308,20 @@ bool Loop(Scan& scan, std::string line) {
         }
       }
     }
-    if (!NextUsefulLine(scan, line)) return true;
+    if (!NextUsefulLine(scan, line)) return end(true);
     from_file = true;
     if (line[0] == ';') {
       int read_status = 0;
       std::string value;
       ReadCIFTextField(scan.unit, line, read_status, value);
-      if (read_status != iostat::kOk) return true;
+      if (read_status != iostat::kOk) return end(true);
       line = value;
       from_file = false;
     }
     if (from_file && !ContainsLoop(line) && line[0] == '_') {
       UnitBackspace(scan.unit);
       --scan.line_count;
-      return false;
+      return end(false);
     }
   }
 }

@@ -112,6 +112,8 @@ TEST(CIFReader, BlockStatuses) {
        kCIFCellProblem, "Reading cell from CIF failed: parameters are missing that the space group does not fix"},
       {"data_x\n_cell_length_a 5\n_cell_length_c 7\n_symmetry_space_group_name_H-M 'P 4'\n" + atoms, false, false, 0,
        ""},
+      {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n" + atoms + "C2 C 0.4\n", true, false, 0,
+       "CIF loop row cut short at line 16: 3 of 5 values"},
       // A line beyond the reader's width would lose its values; a long comment loses nothing.
       {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n_chemical_name_common " + std::string(300, 'x') +
            "\n" + atoms,

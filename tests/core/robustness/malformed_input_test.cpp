@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 // Cases that still fail (here or under the sanitizers), as INPUT/CLASS. Each names a fault that
 // is being mended; the case runs again once its name leaves the list.
 const std::set<std::string> kKnownFailing = {
-    // A loop row cut short, or an atom line without its coordinates at the end of the file, is not
-    // reported: the import goes on with what it could read.
-    "cif/truncated", "res/truncated"};
+    // An atom line without its coordinates at the end of the file is not reported: the import goes
+    // on with what it could read.
+    "res/truncated"};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
