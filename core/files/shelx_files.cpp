@@ -172,6 +172,7 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
   std::vector<std::string> words;
   std::string line;
   int lineNumber = 0;
+  bool ended = false;
   const auto fail = [&](std::string_view message) {
     SetErrorStatus(error, std::string(message) + EditI(lineNumber, 0));
   };
@@ -234,6 +235,7 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
       const std::vector<float> v = NumbersOf(rest);
       s.fv.insert(s.fv.end(), v.begin(), v.end());
     } else if (Is(keyword, "end ")) {
+      ended = true;
       break;
     } else if (keyword == 0) {
       for (const float v : NumbersOf(rest))
@@ -253,6 +255,11 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
       numbers.clear();
     }
   }
+  // A file that stops inside an atom's line (before END) was cut: the atoms read so far are not
+  // the model it holds.
+  const bool atomPending = keyword == 0 && !numbers.empty() && (continued || numbers.size() < 4) &&
+                           numbers[0] >= 1.0f && numbers[0] <= static_cast<float>(s.elements.size());
+  if (!error.error && !ended && n > 0 && atomPending) fail("Atom line cut short in line ");
   ResizeAtomArray(atoms, n);
   if (error.error) {
     group = GetSpaceGroup();

@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 
 // Cases that still fail (here or under the sanitizers), as INPUT/CLASS. Each names a fault that
 // is being mended; the case runs again once its name leaves the list.
-const std::set<std::string> kKnownFailing = {
-    // An atom line without its coordinates at the end of the file is not reported: the import goes
-    // on with what it could read.
-    "res/truncated"};
+const std::set<std::string> kKnownFailing = {};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
