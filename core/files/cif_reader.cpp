@@ -258,7 +258,12 @@ void CompleteCell(Block& b) {
     ApplyCellConstraints(b.group, b.cell);
     bool negative = false;
     for (int k = 1; k <= 6; ++k) negative = negative || b.cell(k) < 0.0f;
-    if (negative) SetWarningStatus(b.status, "Reading cell from CIF failed", kCIFCellProblem);
+    // The group does not fix the missing parameters: any value for them would be made up. An
+    // error found before this one stays the one reported.
+    if (negative && !b.status.error) {
+      SetErrorStatus(b.status, "Reading cell from CIF failed: parameters are missing that the space group does not fix",
+                     kCIFCellProblem);
+    }
   } else if (p == 0) {
     SetWarningStatus(b.status, "Missing cell parameters", kCIFCellProblem);
   }

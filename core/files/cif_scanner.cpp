@@ -93,10 +93,12 @@ constexpr std::array<std::string_view, 7> kAnisoBNames{"_atom_site_aniso_B_11", 
 // Loop columns get storage for this many values at their header and grow by as many at a time.
 constexpr int kValueChunk = 1000;
 
-// Reads one line, keeping its first kCIFLineLength characters. A line too long even for the unit
-// layer is passed over to its end. Returns the unit's status.
-int ReadCIFLine(int unit, std::string& line) {
+// Reads one line, keeping its first kCIFLineLength characters; cut (when given) says whether
+// there were more. A line too long even for the unit layer is passed over to its end. Returns the
+// unit's status.
+int ReadCIFLine(int unit, std::string& line, bool* cut = nullptr) {
   int status = UnitReadLine(unit, line);
+  if (cut != nullptr) *cut = status == iostat::kRecordTooLong || line.size() > static_cast<std::size_t>(kCIFLineLength);
   if (status == iostat::kRecordTooLong) {
     std::string rest;
     do {
@@ -123,10 +125,17 @@ struct Scan {
 
 // Reads and classifies the next line; a second "data_" line is put back for the next call.
 LineKind NextLine(Scan& scan, std::string& line) {
-  if (ReadCIFLine(scan.unit, line) != iostat::kOk) return LineKind::kEnd;
+  bool cut = false;
+  if (ReadCIFLine(scan.unit, line, &cut) != iostat::kOk) return LineKind::kEnd;
   bool skip = false;
   ClassifyCIFLine(line, skip, scan.line_count, scan.blocks_seen, scan.more_blocks, scan.block_name);
   if (skip) return LineKind::kSkip;
+  // The values beyond the reader's width would be lost, and with them the rows that follow: the
+  // file is refused rather than read in part. A comment loses nothing.
+  if (cut && !scan.status.error) {
+    SetErrorStatus(scan.status, "Line " + std::to_string(scan.line_count) + " of the CIF is longer than " +
+                                    std::to_string(kCIFLineLength) + " characters, the reader's limit");
+  }
   if (scan.more_blocks != 0) {
     UnitBackspace(scan.unit);
     return LineKind::kNextBlock;
@@ -184,14 +193,25 @@ void SingleItem(Scan& scan, std::string line) {
     return;
   }
   CIF_ITEM_TYPE& item = scan.table(position);
-  if (item.found) return;
+  // A cell given twice, or a cell parameter that does not read as a number, leaves no cell to
+  // trust: taking one of the two, or making the parameter up from the others, would give a model
+  // in a cell the file does not state.
+  const bool cell_item = position >= cif_item::kCellA && position <= cif_item::kCellA + 5;
+  const std::string where = " (line " + std::to_string(scan.line_count) + ")";
+  if (item.found) {
+    if (cell_item) SetErrorStatus(scan.status, "Cell parameter " + TrimmedText(word) + " given twice in a CIF block" + where);
+    return;
+  }
   std::string value = TrimmedBothEnds(UnquoteText(line));
   if (value.empty() || value[0] == '?') return;
   if (item.kind == kCIFItemNumeric) {
     float number = 0.0f;
     int status = 0;
     ParseRealAndInteger(value, number, status);
-    if (status != 0 || !std::isfinite(number)) return;
+    if (status != 0 || !std::isfinite(number)) {
+      if (cell_item) SetErrorStatus(scan.status, "Cell parameter " + TrimmedText(word) + " cannot be read: " + value + where);
+      return;
+    }
     ResizeArrayPair(item.numbers, item.sus, 1, false);
     item.numbers(1) = number;
     item.sus(1) = StandardUncertaintyOfText(value);
@@ -248,13 +268,22 @@ bool Loop(Scan& scan, std::string line) {
   for (int position : columns) any_known = any_known || position != 0;
 
   int cursor = 0;
+  // A last row short of the loop's columns means the file was cut or a value lost: the columns
+  // would no longer line up with the rows, so the file is refused.
+  const auto end = [&](bool result) {
+    if (any_known && cursor != 0 && cursor != ncolumns && !scan.status.error) {
+      SetErrorStatus(scan.status, "CIF loop row cut short at line " + std::to_string(scan.line_count) + ": " +
+                                      std::to_string(cursor) + " of " + std::to_string(ncolumns) + " values");
+    }
+    return result;
+  };
   bool first = true;
   for (;;) {
     if (!first) {
       if (from_file && ContainsLoop(line)) {
         UnitBackspace(scan.unit);
         --scan.line_count;
-        return false;
+        return end(false);
       }
     }
     first = false;
@@ -279,20 +308,20 @@ bool Loop(Scan& scan, std::string line) {
         }
       }
     }
-    if (!NextUsefulLine(scan, line)) return true;
+    if (!NextUsefulLine(scan, line)) return end(true);
     from_file = true;
     if (line[0] == ';') {
       int read_status = 0;
       std::string value;
       ReadCIFTextField(scan.unit, line, read_status, value);
-      if (read_status != iostat::kOk) return true;
+      if (read_status != iostat::kOk) return end(true);
       line = value;
       from_file = false;
     }
     if (from_file && !ContainsLoop(line) && line[0] == '_') {
       UnitBackspace(scan.unit);
       --scan.line_count;
-      return false;
+      return end(false);
     }
   }
 }

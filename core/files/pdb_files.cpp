@@ -57,9 +57,10 @@ bool ReadInteger(const std::string& line, int first, int last, int& value) {
 
 bool IsAtomRecord(const std::string& record) { return record == "ATOM  " || record == "HETATM"; }
 
-// The next line of the unit, blank-padded to the reader's line length.
-bool ReadPdbLine(int unit, std::string& line) {
-  if (UnitReadLineCut(unit, line, kPdbLineLength) != iostat::kOk) return false;
+// The next line of the unit, blank-padded to the reader's line length; cut (when given) says
+// whether the line was longer.
+bool ReadPdbLine(int unit, std::string& line, bool* cut = nullptr) {
+  if (UnitReadLineCut(unit, line, kPdbLineLength, cut) != iostat::kOk) return false;
   line.resize(kPdbLineLength, ' ');
   return true;
 }
@@ -293,17 +294,30 @@ void ReadPDBStructure(int unit, std::span<float, 6> cell, bool cellSet, AtomArra
   bondsGiven = 0;
   int n = 0;
   int lineNumber = 0;
-  while (ReadPdbLine(unit, line)) {
+  bool crystSeen = false;
+  bool cut = false;
+  // A damaged line ends the reading with the atoms read so far.
+  const auto fail = [&](const std::string& message) {
+    ResizeAtomArray(atoms, n);
+    SetErrorStatus(error, message);
+    ReportErrorStatus(error);
+  };
+  while (ReadPdbLine(unit, line, &cut)) {
     ++lineNumber;
     const std::string record = line.substr(0, 6);
+    // An atom record far beyond its 80 columns is damaged: its fixed columns cannot be trusted.
+    if (cut && IsAtomRecord(record)) {
+      return fail("Line " + EditI(lineNumber, 0) + " of PDB file is longer than " + EditI(kPdbLineLength, 0) +
+                  " characters");
+    }
     if (record == "CRYST1") {
+      // Two cells in one file leave no way to tell which one the coordinates belong to.
+      if (crystSeen) return fail("Second CRYST1 record on line " + EditI(lineNumber, 0) + " of PDB file");
+      crystSeen = true;
       ReadCryst1(line, s, symbol);
     } else if (IsAtomRecord(record)) {
       if (!ReadAtomLine(line, s, n, atoms, residues)) {
-        ResizeAtomArray(atoms, n);
-        SetErrorStatus(error, "Error on reading line " + EditI(lineNumber, 0) + " of PDB file");
-        ReportErrorStatus(error);
-        return;
+        return fail("Error on reading line " + EditI(lineNumber, 0) + " of PDB file");
       }
     } else if (record == "CONECT") {
       ReadConect(line, s);

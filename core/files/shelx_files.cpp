@@ -172,6 +172,7 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
   std::vector<std::string> words;
   std::string line;
   int lineNumber = 0;
+  bool ended = false;
   const auto fail = [&](std::string_view message) {
     SetErrorStatus(error, std::string(message) + EditI(lineNumber, 0));
   };
@@ -195,6 +196,11 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
     if (continued) rest[static_cast<std::size_t>(last - 1)] = ' ';
 
     if (Is(keyword, "cell")) {
+      // Two cells in one file leave no way to tell which one the coordinates belong to.
+      if (s.cellRead) {
+        fail("Second CELL instruction in line ");
+        break;
+      }
       const std::vector<float> v = NumbersOf(rest);
       if (v.size() >= 7) {
         std::copy(v.begin() + 1, v.begin() + 7, s.cell.begin());
@@ -229,6 +235,7 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
       const std::vector<float> v = NumbersOf(rest);
       s.fv.insert(s.fv.end(), v.begin(), v.end());
     } else if (Is(keyword, "end ")) {
+      ended = true;
       break;
     } else if (keyword == 0) {
       for (const float v : NumbersOf(rest))
@@ -248,6 +255,11 @@ void ReadSHELXStructure(int unit, AtomArray& atoms, std::span<float, 6> cell, bo
       numbers.clear();
     }
   }
+  // A file that stops inside an atom's line (before END) was cut: the atoms read so far are not
+  // the model it holds.
+  const bool atomPending = keyword == 0 && !numbers.empty() && (continued || numbers.size() < 4) &&
+                           numbers[0] >= 1.0f && numbers[0] <= static_cast<float>(s.elements.size());
+  if (!error.error && !ended && n > 0 && atomPending) fail("Atom line cut short in line ");
   ResizeAtomArray(atoms, n);
   if (error.error) {
     group = GetSpaceGroup();

@@ -381,8 +381,9 @@ int UnitReadLine(int unit, std::string& record, std::size_t limit) {
   return iostat::kOk;
 }
 
-int UnitReadLineCut(int unit, std::string& record, std::size_t width) {
+int UnitReadLineCut(int unit, std::string& record, std::size_t width, bool* cut) {
   int iostat = UnitReadLine(unit, record, width);
+  if (cut != nullptr) *cut = iostat == iostat::kRecordTooLong;
   std::string rest;
   while (iostat == iostat::kRecordTooLong) iostat = UnitReadLine(unit, rest, kLongestTextRecord);
   return iostat;

@@ -87,8 +87,9 @@ void WriteListingLine(std::string_view text);
 // in record; the unit is then left inside that record.
 int UnitReadLine(int unit, std::string& record, std::size_t limit = kLongestTextRecord);
 // A record read into a text buffer of width characters, as a Fortran "(A)" read does: a longer
-// record is cut to its first width characters and the unit moves on to the next record.
-int UnitReadLineCut(int unit, std::string& record, std::size_t width);
+// record is cut to its first width characters (cut, when given, says so) and the unit moves on
+// to the next record.
+int UnitReadLineCut(int unit, std::string& record, std::size_t width, bool* cut = nullptr);
 int UnitBackspace(int unit);
 int UnitRewind(int unit);
 int UnitEndFile(int unit);  // truncates the file at the current position

@@ -101,6 +101,25 @@ TEST(CIFReader, BlockStatuses) {
        "Problems reading a CIF file: no structure found!"},
       {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 1'\nloop_\n_atom_site_label\n_atom_site_fract_x\n", false,
        true, kCIFNoStructure, "Problems reading a CIF file: no structure found!"},
+      // A cell the file does not fully state is refused: a second value, one that is no number, or
+      // one that the space group cannot supply.
+      {"data_x\n" + cell + "_cell_length_a 9\n_symmetry_space_group_name_H-M 'P 21/c'\n" + atoms, true, false, 0,
+       "Cell parameter _cell_length_a given twice in a CIF block (line 8)"},
+      {"data_x\n_cell_length_a nan\n" + cell.substr(cell.find("_cell_length_b")) +
+           "_symmetry_space_group_name_H-M 'P 21/c'\n" + atoms,
+       true, false, 0, "Cell parameter _cell_length_a cannot be read: nan (line 2)"},
+      {"data_x\n_cell_length_a 5\n_cell_length_b 6\n_symmetry_space_group_name_H-M 'P 21/c'\n" + atoms, true, false,
+       kCIFCellProblem, "Reading cell from CIF failed: parameters are missing that the space group does not fix"},
+      {"data_x\n_cell_length_a 5\n_cell_length_c 7\n_symmetry_space_group_name_H-M 'P 4'\n" + atoms, false, false, 0,
+       ""},
+      {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n" + atoms + "C2 C 0.4\n", true, false, 0,
+       "CIF loop row cut short at line 16: 3 of 5 values"},
+      // A line beyond the reader's width would lose its values; a long comment loses nothing.
+      {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n_chemical_name_common " + std::string(300, 'x') +
+           "\n" + atoms,
+       true, false, 0, "Line 9 of the CIF is longer than 200 characters, the reader's limit"},
+      {"data_x\n" + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n#" + std::string(300, 'x') + "\n" + atoms, false,
+       false, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));

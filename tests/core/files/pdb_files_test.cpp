@@ -294,6 +294,11 @@ TEST_F(PdbFiles, BrokenFilesGiveClearMessages) {
       {"REMARK\n" + good + "ATOM   ***  CB  ALA A   1       1.000   2.000   3.000\n", "Error on reading line 3 of PDB file", 1},
       {good + "ATOM  \n", "Error on reading line 2 of PDB file", 1},  // truncated atom line
       {junk + "\n" + good, "Error on reading line 1 of PDB file", 0},
+      {"CRYST1   10.000   10.000   10.000  90.00  90.00  90.00 P 1\n" + good +
+           "CRYST1   20.000   20.000   20.000  90.00  90.00  90.00 P 1\n",
+       "Second CRYST1 record on line 3 of PDB file", 1},
+      {good + good.substr(0, good.size() - 1) + std::string(500, '7') + "\n",
+       "Line 2 of PDB file is longer than 500 characters", 1},
       // ATOM with other characters in columns 5-6 is no atom line: no atoms at the origin.
       {good + "ATOMXX    2  CB  ALA A   1       1.000   2.000   3.000\n", "", 1},
   };

@@ -190,6 +190,11 @@ TEST_F(ShelxFiles, BrokenFilesGiveClearMessages) {
        "Too many symmetry operators for LATT F"},
       {"CELL 1 10 10 10 90 90 90\nSFAC C\nC1 1 0.1 0.2\n", "No coordinates available"},  // truncated atom line
       {junk, "No coordinates available"},
+      {"CELL 1 10 10 10 90 90 90\nCELL 1 9 9 9 90 90 90\nSFAC C\nC1 1 0.1 0.2 0.3 11 0.05\n",
+       "Second CELL instruction in line 2"},
+      {"CELL 1 10 10 10 90 90 90\nSFAC C\nC1 1 0.1 0.2 0.3 11 0.05\nC2 1 0.4\n", "Atom line cut short in line 4"},
+      {"CELL 1 10 10 10 90 90 90\nSFAC C\nC1 1 0.1 0.2 0.3 11 0.05\nC2 1 0.4 0.5 0.6 11 0.05 =\n",
+       "Atom line cut short in line 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));

@@ -26,18 +26,7 @@ namespace fs = std::filesystem;
 
 // Cases that still fail (here or under the sanitizers), as INPUT/CLASS. Each names a fault that
 // is being mended; the case runs again once its name leaves the list.
-const std::set<std::string> kKnownFailing = {
-    // A loop row cut short, or an atom line without its coordinates at the end of the file, is not
-    // reported: the import goes on with what it could read.
-    "cif/truncated", "res/truncated",
-    // A cell parameter that cannot be read is only a warning; the run goes on with the cell made up
-    // from the others.
-    "cif/nan_inf", "cif/missing_field",
-    // A CIF line beyond the reader's width loses the whole model with only a warning; a PDB
-    // record beyond its columns gives the next coordinate field the overflow.
-    "cif/overlong_lines", "pdb/overlong_lines",
-    // A second cell (data name, CRYST1, CELL) silently replaces or is replaced by the first.
-    "cif/duplicate_keyword", "pdb/duplicate_keyword", "res/duplicate_keyword"};
+const std::set<std::string> kKnownFailing = {};
 
 constexpr char kKet[] = "cssncl3.ket";
 constexpr char kHkl[] = "cssncl3.hkl";
