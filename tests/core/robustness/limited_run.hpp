@@ -89,6 +89,8 @@ inline long ResidentMegabytes(pid_t pid) {
 // with body's result.
 inline ChildEnd RunInChild(const std::function<int()>& body, const fs::path& output_file) {
   std::fflush(nullptr);
+  // A forked child starts with the parent's resident pages; the limit is on what it adds to them.
+  const long inherited = kAddressSanitizer ? ResidentMegabytes(getpid()) : 0;
   const pid_t child = fork();
   if (child == 0) {
     const int out = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -107,7 +109,7 @@ inline ChildEnd RunInChild(const std::function<int()>& body, const fs::path& out
   while (waitpid(child, &status, WNOHANG) == 0) {
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kRunSeconds) {
       end.timed_out = true;
-    } else if (kAddressSanitizer && ResidentMegabytes(child) > kSanitizerResidentMegabytes) {
+    } else if (kAddressSanitizer && ResidentMegabytes(child) > inherited + kSanitizerResidentMegabytes) {
       end.over_memory = true;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
